@@ -1,0 +1,117 @@
+#pragma once
+// Components live on scene objects. Behaviours are the components with game logic: the world calls
+// their hooks in the order of the frame (see world.h).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/sequence.h"
+
+namespace hex {
+
+class SceneObject;
+class Transform;
+class World;
+class Collider;
+struct Contact;
+struct ClassInfo;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& object() const { return *object_; }
+    Transform& transform() const;
+    World& world() const;
+
+    // The registered class of this component ("" for unregistered engine parts).
+    const std::string& className() const;
+    const ClassInfo* classInfo() const { return class_; }
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // The object is active in the hierarchy and this component is enabled.
+    bool isActiveAndEnabled() const;
+    bool removed() const { return !life_.alive(); }
+
+    LifeBlock* lifeBlock() const { return life_.block(); }
+
+    // Engine hooks: called when the component starts or stops taking part (its object is active in the
+    // hierarchy and it is enabled), when its object's world transform changed (only for components that
+    // asked for it with wantTransformEvents), and once when it is removed.
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void onTransformChanged() {}
+    virtual void onRemove() {}
+
+protected:
+    // Ask for onTransformChanged calls (colliders, audio sources follow their object).
+    void wantTransformEvents();
+
+private:
+    friend class SceneObject;
+    friend class World;
+    friend struct ComponentAccess;
+    SceneObject* object_ = nullptr;
+    const ClassInfo* class_ = nullptr;
+    Lifeline life_;
+    bool enabled_ = true;
+    bool participating_ = false; // onEnable was called and onDisable not yet
+    bool wantsTransform_ = false;
+};
+
+// A behaviour: game logic with the hooks of the frame. Hooks are called only while the object is active
+// in the hierarchy and the behaviour is enabled.
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnTriggerEnter(Collider& other) {}
+    virtual void OnTriggerStay(Collider& other) {}
+    virtual void OnTriggerExit(Collider& other) {}
+    virtual void OnCollisionEnter(const Contact& contact) {}
+
+    // Calls the registered operation `operation` of this behaviour `delaySeconds` of scaled time from now.
+    void invoke(std::string_view operation, double delaySeconds);
+    // Ends every timed sequence of this behaviour.
+    void stopAllSequences();
+    // The number of its sequences still running.
+    std::size_t runningSequences() const;
+
+    // A scene reference that a step needs: returns it, or nullptr after writing one log line (once per
+    // field) saying that the step is skipped because the reference is empty or gone.
+    template <class T> T* need(const Ref<T>& ref, std::string_view field) const {
+        if (T* p = ref.get()) return p;
+        reportMissing(field);
+        return nullptr;
+    }
+    void reportMissing(std::string_view field) const;
+
+    bool awoken() const { return awoken_; }
+    bool started() const { return started_; }
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class World;
+    friend struct SequenceAccess;
+    void adopt(SequenceState* s);
+    void forget(SequenceState* s);
+    std::vector<SequenceState*> sequences_;
+    mutable std::vector<std::string> reported_;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+};
+
+} // namespace hex

@@ -1,0 +1,26 @@
+#pragma once
+// The diagnostic log: plain text lines, written to standard output and kept for tests and the console.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hex {
+
+class Log {
+public:
+    void write(std::string_view line);
+    // Lines written so far (bounded: the oldest are dropped past a limit).
+    const std::vector<std::string>& lines() const { return lines_; }
+    bool contains(std::string_view line) const;
+    void clear() { lines_.clear(); }
+    // Standard output is on by default; tests switch it off to keep their output readable.
+    void setEcho(bool echo) { echo_ = echo; }
+    bool echo() const { return echo_; }
+
+private:
+    std::vector<std::string> lines_;
+    bool echo_ = true;
+    static constexpr std::size_t kKeep = 20000;
+};
+
+} // namespace hex

@@ -1,0 +1,167 @@
+#pragma once
+// The class registry. Each component class registers itself once, with its scene-set and public fields
+// (name, member, default taken from its constructor) and its public operations. That one registration
+// serves the scene loader, the console and the inspector.
+//
+//   class Porte1 : public hex::Behaviour {
+//       HEX_CLASS(Porte1)
+//   public:
+//       float openAngle = 90;
+//       void OpenDoor();
+//   };
+//
+//   HEX_DESCRIBE(Porte1) {                   // in the .cpp
+//       c.field("openAngle", &Porte1::openAngle);
+//       c.op("OpenDoor", &Porte1::OpenDoor);
+//   }
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/codec.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/value.h"
+
+namespace hex {
+
+struct FieldInfo {
+    std::string name;
+    std::string typeName;
+    bool reference = false; // a reference to a scene object, transform or component (or a list of them)
+    bool needed = false;    // the scene is expected to set it: the loader warns when it is left empty
+    std::size_t atLeastCount = 0;
+    std::function<std::string(Component&, const Value&, ResolveContext&)> set; // "" or an error
+    std::function<Value(const Component&)> get;
+    std::function<std::size_t(const Component&)> count; // set entries: 0 or 1, or a list's length
+
+    // The scene must set this reference.
+    FieldInfo& required() { needed = true; return *this; }
+    // A list that must hold at least n entries.
+    FieldInfo& atLeast(std::size_t n) { needed = true; atLeastCount = n; return *this; }
+};
+
+struct OperationInfo {
+    std::string name;
+    int arity = 0;
+    std::string argumentType;
+    std::function<std::string(Component&, const Value*, ResolveContext*)> call; // "" or an error
+};
+
+struct ClassInfo {
+    std::string name;
+    bool behaviour = false;
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<bool(const Component&)> isInstance;
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+
+    const FieldInfo* field(std::string_view n) const;
+    const OperationInfo* operation(std::string_view n) const;
+    // The default of a field: its value on a freshly constructed instance.
+    Value defaultValue(std::string_view field) const;
+};
+
+class Registry {
+public:
+    static Registry& instance();
+    template <class T> bool add(const char* name);
+    const ClassInfo* find(std::string_view name) const;
+    std::vector<const ClassInfo*> all() const;
+    const ClassInfo* of(const Component& c) const;
+
+private:
+    std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> classes_;
+    std::unordered_map<std::type_index, const ClassInfo*> byType_;
+};
+
+template <class T> class ClassBuilder;
+template <class T> struct Describe {
+    static void fields(ClassBuilder<T>& c);
+};
+
+template <class T> class ClassBuilder {
+public:
+    explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+    template <class M, class B>
+        requires std::is_base_of_v<B, T>
+    FieldInfo& field(std::string name, M B::*member) {
+        using Codec = FieldCodec<M>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.typeName = Codec::typeName();
+        f.reference = Codec::isReference;
+        const std::string fieldName = f.name;
+        f.set = [member](Component& c, const Value& v, ResolveContext& ctx) -> std::string {
+            return Codec::read(v, static_cast<T&>(c).*member, ctx);
+        };
+        f.get = [member](const Component& c) { return Codec::write(static_cast<const T&>(c).*member); };
+        f.count = [member](const Component& c) { return Codec::count(static_cast<const T&>(c).*member); };
+        info_.fields.push_back(std::move(f));
+        return info_.fields.back();
+    }
+
+    template <class R, class B>
+        requires std::is_base_of_v<B, T>
+    void op(std::string name, R (B::*fn)()) {
+        OperationInfo o;
+        o.name = std::move(name);
+        o.call = [fn](Component& c, const Value*, ResolveContext*) -> std::string {
+            (void)(static_cast<T&>(c).*fn)();
+            return {};
+        };
+        info_.operations.push_back(std::move(o));
+    }
+
+    template <class R, class B, class A>
+        requires std::is_base_of_v<B, T>
+    void op(std::string name, R (B::*fn)(A)) {
+        using Arg = std::remove_cvref_t<A>;
+        OperationInfo o;
+        o.name = std::move(name);
+        o.arity = 1;
+        o.argumentType = FieldCodec<Arg>::typeName();
+        o.call = [fn](Component& c, const Value* v, ResolveContext* ctx) -> std::string {
+            if (!v || !ctx) return "needs one argument (" + FieldCodec<Arg>::typeName() + ")";
+            Arg a{};
+            std::string err = FieldCodec<Arg>::read(*v, a, *ctx);
+            if (!err.empty()) return err;
+            (void)(static_cast<T&>(c).*fn)(a);
+            return {};
+        };
+        info_.operations.push_back(std::move(o));
+    }
+
+private:
+    ClassInfo& info_;
+};
+
+template <class T> bool Registry::add(const char* name) {
+    auto info = std::make_unique<ClassInfo>();
+    info->name = name;
+    info->behaviour = std::is_base_of_v<Behaviour, T>;
+    info->create = [] { return std::unique_ptr<Component>(new T()); };
+    info->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    ClassBuilder<T> b(*info);
+    Describe<T>::fields(b);
+    byType_[std::type_index(typeid(T))] = info.get();
+    classes_[name] = std::move(info);
+    return true;
+}
+
+} // namespace hex
+
+// Inside a class body: lets its registration reach private fields.
+#define HEX_CLASS(T) friend struct ::hex::Describe<T>;
+
+// In a .cpp, followed by the body that registers fields and operations through `c`.
+#define HEX_DESCRIBE(T)                                                                                     \
+    template <> void hex::Describe<T>::fields(hex::ClassBuilder<T>& c);                                     \
+    [[maybe_unused]] static const bool hexRegistered_##T = ::hex::Registry::instance().add<T>(#T);         \
+    template <> void hex::Describe<T>::fields([[maybe_unused]] hex::ClassBuilder<T>& c)

@@ -1,0 +1,611 @@
+#include "engine/core/scene_file.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/core/registry.h"
+#include "engine/core/world.h"
+
+namespace hex {
+
+using json = nlohmann::json;
+
+// ---------------------------------------------------------------- values
+
+Value jsonToValue(const json& j) {
+    switch (j.type()) {
+    case json::value_t::null: return Value();
+    case json::value_t::boolean: return Value(j.get<bool>());
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned: return Value(std::int64_t(j.get<long long>()));
+    case json::value_t::number_float: return Value(j.get<double>());
+    case json::value_t::string: return Value(j.get<std::string>());
+    case json::value_t::array: {
+        ValueList l;
+        for (const auto& e : j) l.push_back(jsonToValue(e));
+        return Value(std::move(l));
+    }
+    default: return Value(j.dump());
+    }
+}
+
+// ---------------------------------------------------------------- layers
+
+LayerNames& LayerNames::instance() {
+    static LayerNames names;
+    return names;
+}
+
+LayerNames::LayerNames() : names_{"Default", "TransparentFX", "Ignore Raycast", "IngoreDetect", "Water", "UI"} {}
+
+void LayerNames::load(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) return;
+    try {
+        json j = json::parse(in);
+        std::vector<std::string> names;
+        for (const auto& n : j.at("layers")) names.push_back(n.get<std::string>());
+        if (names.size() > 32) names.resize(32);
+        if (names.size() >= 3) names_ = std::move(names);
+    } catch (const std::exception&) {
+        // A broken project file keeps the built-in names.
+    }
+}
+
+int LayerNames::find(const std::string& name) const {
+    for (std::size_t i = 0; i < names_.size(); ++i)
+        if (names_[i] == name) return int(i);
+    return -1;
+}
+
+const std::string& LayerNames::name(int layer) const {
+    static const std::string none;
+    return layer >= 0 && layer < int(names_.size()) ? names_[layer] : none;
+}
+
+// ---------------------------------------------------------------- templates
+
+const Template* TemplateLibrary::find(const std::string& name) const {
+    auto it = templates_.find(name);
+    return it == templates_.end() ? nullptr : &it->second;
+}
+
+// ---------------------------------------------------------------- parser
+
+namespace {
+
+std::string lineColumn(const std::string& text, std::size_t byte) {
+    std::size_t line = 1, col = 1;
+    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+bool readVec3(const json& j, Vec3& out) {
+    if (!j.is_array() || j.size() != 3) return false;
+    for (int i = 0; i < 3; ++i) {
+        if (!j[i].is_number()) return false;
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+
+const std::set<std::string> kObjectKeys = {"name", "tag", "layer", "active", "position", "rotation", "scale",
+                                          "components", "children", "template", "override", "comment"};
+
+} // namespace
+
+void SceneParser::error(const std::string& path, const std::string& message) {
+    errors_.push_back(file_ + ": " + (path.empty() ? "" : path + ": ") + message);
+}
+
+bool SceneParser::parseFile(const std::filesystem::path& file, SceneDocument& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        errors_.push_back(file.string() + ": cannot be read");
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parseText(ss.str(), file.string(), out);
+}
+
+bool SceneParser::parseText(const std::string& text, const std::string& fileLabel, SceneDocument& doc) {
+    file_ = fileLabel;
+    const std::size_t before = errors_.size();
+    json j;
+    try {
+        j = json::parse(text);
+    } catch (const json::parse_error& e) {
+        error("", "not valid JSON at " + lineColumn(text, e.byte) + " (" + e.what() + ")");
+        return false;
+    }
+    if (!j.is_object()) {
+        error("", "a scene file is a JSON object with \"objects\"");
+        return false;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "scene" && it.key() != "objects" && it.key() != "templates" && it.key() != "settings" &&
+            it.key() != "comment")
+            error("", "unknown key \"" + it.key() + "\" (expected scene, settings, templates, objects)");
+    if (j.contains("scene") && j["scene"].is_string()) doc.name = j["scene"].get<std::string>();
+    if (j.contains("settings")) {
+        if (j["settings"].is_object()) doc.settings = j["settings"];
+        else error("", "\"settings\" must be an object");
+    }
+    if (j.contains("templates")) {
+        if (!j["templates"].is_object()) {
+            error("", "\"templates\" must be an object of name: object");
+        } else {
+            for (auto it = j["templates"].begin(); it != j["templates"].end(); ++it) {
+                ObjectBlueprint bp;
+                bp.name = it.key();
+                if (parseObject(it.value(), "template " + it.key(), bp, doc, 0)) {
+                    bp.templateRoot = true;
+                    doc.templates[it.key()] = Template{it.key(), std::make_shared<ObjectBlueprint>(std::move(bp))};
+                }
+            }
+        }
+    }
+    if (j.contains("objects")) {
+        if (!j["objects"].is_array()) {
+            error("", "\"objects\" must be a list");
+        } else {
+            for (const auto& o : j["objects"]) {
+                ObjectBlueprint bp;
+                const std::string n = o.is_object() && o.contains("name") && o["name"].is_string()
+                                          ? o["name"].get<std::string>()
+                                          : "(object " + std::to_string(doc.roots.size()) + ")";
+                if (parseObject(o, n, bp, doc, 0)) doc.roots.push_back(std::move(bp));
+            }
+        }
+    }
+    return errors_.size() == before;
+}
+
+bool SceneParser::loadSharedTemplates(const std::filesystem::path& dir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return true;
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+        if (e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    bool ok = true;
+    for (const auto& f : files) {
+        SceneDocument doc;
+        if (!parseFile(f, doc)) ok = false;
+        for (auto& [name, t] : doc.templates) shared_.add(name, t);
+    }
+    return ok;
+}
+
+const Template* SceneParser::findTemplate(const std::string& name, const SceneDocument& doc) const {
+    auto it = doc.templates.find(name);
+    if (it != doc.templates.end()) return &it->second;
+    return shared_.find(name);
+}
+
+bool SceneParser::parseObject(const json& j, const std::string& path, ObjectBlueprint& bp, SceneDocument& doc, int depth) {
+    if (!j.is_object()) {
+        error(path, "an object must be a JSON object");
+        return false;
+    }
+    if (depth > 64) {
+        error(path, "objects nest too deeply");
+        return false;
+    }
+    const std::size_t before = errors_.size();
+    bp.file = file_;
+    if (j.contains("template")) {
+        if (!j["template"].is_string()) {
+            error(path, "\"template\" must be a template name");
+            return false;
+        }
+        const std::string tname = j["template"].get<std::string>();
+        const Template* t = findTemplate(tname, doc);
+        if (!t) {
+            error(path, "unknown template \"" + tname + "\"");
+            return false;
+        }
+        const std::string keepName = bp.name;
+        bp = *t->blueprint;
+        bp.templateRoot = true;
+        bp.file = file_;
+        if (!keepName.empty()) bp.name = keepName;
+    }
+    return applyOverrides(j, path, bp, doc, depth) && errors_.size() == before;
+}
+
+bool SceneParser::applyOverrides(const json& j, const std::string& path, ObjectBlueprint& bp, SceneDocument& doc, int depth) {
+    const std::size_t before = errors_.size();
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (!kObjectKeys.count(it.key()))
+            error(path, "unknown key \"" + it.key() +
+                            "\" (objects have name, tag, layer, active, position, rotation, scale, components, "
+                            "children, template, override)");
+    if (j.contains("name")) {
+        if (j["name"].is_string()) bp.name = j["name"].get<std::string>();
+        else error(path, "\"name\" must be a string");
+    }
+    if (j.contains("tag")) {
+        if (j["tag"].is_string()) bp.tag = j["tag"].get<std::string>();
+        else error(path, "\"tag\" must be a string");
+    }
+    if (j.contains("layer")) {
+        const auto& l = j["layer"];
+        if (l.is_string()) {
+            const int n = LayerNames::instance().find(l.get<std::string>());
+            if (n < 0) error(path, "unknown layer \"" + l.get<std::string>() + "\" (see assets/layers.json)");
+            else bp.layer = n;
+        } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
+            bp.layer = l.get<int>();
+        } else {
+            error(path, "\"layer\" must be a layer name");
+        }
+    }
+    if (j.contains("active")) {
+        if (j["active"].is_boolean()) bp.active = j["active"].get<bool>();
+        else error(path, "\"active\" must be true or false");
+    }
+    if (j.contains("position") && !readVec3(j["position"], bp.position)) error(path, "\"position\" must be [x, y, z]");
+    if (j.contains("rotation") && !readVec3(j["rotation"], bp.euler))
+        error(path, "\"rotation\" must be Euler angles [x, y, z] in degrees");
+    if (j.contains("scale") && !readVec3(j["scale"], bp.scale)) error(path, "\"scale\" must be [x, y, z]");
+    if (j.contains("components")) parseComponents(j["components"], path, bp, true);
+    if (j.contains("children")) {
+        if (!j["children"].is_array()) {
+            error(path, "\"children\" must be a list");
+        } else {
+            for (const auto& c : j["children"]) {
+                ObjectBlueprint child;
+                const std::string n = c.is_object() && c.contains("name") && c["name"].is_string()
+                                          ? c["name"].get<std::string>()
+                                          : "(child " + std::to_string(bp.children.size()) + ")";
+                if (parseObject(c, path + "/" + n, child, doc, depth + 1)) bp.children.push_back(std::move(child));
+            }
+        }
+    }
+    if (j.contains("override")) {
+        if (!j["override"].is_object()) {
+            error(path, "\"override\" must be an object of child path: changes");
+        } else {
+            for (auto it = j["override"].begin(); it != j["override"].end(); ++it) {
+                ObjectBlueprint* target = &bp;
+                std::string rest = it.key();
+                while (!rest.empty() && target) {
+                    const auto slash = rest.find('/');
+                    const std::string part = rest.substr(0, slash);
+                    ObjectBlueprint* next = nullptr;
+                    for (auto& ch : target->children)
+                        if (ch.name == part) {
+                            next = &ch;
+                            break;
+                        }
+                    target = next;
+                    rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
+                }
+                if (!target) {
+                    error(path, "override: no child \"" + it.key() + "\" in the template");
+                    continue;
+                }
+                applyOverrides(it.value(), path + "/" + it.key(), *target, doc, depth + 1);
+            }
+        }
+    }
+    return errors_.size() == before;
+}
+
+bool SceneParser::parseComponents(const json& j, const std::string& path, ObjectBlueprint& bp, bool merge) {
+    if (!j.is_array()) {
+        error(path, "\"components\" must be a list");
+        return false;
+    }
+    const std::size_t before = errors_.size();
+    for (const auto& c : j) {
+        if (!c.is_object() || !c.contains("class") || !c["class"].is_string()) {
+            error(path, "a component is an object with \"class\" and its fields");
+            continue;
+        }
+        const std::string cls = c["class"].get<std::string>();
+        const ClassInfo* info = Registry::instance().find(cls);
+        if (!info) {
+            error(path, "unknown component class \"" + cls + "\"");
+            continue;
+        }
+        ComponentBlueprint* target = nullptr;
+        if (merge)
+            for (auto& existing : bp.components)
+                if (existing.className == cls) {
+                    target = &existing;
+                    break;
+                }
+        if (!target) {
+            bp.components.push_back({cls, info, {}});
+            target = &bp.components.back();
+        }
+        for (auto it = c.begin(); it != c.end(); ++it) {
+            if (it.key() == "class") continue;
+            if (it.key() != "enabled" && !info->field(it.key())) {
+                error(path, cls + ": unknown field \"" + it.key() + "\"");
+                continue;
+            }
+            Value v = jsonToValue(it.value());
+            auto f = std::find_if(target->fields.begin(), target->fields.end(),
+                                  [&](const auto& p) { return p.first == it.key(); });
+            if (f != target->fields.end()) f->second = std::move(v);
+            else target->fields.emplace_back(it.key(), std::move(v));
+        }
+    }
+    return errors_.size() == before;
+}
+
+// ---------------------------------------------------------------- codecs: references and templates
+
+Component* ResolveContext::findComponent(SceneObject& object, std::string_view className) const {
+    return object.getByClassName(className);
+}
+
+bool ReferenceText::parse(const Value& v, ReferenceText& out, std::string& error) {
+    if (!v.isString() || v.asString().empty() || v.asString()[0] != '@') {
+        error = "expected a reference \"@path\" or \"@path:Class\", got " + v.toString();
+        return false;
+    }
+    std::string s = v.asString().substr(1);
+    const auto colon = s.rfind(':');
+    if (colon != std::string::npos) {
+        out.className = s.substr(colon + 1);
+        s = s.substr(0, colon);
+    } else {
+        out.className.clear();
+    }
+    out.path = s;
+    return true;
+}
+
+std::string describeObject(const SceneObject* o) { return o ? "@" + o->path() : std::string("none"); }
+
+namespace detail {
+std::string resolveObject(const Value& v, SceneObject*& out, ResolveContext& ctx, std::string& className) {
+    ReferenceText r;
+    std::string err;
+    if (!ReferenceText::parse(v, r, err)) return err;
+    className = r.className;
+    out = ctx.findObject ? ctx.findObject(r.path) : nullptr;
+    if (!out) return "no object at " + v.asString();
+    return {};
+}
+LifeBlock* objectLife(SceneObject* o) { return o ? o->lifeBlock() : nullptr; }
+Transform* objectTransform(SceneObject* o) { return o ? &o->transform() : nullptr; }
+SceneObject* ownerOf(const Component* c) { return c ? &c->object() : nullptr; }
+SceneObject* ownerOf(const Transform* t) { return t ? &t->object() : nullptr; }
+} // namespace detail
+
+std::string FieldCodec<Template>::read(const Value& v, Template& out, ResolveContext& ctx) {
+    if (v.isNone()) {
+        out = {};
+        return {};
+    }
+    if (!v.isString()) return "expected a template name, got " + v.kindName();
+    const Template* t = ctx.world ? ctx.world->templates().find(v.asString()) : nullptr;
+    if (!t) return "unknown template \"" + v.asString() + "\"";
+    out = *t;
+    return {};
+}
+
+// ---------------------------------------------------------------- registry
+
+Registry& Registry::instance() {
+    static Registry r;
+    return r;
+}
+
+const ClassInfo* Registry::find(std::string_view name) const {
+    auto it = classes_.find(name);
+    return it == classes_.end() ? nullptr : it->second.get();
+}
+
+std::vector<const ClassInfo*> Registry::all() const {
+    std::vector<const ClassInfo*> r;
+    for (const auto& [n, c] : classes_) r.push_back(c.get());
+    return r;
+}
+
+const ClassInfo* Registry::of(const Component& c) const {
+    auto it = byType_.find(std::type_index(typeid(c)));
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+const FieldInfo* ClassInfo::field(std::string_view n) const {
+    for (const auto& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+
+const OperationInfo* ClassInfo::operation(std::string_view n) const {
+    for (const auto& o : operations)
+        if (o.name == n) return &o;
+    return nullptr;
+}
+
+Value ClassInfo::defaultValue(std::string_view n) const {
+    const FieldInfo* f = field(n);
+    if (!f || !create) return {};
+    auto probe = create();
+    return f->get(*probe);
+}
+
+// ---------------------------------------------------------------- building objects
+
+namespace {
+
+struct PendingFields {
+    Component* component;
+    const ComponentBlueprint* blueprint;
+    SceneObject* object;
+    SceneObject* templateRoot;
+};
+
+void build(World& world, const ObjectBlueprint& bp, Scene& scene, SceneObject* parent, SceneObject* templateRoot,
+           std::vector<PendingFields>& pending, std::vector<SceneObject*>& created, std::vector<std::string>& errors,
+           const std::function<SceneObject&(const ObjectBlueprint&, SceneObject*)>& make) {
+    SceneObject& o = make(bp, parent);
+    o.tag = bp.tag;
+    o.layer = bp.layer;
+    o.sourceFile = bp.file;
+    o.transform().setLocalPosition(bp.position);
+    o.transform().setLocalRotation(math::euler(bp.euler));
+    o.transform().setLocalScale(bp.scale);
+    created.push_back(&o);
+    SceneObject* root = bp.templateRoot ? &o : templateRoot;
+    for (const auto& cb : bp.components) {
+        std::unique_ptr<Component> c = cb.info->create();
+        Component& ref = o.attach(std::move(c), cb.info);
+        pending.push_back({&ref, &cb, &o, root});
+    }
+    for (const auto& ch : bp.children) build(world, ch, scene, &o, root, pending, created, errors, make);
+}
+
+} // namespace
+
+std::vector<std::string> World::instantiate(const ObjectBlueprint& bp, Scene& scene, SceneObject* parent,
+                                            std::vector<SceneObject*>& created, bool asTemplateCopy) {
+    std::vector<std::string> errors;
+    std::vector<PendingFields> pending;
+    // Objects are built inactive (not yet in the hierarchy): nothing is called before every field is set.
+    auto make = [&](const ObjectBlueprint& b, SceneObject* par) -> SceneObject& {
+        auto o = std::make_unique<SceneObject>(*this, b.name);
+        SceneObject& ref = *o;
+        ref.activeSelf_ = b.active;
+        ref.scene_ = &scene;
+        ref.activeInHierarchy_ = false;
+        if (par) {
+            ref.parent_ = par;
+            par->children_.push_back(std::move(o));
+        } else {
+            scene.roots_.push_back(std::move(o));
+        }
+        return ref;
+    };
+    const std::size_t first = created.size();
+    build(*this, bp, scene, parent, nullptr, pending, created, errors, make);
+    SceneObject* copyRoot = created.size() > first ? created[first] : nullptr;
+    if (asTemplateCopy && copyRoot) copyRoot->transform().markDirty();
+
+    for (const auto& p : pending) {
+        ResolveContext ctx;
+        ctx.world = this;
+        SceneObject* troot = p.templateRoot ? p.templateRoot : copyRoot;
+        ctx.findObject = [&, troot](std::string_view path) -> SceneObject* {
+            if (path == ".") return troot;
+            if (path.starts_with("./")) return troot ? troot->findPath(path.substr(2)) : nullptr;
+            if (asTemplateCopy) return findPath(path);
+            return scene.findPath(path);
+        };
+        const ClassInfo& info = *p.blueprint->info;
+        for (const auto& [fname, value] : p.blueprint->fields) {
+            if (fname == "enabled") {
+                if (value.isBool()) p.component->enabled_ = value.asBool();
+                else errors.push_back(p.object->sourceFile + ": " + p.object->path() + ": " + info.name +
+                                      ".enabled: expected true or false");
+                continue;
+            }
+            const FieldInfo* f = info.field(fname);
+            std::string err = f->set(*p.component, value, ctx);
+            if (!err.empty())
+                errors.push_back(p.object->sourceFile + ": " + p.object->path() + ": " + info.name + "." + fname + ": " + err);
+        }
+        if (asTemplateCopy) continue;
+        for (const auto& f : info.fields) {
+            if (!f.needed) continue;
+            const std::size_t n = f.count(*p.component);
+            std::string w;
+            if (n == 0 && f.atLeastCount <= 1) w = "is not set";
+            else if (f.atLeastCount > 0 && n < f.atLeastCount)
+                w = "holds " + std::to_string(n) + " entries, needs at least " + std::to_string(f.atLeastCount);
+            if (!w.empty())
+                loadWarnings_.push_back("warning: " + p.object->sourceFile + ": " + p.object->path() + ": " + info.name +
+                                        "." + f.name + " " + w);
+        }
+    }
+    return errors;
+}
+
+std::vector<std::string> World::loadSceneNow(const std::string& name) {
+    const auto file = scenePath(name);
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+        return {"no scene named \"" + name + "\" (looked for " + file.string() + ")"};
+    return loadSceneFile(file, name);
+}
+
+std::vector<std::string> World::loadSceneFile(const std::filesystem::path& file, const std::string& name) {
+    TemplateLibrary& lib = templates();
+    SceneParser parser(*this, lib);
+    SceneDocument doc;
+    if (!parser.parseFile(file, doc)) return parser.errors();
+
+    auto scene = std::make_unique<Scene>(name.empty() ? doc.name : name);
+    scene->settings = doc.settings;
+    // The scene's own templates are known to spawns while it is loaded.
+    for (auto& [tname, t] : doc.templates) lib.add(tname, t);
+
+    loadWarnings_.clear();
+    std::vector<SceneObject*> created;
+    std::vector<std::string> errors;
+    for (const auto& root : doc.roots) {
+        auto e = instantiate(root, *scene, nullptr, created, false);
+        errors.insert(errors.end(), e.begin(), e.end());
+    }
+    if (!errors.empty()) {
+        // Nothing of a broken scene runs: its objects go without a single call.
+        unloadScene(*scene);
+        freeGraveyard();
+        return errors;
+    }
+
+    unloadScene(*active_);
+    compactBehaviours();
+    // Timed sequences of the old scene have been ended with it; drop their entries.
+    freeGraveyard();
+    active_ = std::move(scene);
+    for (auto& [type, s] : systems_) s->sceneBuilt(*active_);
+    for (const auto& w : loadWarnings_) log_.write(w);
+    // Creation calls in file order, then (next frame) Start.
+    auto roots = std::vector<SceneObject*>();
+    for (auto& r : active_->roots_) roots.push_back(r.get());
+    for (SceneObject* r : roots)
+        if (!r->removed()) r->refreshActive(true);
+    return {};
+}
+
+SceneObject* World::spawn(const Template& t, const Vec3& position, const Quat& rotation) {
+    if (!t.blueprint) return nullptr;
+    ObjectBlueprint bp = *t.blueprint;
+    bp.name = t.name + "(Clone)";
+    bp.templateRoot = true;
+    std::vector<SceneObject*> created;
+    auto errors = instantiate(bp, *active_, nullptr, created, true);
+    for (const auto& e : errors) log_.write(e);
+    if (created.empty()) return nullptr;
+    SceneObject* root = created.front();
+    root->activeSelf_ = bp.active;
+    root->transform().setPosition(position);
+    root->transform().setRotation(rotation);
+    root->refreshActive(true);
+    return root;
+}
+
+SceneObject* World::spawn(const Template& t) {
+    if (!t.blueprint) return nullptr;
+    return spawn(t, t.blueprint->position, math::euler(t.blueprint->euler));
+}
+
+} // namespace hex

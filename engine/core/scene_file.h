@@ -1,0 +1,115 @@
+#pragma once
+// Scene files: JSON documents under assets/scenes/ that describe objects, their components and field
+// values, and templates (repeated objects written once, used with overrides). See docs/scene-format.md.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/codec.h"
+#include "engine/core/math.h"
+#include "engine/core/value.h"
+
+namespace hex {
+
+struct ClassInfo;
+class World;
+
+struct ComponentBlueprint {
+    std::string className;
+    const ClassInfo* info = nullptr;
+    std::vector<std::pair<std::string, Value>> fields; // in file order
+};
+
+struct ObjectBlueprint {
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool active = true;
+    Vec3 position{0};
+    Vec3 euler{0};
+    Vec3 scale{1};
+    std::vector<ComponentBlueprint> components;
+    std::vector<ObjectBlueprint> children;
+    std::string file; // where it was written, for messages
+    bool templateRoot = false; // "@./child" references inside resolve from here
+};
+
+// A stored object from which copies are spawned.
+struct Template {
+    std::string name;
+    std::shared_ptr<const ObjectBlueprint> blueprint;
+    explicit operator bool() const { return blueprint != nullptr; }
+};
+
+template <> struct FieldCodec<Template> {
+    static constexpr bool isReference = false;
+    static std::string typeName() { return "template"; }
+    static std::string read(const Value& v, Template& out, ResolveContext& ctx);
+    static Value write(const Template& t) { return t ? Value(t.name) : Value(); }
+    static std::size_t count(const Template& t) { return t ? 1 : 0; }
+};
+
+// Templates by name: the shared ones of assets/templates/*.json and those of the loaded scene file.
+class TemplateLibrary {
+public:
+    const Template* find(const std::string& name) const;
+    void add(const std::string& name, Template t) { templates_[name] = std::move(t); }
+    std::map<std::string, Template>& all() { return templates_; }
+
+private:
+    std::map<std::string, Template> templates_;
+};
+
+// The parsed form of a scene file: blueprints of its root objects, its templates and its settings.
+struct SceneDocument {
+    std::string name;
+    std::vector<ObjectBlueprint> roots;
+    std::map<std::string, Template> templates;
+    nlohmann::json settings = nlohmann::json::object();
+};
+
+// Layer names (at most 32), read from assets/layers.json; layer 2 is "Ignore Raycast".
+class LayerNames {
+public:
+    static LayerNames& instance();
+    void load(const std::filesystem::path& file);
+    int find(const std::string& name) const; // -1 when unknown
+    const std::string& name(int layer) const;
+    int count() const { return int(names_.size()); }
+
+private:
+    LayerNames();
+    std::vector<std::string> names_;
+};
+
+// Parses a scene or template file. Errors name the file, the object path, the component and the field.
+class SceneParser {
+public:
+    SceneParser(World& world, TemplateLibrary& shared) : world_(world), shared_(shared) {}
+    bool parseFile(const std::filesystem::path& file, SceneDocument& out);
+    bool parseText(const std::string& text, const std::string& fileLabel, SceneDocument& out);
+    // Loads every assets/templates/*.json into the shared library.
+    bool loadSharedTemplates(const std::filesystem::path& dir);
+    const std::vector<std::string>& errors() const { return errors_; }
+
+private:
+    bool parseObject(const nlohmann::json& j, const std::string& path, ObjectBlueprint& out, SceneDocument& doc, int depth);
+    bool applyOverrides(const nlohmann::json& j, const std::string& path, ObjectBlueprint& bp, SceneDocument& doc, int depth);
+    bool parseComponents(const nlohmann::json& j, const std::string& path, ObjectBlueprint& bp, bool merge);
+    const Template* findTemplate(const std::string& name, const SceneDocument& doc) const;
+    void error(const std::string& path, const std::string& message);
+
+    World& world_;
+    TemplateLibrary& shared_;
+    std::string file_;
+    std::vector<std::string> errors_;
+};
+
+// JSON to Value: numbers, booleans, strings, arrays; objects {"ref": ...} are not used.
+Value jsonToValue(const nlohmann::json& j);
+
+} // namespace hex

@@ -1,0 +1,478 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/scene_file.h"
+
+namespace hex {
+
+// ---------------------------------------------------------------- sequences: glue to the scheduler
+
+struct SequenceAccess {
+    static void adopt(Behaviour& b, SequenceState* s) { b.adopt(s); }
+    static void forget(Behaviour& b, SequenceState* s) { b.forget(s); }
+};
+
+namespace detail {
+void adoptSequence(Behaviour& owner, SequenceState* s) { SequenceAccess::adopt(owner, s); }
+bool ownerActive(const SequenceState* s) { return s->owner && s->owner->object().activeInHierarchy() && !s->owner->removed(); }
+void waitSeconds(SequenceState* s, double seconds) { s->owner->world().scheduleSeconds(s, seconds); }
+void waitFrames(SequenceState* s, int frames) { s->owner->world().scheduleFrames(s, frames); }
+void waitFixedStep(SequenceState* s) { s->owner->world().scheduleFixed(s); }
+void sequenceFinished(SequenceState* s) {
+    s->ended = true;
+    if (s->owner) SequenceAccess::forget(*s->owner, s);
+}
+void sequenceRefused(SequenceState* s) {
+    s->ended = true;
+    if (s->owner) {
+        s->owner->world().log().write(s->owner->className() + " on " + s->owner->object().path() +
+                                      ": a sequence was begun while the object is inactive; it does not run");
+        SequenceAccess::forget(*s->owner, s);
+    }
+}
+void sequenceFailed(SequenceState* s, std::exception_ptr e) {
+    std::string what = "unknown error";
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        what = ex.what();
+    } catch (...) {
+    }
+    if (s->owner)
+        s->owner->world().log().write(s->owner->className() + " on " + s->owner->object().path() +
+                                      ": a sequence stopped on an error: " + what);
+}
+} // namespace detail
+
+void Sequence::stop() {
+    if (!s_ || s_->ended) return;
+    s_->ended = true;
+    if (s_->executing) return; // it is running its step now: it ends at its next wait
+    auto frame = s_->frame;
+    detail::sequenceFinished(s_);
+    frame.destroy();
+}
+
+// ---------------------------------------------------------------- world
+
+World::World(WorldOptions options) : options_(std::move(options)), random_(options_.seed) {
+    log_.setEcho(options_.echoLog);
+    survivors_ = std::make_unique<Scene>("DontDestroyOnLoad");
+    active_ = std::make_unique<Scene>("");
+    if (!options_.assetRoot.empty()) LayerNames::instance().load(options_.assetRoot / "layers.json");
+}
+
+World::~World() {
+    behaviours_.clear();
+    pendingStarts_.clear();
+    unloadScene(*active_);
+    unloadScene(*survivors_);
+    freeGraveyard();
+    for (auto& w : timed_) SequenceState::release(w.s);
+    for (auto* s : fixed_) SequenceState::release(s);
+    timed_.clear();
+    fixed_.clear();
+    systems_.clear();
+}
+
+std::vector<Scene*> World::scenes() const { return {survivors_.get(), active_.get()}; }
+
+std::filesystem::path World::scenePath(const std::string& name) const {
+    return options_.assetRoot / "scenes" / (name + ".json");
+}
+
+TemplateLibrary& World::templates() {
+    if (!templates_) {
+        templates_ = std::make_unique<TemplateLibrary>();
+        if (!options_.assetRoot.empty()) {
+            SceneParser parser(*this, *templates_);
+            if (!parser.loadSharedTemplates(options_.assetRoot / "templates"))
+                for (const auto& e : parser.errors()) log_.write(e);
+        }
+    }
+    return *templates_;
+}
+
+// ---------------------------------------------------------------- the frame
+
+void World::frame(double realSeconds) {
+    if (realSeconds < 0) realSeconds = 0;
+    inFrame_ = true;
+    clock_.unscaledDeltaTime = float(realSeconds);
+    clock_.unscaledTime += realSeconds;
+    clock_.frameDelta = std::min(float(realSeconds * clock_.timeScale), clock_.maximumDeltaTime);
+    clock_.time += clock_.frameDelta;
+    ++clock_.frameCount;
+
+    for (auto& [type, s] : systems_) s->frameBegin();
+
+    // 1. pending Start calls
+    runStarts();
+
+    // 2. fixed steps
+    accumulator_ += clock_.frameDelta;
+    const double step = clock_.fixedDeltaTime;
+    while (step > 0 && accumulator_ + 1e-9 >= step) {
+        accumulator_ -= step;
+        runFixedStep();
+    }
+
+    // 3. Update
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
+    }
+
+    // 4. sequences, then scheduled calls
+    resumeSequences();
+    runInvocations();
+
+    // 5. LateUpdate
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+    }
+
+    // 6. removals, then a requested scene load
+    endOfFrame();
+
+    // 7. rendering and audio
+    for (auto& [type, s] : systems_) s->frameEnd();
+    inFrame_ = false;
+}
+
+void World::advanceFrames(int n) {
+    for (int i = 0; i < n; ++i) frame(fixedFrameTime_);
+}
+
+void World::advanceSeconds(double seconds) {
+    const int n = int(std::ceil(seconds / fixedFrameTime_ - 1e-9));
+    advanceFrames(std::max(n, 0));
+}
+
+void World::runStarts() {
+    auto list = std::move(pendingStarts_);
+    pendingStarts_.clear();
+    for (Behaviour* b : list) {
+        b->startQueued_ = false;
+        if (b->removed() || b->started_ || !b->isActiveAndEnabled()) continue;
+        b->started_ = true;
+        b->Start();
+    }
+}
+
+void World::runFixedStep() {
+    clock_.inFixedStep = true;
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
+    }
+    for (auto& [type, s] : systems_) s->physicsStep(clock_.fixedDeltaTime);
+    clock_.fixedTime += clock_.fixedDeltaTime;
+    auto waiting = std::move(fixed_);
+    fixed_.clear();
+    for (SequenceState* s : waiting) {
+        resume(s);
+        SequenceState::release(s);
+    }
+    clock_.inFixedStep = false;
+}
+
+void World::scheduleSeconds(SequenceState* s, double seconds) {
+    SequenceState::retain(s);
+    timed_.push_back({s, clock_.time + seconds, clock_.frameCount});
+}
+
+void World::scheduleFrames(SequenceState* s, int frames) {
+    SequenceState::retain(s);
+    timed_.push_back({s, -std::numeric_limits<double>::infinity(), clock_.frameCount + std::max(frames, 1) - 1});
+}
+
+void World::scheduleFixed(SequenceState* s) {
+    SequenceState::retain(s);
+    fixed_.push_back(s);
+}
+
+std::size_t World::waitingSequences() const {
+    std::size_t n = 0;
+    for (const auto& w : timed_) n += w.s->ended ? 0 : 1;
+    for (const auto* s : fixed_) n += s->ended ? 0 : 1;
+    return n;
+}
+
+void World::resume(SequenceState* s) {
+    if (s->ended) return;
+    s->executing = true;
+    s->frame.resume();
+}
+
+void World::resumeSequences() {
+    // A wait never runs out in the frame in which it began.
+    const double now = clock_.time + 1e-9;
+    std::vector<TimedWait> due;
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < timed_.size(); ++i) {
+        TimedWait& w = timed_[i];
+        if (w.s->ended) {
+            SequenceState::release(w.s);
+        } else if (clock_.frameCount > w.afterFrame && now >= w.until) {
+            due.push_back(w);
+        } else {
+            timed_[keep++] = w;
+        }
+    }
+    timed_.resize(keep);
+    for (auto& w : due) {
+        resume(w.s);
+        SequenceState::release(w.s);
+    }
+}
+
+void World::scheduleInvoke(Behaviour& b, std::string_view operation, double delay) {
+    invocations_.push_back({Ref<Behaviour>(&b, b.lifeBlock()), std::string(operation), clock_.time + delay});
+}
+
+void World::runInvocations() {
+    if (invocations_.empty()) return;
+    const double now = clock_.time + 1e-9;
+    std::vector<Invocation> due;
+    std::vector<Invocation> rest;
+    for (auto& inv : invocations_) {
+        if (!inv.target) continue; // the behaviour was removed: the call is dropped
+        (now >= inv.due ? due : rest).push_back(std::move(inv));
+    }
+    invocations_ = std::move(rest);
+    for (auto& inv : due) {
+        Behaviour* b = inv.target.get();
+        if (!b) continue;
+        const ClassInfo* info = b->classInfo();
+        const OperationInfo* op = info ? info->operation(inv.op) : nullptr;
+        if (!op || op->arity != 0) {
+            log_.write(b->className() + " on " + b->object().path() + ": no operation " + inv.op + " to call");
+            continue;
+        }
+        op->call(*b, nullptr, nullptr);
+    }
+}
+
+// ---------------------------------------------------------------- activation
+
+void World::registerBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+
+void World::componentActivated(Component& c) {
+    auto* b = dynamic_cast<Behaviour*>(&c);
+    if (!b) {
+        if (!c.participating_ && c.enabled_ && !c.removed()) {
+            c.participating_ = true;
+            c.onEnable();
+        }
+        return;
+    }
+    if (!b->awoken_) {
+        b->awoken_ = true;
+        b->Awake();
+    }
+    if (b->removed() || !b->object().activeInHierarchy() || !b->enabled_ || b->participating_) return;
+    b->participating_ = true;
+    b->onEnable();
+    if (!b->started_ && !b->startQueued_) {
+        b->startQueued_ = true;
+        pendingStarts_.push_back(b);
+    }
+}
+
+void World::activateTree(SceneObject& root) {
+    root.refreshActive(root.scene() != nullptr);
+}
+
+// ---------------------------------------------------------------- objects
+
+SceneObject& World::createObject(std::string name, SceneObject* parent) {
+    auto o = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject& ref = *o;
+    if (parent) {
+        ref.parent_ = parent;
+        ref.scene_ = parent->scene_;
+        parent->children_.push_back(std::move(o));
+        ref.refreshActive(parent->activeInHierarchy());
+    } else {
+        ref.scene_ = active_.get();
+        active_->roots_.push_back(std::move(o));
+        ref.refreshActive(true);
+    }
+    return ref;
+}
+
+SceneObject* World::findByName(std::string_view name) const {
+    struct Walk {
+        static SceneObject* in(const std::vector<std::unique_ptr<SceneObject>>& list, std::string_view n) {
+            for (const auto& o : list) {
+                if (!o->activeInHierarchy()) continue;
+                if (o->name == n) return o.get();
+                if (SceneObject* r = in(o->children(), n)) return r;
+            }
+            return nullptr;
+        }
+    };
+    for (Scene* s : scenes())
+        if (SceneObject* o = Walk::in(s->roots(), name)) return o;
+    return nullptr;
+}
+
+SceneObject* World::findPath(std::string_view path) const {
+    for (Scene* s : scenes())
+        if (SceneObject* o = s->findPath(path)) return o;
+    return nullptr;
+}
+
+Component* World::findFirstByClassName(std::string_view className) const {
+    const ClassInfo* info = Registry::instance().find(className);
+    if (!info) return nullptr;
+    for (Behaviour* b : behaviours_)
+        if (b && !b->removed() && b->object().activeInHierarchy() && info->isInstance(*b)) return b;
+    return nullptr;
+}
+
+void World::keepAcrossLoads(SceneObject& o) {
+    if (o.parent()) {
+        log_.write("only a root object can survive scene loads: " + o.path());
+        return;
+    }
+    Scene* from = o.scene();
+    if (!from || from == survivors_.get()) return;
+    for (auto it = from->roots_.begin(); it != from->roots_.end(); ++it) {
+        if (it->get() != &o) continue;
+        std::unique_ptr<SceneObject> owned = std::move(*it);
+        from->roots_.erase(it);
+        struct Mark {
+            static void scene(SceneObject& x, Scene* s) {
+                x.scene_ = s;
+                for (auto& c : x.children_) scene(*c, s);
+            }
+        };
+        Mark::scene(*owned, survivors_.get());
+        survivors_->roots_.push_back(std::move(owned));
+        return;
+    }
+}
+
+void World::detach(SceneObject& o) {
+    if (o.removed()) return;
+    o.markRemoved();
+    std::unique_ptr<SceneObject> owned;
+    auto take = [&](std::vector<std::unique_ptr<SceneObject>>& v) {
+        for (auto it = v.begin(); it != v.end(); ++it)
+            if (it->get() == &o) {
+                owned = std::move(*it);
+                v.erase(it);
+                return;
+            }
+    };
+    if (o.parent_) take(o.parent_->children_);
+    else if (o.scene_) take(o.scene_->roots_);
+    if (owned) graveyard_.push_back(std::move(owned));
+    ++deadBehaviours_;
+}
+
+void World::removeNow(SceneObject& o) { detach(o); }
+void World::removeAtEndOfFrame(SceneObject& o) { endOfFrameObjects_.push_back(o.ref()); }
+void World::removeAfter(SceneObject& o, double seconds) { delayedObjects_.push_back({o.ref(), clock_.time + seconds}); }
+
+void World::removeNow(Component& c) {
+    if (c.removed()) return;
+    SceneObject& o = c.object();
+    if (c.participating_) {
+        c.participating_ = false;
+        c.onDisable();
+    }
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) b->stopAllSequences();
+    c.onRemove();
+    c.life_.end();
+    if (c.wantsTransform_) --o.transformListeners_;
+    for (auto it = o.components_.begin(); it != o.components_.end(); ++it)
+        if (it->get() == &c) {
+            componentGraveyard_.push_back(std::move(*it));
+            o.components_.erase(it);
+            break;
+        }
+    ++deadBehaviours_;
+}
+void World::removeAtEndOfFrame(Component& c) { endOfFrameComponents_.push_back(Ref<Component>(&c, c.lifeBlock())); }
+void World::removeAfter(Component& c, double seconds) {
+    delayedComponents_.push_back({Ref<Component>(&c, c.lifeBlock()), clock_.time + seconds});
+}
+
+void World::endOfFrame() {
+    const double now = clock_.time + 1e-9;
+    if (!delayedObjects_.empty()) {
+        std::vector<DelayedObject> rest;
+        std::vector<Ref<SceneObject>> due;
+        for (auto& d : delayedObjects_) {
+            if (!d.o) continue;
+            if (now >= d.due) due.push_back(d.o);
+            else rest.push_back(d);
+        }
+        delayedObjects_ = std::move(rest);
+        for (auto& r : due)
+            if (auto* o = r.get()) detach(*o);
+    }
+    if (!delayedComponents_.empty()) {
+        std::vector<DelayedComponent> rest;
+        std::vector<Ref<Component>> due;
+        for (auto& d : delayedComponents_) {
+            if (!d.c) continue;
+            if (now >= d.due) due.push_back(d.c);
+            else rest.push_back(d);
+        }
+        delayedComponents_ = std::move(rest);
+        for (auto& r : due)
+            if (auto* c = r.get()) removeNow(*c);
+    }
+    auto objects = std::move(endOfFrameObjects_);
+    endOfFrameObjects_.clear();
+    for (auto& r : objects)
+        if (auto* o = r.get()) detach(*o);
+    auto comps = std::move(endOfFrameComponents_);
+    endOfFrameComponents_.clear();
+    for (auto& r : comps)
+        if (auto* c = r.get()) removeNow(*c);
+
+    if (!pendingScene_.empty()) {
+        const std::string name = std::move(pendingScene_);
+        pendingScene_.clear();
+        for (const auto& e : loadSceneNow(name)) log_.write(e);
+    }
+    compactBehaviours();
+    freeGraveyard();
+}
+
+void World::compactBehaviours() {
+    if (deadBehaviours_ == 0) return;
+    deadBehaviours_ = 0;
+    std::erase_if(behaviours_, [](Behaviour* b) { return b->removed(); });
+    std::erase_if(pendingStarts_, [](Behaviour* b) { return b->removed(); });
+}
+
+void World::freeGraveyard() {
+    // Sequences still waiting on removed behaviours have been ended; their states outlive the owners.
+    for (auto& w : timed_)
+        if (w.s->ended) w.s->owner = nullptr;
+    for (auto* s : fixed_)
+        if (s->ended) s->owner = nullptr;
+    compactBehaviours();
+    graveyard_.clear();
+    componentGraveyard_.clear();
+}
+
+void World::unloadScene(Scene& s) {
+    for (auto& [type, sys] : systems_) sys->sceneUnloading(s);
+    for (auto& r : s.roots_) r->markRemoved();
+    for (auto& r : s.roots_) graveyard_.push_back(std::move(r));
+    s.roots_.clear();
+    ++deadBehaviours_;
+}
+
+} // namespace hex

@@ -1,0 +1,223 @@
+#pragma once
+// The world: scenes and their objects, time, the frame loop, timed sequences, scheduled calls,
+// removals and the engine's subsystems (physics, navigation, rendering, audio, input).
+//
+// One frame, in this order:
+//   1. pending Start calls;
+//   2. zero or more fixed steps of 0.02 s of scaled time, each: FixedUpdate of every behaviour, the
+//      physics step, trigger and contact events, then sequences waiting for the fixed step;
+//   3. Update of every behaviour;
+//   4. timed sequences whose wait has run out resume, then scheduled calls that are due;
+//   5. LateUpdate of every behaviour;
+//   6. removals asked for "at the end of the frame" (and delayed ones that are due), then a requested
+//      scene load;
+//   7. rendering and audio.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/random.h"
+#include "engine/core/registry.h"
+
+namespace hex {
+
+struct ObjectBlueprint;
+struct Template;
+class TemplateLibrary;
+
+struct Clock {
+    double time = 0;           // scaled seconds since the world started
+    double unscaledTime = 0;   // real seconds
+    double fixedTime = 0;      // scaled seconds of fixed steps run
+    float frameDelta = 0;      // this frame's scaled duration (capped)
+    float unscaledDeltaTime = 0;
+    float fixedDeltaTime = 0.02f;
+    float timeScale = 1;
+    float maximumDeltaTime = 1.0f / 3.0f;
+    std::int64_t frameCount = 0;
+    bool inFixedStep = false;
+    // The duration of the step being run: the fixed step inside fixed steps, else the frame's.
+    float deltaTime() const { return inFixedStep ? fixedDeltaTime : frameDelta; }
+};
+
+class World;
+
+// An engine part that takes its own place in the frame (physics, navigation, rendering, audio, input).
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    virtual void frameBegin() {}               // before step 1 (input)
+    virtual void physicsStep(float dt) {}      // inside each fixed step, after FixedUpdate
+    virtual void frameEnd() {}                 // step 7 (rendering, audio)
+    virtual void sceneBuilt(Scene& scene) {}   // a scene's objects exist, before their creation calls
+    virtual void sceneUnloading(Scene& scene) {}
+};
+
+struct WorldOptions {
+    std::filesystem::path assetRoot;  // holds scenes/, templates/, sounds/, ...
+    std::uint64_t seed = 12345;
+    bool echoLog = true;
+};
+
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // --- time, log, random
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    float deltaTime() const { return clock_.deltaTime(); }
+    double time() const { return clock_.time; }
+    void setTimeScale(float s) { clock_.timeScale = s < 0 ? 0 : s; }
+    float timeScale() const { return clock_.timeScale; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    const std::filesystem::path& assetRoot() const { return options_.assetRoot; }
+
+    // --- the frame loop
+    // Runs one frame that lasted `realSeconds` of real time.
+    void frame(double realSeconds);
+    // The frame time used by advance*(): fixed for headless runs and tests.
+    void setFixedFrameTime(double seconds) { fixedFrameTime_ = seconds; }
+    double fixedFrameTime() const { return fixedFrameTime_; }
+    void advanceFrames(int n);
+    void advanceSeconds(double seconds); // of real time, in frames of the fixed frame time
+
+    // --- scenes
+    // Loads a scene now (between frames), replacing the current one; returns the errors (empty on success).
+    std::vector<std::string> loadSceneNow(const std::string& name);
+    std::vector<std::string> loadSceneFile(const std::filesystem::path& file, const std::string& name);
+    // Loads a scene by name at the end of the current frame.
+    void loadScene(const std::string& name) { pendingScene_ = name; }
+    const std::string& pendingScene() const { return pendingScene_; }
+    Scene& activeScene() { return *active_; }
+    const Scene& activeScene() const { return *active_; }
+    // Survivors first, then the loaded scene.
+    std::vector<Scene*> scenes() const;
+    std::filesystem::path scenePath(const std::string& name) const;
+    TemplateLibrary& templates();
+    // Warnings of the latest load (missing references, short lists), also written to the log.
+    const std::vector<std::string>& loadWarnings() const { return loadWarnings_; }
+
+    // --- objects
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    // A copy of a template, named after it with "(Clone)" appended, keeping its active flag, with no parent.
+    // Its behaviours get their creation call inside this call.
+    SceneObject* spawn(const Template& t, const Vec3& position, const Quat& rotation);
+    SceneObject* spawn(const Template& t);
+    // First object in scene order, active in the hierarchy, whose name matches exactly.
+    SceneObject* findByName(std::string_view name) const;
+    // An object by its path of names from a scene root (inactive ones too).
+    SceneObject* findPath(std::string_view path) const;
+    // First behaviour of a class on an active object, in scene order.
+    template <class T> T* findFirst() const {
+        for (Behaviour* b : behaviours_)
+            if (b && b->object().activeInHierarchy())
+                if (auto* t = dynamic_cast<T*>(b)) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> findAll() const {
+        std::vector<T*> r;
+        for (Behaviour* b : behaviours_)
+            if (b && b->object().activeInHierarchy())
+                if (auto* t = dynamic_cast<T*>(b)) r.push_back(t);
+        return r;
+    }
+    Component* findFirstByClassName(std::string_view className) const;
+    // Marks a root object to survive scene loads (its children go with it).
+    void keepAcrossLoads(SceneObject& o);
+
+    void removeNow(SceneObject& o);
+    void removeAtEndOfFrame(SceneObject& o);
+    void removeAfter(SceneObject& o, double seconds);
+    void removeNow(Component& c);
+    void removeAtEndOfFrame(Component& c);
+    void removeAfter(Component& c, double seconds);
+
+    // --- subsystems: created on first use.
+    template <class S> S& system() {
+        if (auto* s = findSystem<S>()) return *s;
+        auto owned = std::make_unique<S>(*this);
+        S& ref = *owned;
+        systems_.push_back({std::type_index(typeid(S)), std::move(owned)});
+        return ref;
+    }
+    template <class S> S* findSystem() const {
+        for (const auto& [type, s] : systems_)
+            if (type == std::type_index(typeid(S))) return static_cast<S*>(s.get());
+        return nullptr;
+    }
+
+    // --- internal: the scheduler of sequences and calls, used by sequence.h and Behaviour.
+    void scheduleSeconds(SequenceState* s, double seconds);
+    void scheduleFrames(SequenceState* s, int frames);
+    void scheduleFixed(SequenceState* s);
+    void scheduleInvoke(Behaviour& b, std::string_view operation, double delay);
+    std::size_t waitingSequences() const;
+    // Objects are built here by the scene loader and spawn().
+    std::vector<std::string> instantiate(const ObjectBlueprint& bp, Scene& scene, SceneObject* parent,
+                                         std::vector<SceneObject*>& created, bool asTemplateCopy);
+    void registerBehaviour(Behaviour* b);
+    void componentActivated(Component& c);
+    void activateTree(SceneObject& root);
+
+private:
+    struct TimedWait { SequenceState* s; double until; std::int64_t afterFrame; };
+    struct FrameWait { SequenceState* s; std::int64_t frame; };
+    struct Invocation { Ref<Behaviour> target; std::string op; double due; };
+    struct DelayedObject { Ref<SceneObject> o; double due; };
+    struct DelayedComponent { Ref<Component> c; double due; };
+
+    void runStarts();
+    void runFixedStep();
+    void resumeSequences();
+    void resume(SequenceState* s);
+    void runInvocations();
+    void endOfFrame();
+    void detach(SceneObject& o);
+    void unloadScene(Scene& s);
+    void compactBehaviours();
+    void freeGraveyard();
+
+    WorldOptions options_;
+    Clock clock_;
+    Log log_;
+    Random random_;
+    double accumulator_ = 0;
+    double fixedFrameTime_ = 1.0 / 60.0;
+
+    std::unique_ptr<Scene> survivors_;
+    std::unique_ptr<Scene> active_;
+    std::string pendingScene_;
+    std::vector<std::string> loadWarnings_;
+    std::unique_ptr<TemplateLibrary> templates_;
+
+    std::vector<Behaviour*> behaviours_;
+    std::size_t deadBehaviours_ = 0;
+    std::vector<Behaviour*> pendingStarts_;
+    std::vector<TimedWait> timed_;
+    std::vector<FrameWait> frames_;
+    std::vector<SequenceState*> fixed_;
+    std::vector<Invocation> invocations_;
+    std::vector<Ref<SceneObject>> endOfFrameObjects_;
+    std::vector<Ref<Component>> endOfFrameComponents_;
+    std::vector<DelayedObject> delayedObjects_;
+    std::vector<DelayedComponent> delayedComponents_;
+    std::vector<std::unique_ptr<SceneObject>> graveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> systems_;
+    bool inFrame_ = false;
+};
+
+} // namespace hex
