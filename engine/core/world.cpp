@@ -125,6 +125,7 @@ void World::frame(double realSeconds) {
         Behaviour* b = behaviours_[i];
         if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
     }
+    for (auto& [type, s] : systems_) s->afterUpdate();
 
     // 4. sequences, then scheduled calls
     resumeSequences();

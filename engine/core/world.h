@@ -48,6 +48,12 @@ struct Clock {
     float deltaTime() const { return inFixedStep ? fixedDeltaTime : frameDelta; }
 };
 
+// The size of the picture in pixels: the window's, or a fixed size in headless runs.
+struct Screen {
+    int width = 1280;
+    int height = 720;
+};
+
 class World;
 
 // An engine part that takes its own place in the frame (physics, navigation, rendering, audio, input).
@@ -56,6 +62,7 @@ public:
     virtual ~Subsystem() = default;
     virtual void frameBegin() {}               // before step 1 (input)
     virtual void physicsStep(float dt) {}      // inside each fixed step, after FixedUpdate
+    virtual void afterUpdate() {}              // after step 3 (navigation agents move here)
     virtual void frameEnd() {}                 // step 7 (rendering, audio)
     virtual void sceneBuilt(Scene& scene) {}   // a scene's objects exist, before their creation calls
     virtual void sceneUnloading(Scene& scene) {}
@@ -84,6 +91,8 @@ public:
     Log& log() { return log_; }
     Random& random() { return random_; }
     const std::filesystem::path& assetRoot() const { return options_.assetRoot; }
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
 
     // --- the frame loop
     // Runs one frame that lasted `realSeconds` of real time.
@@ -192,6 +201,7 @@ private:
 
     WorldOptions options_;
     Clock clock_;
+    Screen screen_;
     Log log_;
     Random random_;
     double accumulator_ = 0;
