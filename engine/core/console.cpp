@@ -1,0 +1,508 @@
+#include "engine/core/console.h"
+
+#include <cmath>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "engine/core/registry.h"
+#include "engine/core/world.h"
+
+namespace hex {
+
+namespace {
+
+const char* kHelp =
+    "load SCENE | seed N | fixed-dt S | frames N | seconds S | timescale S\n"
+    "get TARGET.FIELD | set TARGET.FIELD VALUE | call TARGET.OPERATION [ARGUMENT]\n"
+    "show OBJ | hide OBJ | active OBJ | position OBJ | move OBJ X Y Z | rotation OBJ | rotate OBJ X Y Z\n"
+    "expect QUERY OP VALUE [within TOLERANCE]   (QUERY: TARGET.FIELD, active OBJ, position OBJ, rotation OBJ, "
+    "scene; OP: == != < <= > >= ~=)\n"
+    "expect log contains TEXT | expect log lacks TEXT | echo TEXT | log [N] | classes | fields CLASS | help\n"
+    "TARGET: Class (its first behaviour) or OBJ:Class; OBJ: @path/from/root or \"name\"";
+
+std::string joinWords(const std::vector<std::string>& w, std::size_t from) {
+    std::string s;
+    for (std::size_t i = from; i < w.size(); ++i) {
+        if (i > from) s += ' ';
+        s += w[i];
+    }
+    return s;
+}
+
+// A value from words: one word keeps its quoting ("text"), several numbers make a list.
+Value valueFromWords(const std::vector<std::string>& w, std::size_t from, std::size_t to) {
+    if (from >= to) return Value();
+    if (to - from == 1) return parseValueText(w[from]);
+    std::string joined;
+    for (std::size_t i = from; i < to; ++i) joined += (i > from ? " " : "") + w[i];
+    return parseValueText(joined);
+}
+
+CommandResult fail(std::string error) {
+    CommandResult r;
+    r.ok = false;
+    r.error = std::move(error);
+    return r;
+}
+
+CommandResult okWith(std::string output = {}) {
+    CommandResult r;
+    r.output = std::move(output);
+    return r;
+}
+
+bool parseDouble(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end && *end == '\0' && end != s.c_str();
+}
+
+} // namespace
+
+Console::Console(World& world) : world_(world) {}
+
+void Console::addCommand(const std::string& name, const std::string& usage, Handler handler) {
+    extra_[name] = {usage, std::move(handler)};
+}
+
+std::string Console::help() const {
+    std::string h = kHelp;
+    for (const auto& [name, e] : extra_) h += "\n" + e.first;
+    return h;
+}
+
+std::vector<std::string> Console::split(const std::string& line, std::string* error) {
+    std::vector<std::string> words;
+    std::string cur;
+    bool inQuotes = false, have = false;
+    for (char c : line) {
+        if (inQuotes) {
+            cur += c;
+            if (c == '"') inQuotes = false;
+        } else if (c == '"') {
+            cur += c;
+            inQuotes = true;
+            have = true;
+        } else if (c == ' ' || c == '\t') {
+            if (have) words.push_back(cur);
+            cur.clear();
+            have = false;
+        } else {
+            cur += c;
+            have = true;
+        }
+    }
+    if (inQuotes && error) *error = "a quote is not closed";
+    if (have) words.push_back(cur);
+    return words;
+}
+
+SceneObject* Console::findObject(const std::string& designatorIn) const {
+    std::string d = designatorIn;
+    if (d.size() >= 2 && d.front() == '"' && d.back() == '"') d = d.substr(1, d.size() - 2);
+    else if (!d.empty() && d[0] == '@') return world_.findPath(d.substr(1));
+    if (SceneObject* o = world_.findByName(d)) return o;
+    // Hidden objects too: a tester wants to show what the game hid.
+    struct Walk {
+        static SceneObject* in(const std::vector<std::unique_ptr<SceneObject>>& list, const std::string& n) {
+            for (const auto& o : list) {
+                if (o->removed()) continue;
+                if (o->name == n) return o.get();
+                if (SceneObject* r = in(o->children(), n)) return r;
+            }
+            return nullptr;
+        }
+    };
+    for (Scene* s : world_.scenes())
+        if (SceneObject* o = Walk::in(s->roots(), d)) return o;
+    return world_.findPath(d);
+}
+
+bool Console::resolveTarget(const std::string& word, Target& out, std::string& error) const {
+    const auto dot = word.rfind('.');
+    if (dot == std::string::npos || dot + 1 >= word.size()) {
+        error = "expected CLASS.MEMBER or OBJ:CLASS.MEMBER, got " + word;
+        return false;
+    }
+    std::string left = word.substr(0, dot);
+    out.member = word.substr(dot + 1);
+    std::string objectPart, className = left;
+    // OBJ:Class, where OBJ may be quoted and contain blanks.
+    const auto colon = left.rfind(':');
+    if (colon != std::string::npos) {
+        objectPart = left.substr(0, colon);
+        className = left.substr(colon + 1);
+    }
+    out.info = Registry::instance().find(className);
+    if (!out.info) {
+        error = "unknown class " + className;
+        return false;
+    }
+    if (objectPart.empty()) {
+        out.component = world_.findFirstByClassName(className);
+        if (!out.component) {
+            error = "no active " + className + " in the loaded scenes";
+            return false;
+        }
+    } else {
+        SceneObject* o = findObject(objectPart);
+        if (!o) {
+            error = "no object " + objectPart;
+            return false;
+        }
+        out.component = o->getByClassName(className);
+        if (!out.component) {
+            error = "the object " + o->path() + " has no " + className;
+            return false;
+        }
+        out.info = out.component->classInfo() ? out.component->classInfo() : out.info;
+    }
+    return true;
+}
+
+CommandResult Console::execute(const std::string& lineIn) {
+    std::string line = lineIn;
+    if (const auto hash = line.find('#'); hash != std::string::npos) {
+        // A '#' outside quotes starts a comment.
+        bool inQuotes = false;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '"') inQuotes = !inQuotes;
+            if (line[i] == '#' && !inQuotes) {
+                line = line.substr(0, i);
+                break;
+            }
+        }
+    }
+    std::string splitError;
+    auto w = split(line, &splitError);
+    if (!splitError.empty()) return fail(splitError);
+    if (w.empty()) return okWith();
+    const std::string& cmd = w[0];
+
+    auto needArgs = [&](std::size_t n, const char* usage) -> bool { return w.size() >= n + 1 || (void(usage), false); };
+    auto number = [&](std::size_t i, double& out) -> bool { return i < w.size() && parseDouble(w[i], out); };
+
+    if (cmd == "help") return okWith(help());
+    if (cmd == "echo") return okWith(joinWords(w, 1));
+    if (cmd == "load") {
+        if (!needArgs(1, "")) return fail("usage: load SCENE");
+        std::string name = w[1];
+        if (name.size() >= 2 && name.front() == '"') name = name.substr(1, name.size() - 2);
+        auto errors = world_.loadSceneNow(name);
+        if (!errors.empty()) {
+            std::string all;
+            for (const auto& e : errors) all += (all.empty() ? "" : "\n") + e;
+            return fail(all);
+        }
+        return okWith();
+    }
+    if (cmd == "seed") {
+        double s;
+        if (!number(1, s) || s < 0) return fail("usage: seed N (a whole number)");
+        world_.random().seed(std::uint64_t(s));
+        return okWith();
+    }
+    if (cmd == "fixed-dt" || cmd == "dt") {
+        double s;
+        if (!number(1, s) || s <= 0 || s > 1) return fail("usage: fixed-dt S (seconds per frame, 0 < S <= 1)");
+        world_.setFixedFrameTime(s);
+        return okWith();
+    }
+    if (cmd == "frames") {
+        double n;
+        if (!number(1, n) || n < 0 || n != std::floor(n)) return fail("usage: frames N");
+        world_.advanceFrames(int(n));
+        return okWith();
+    }
+    if (cmd == "seconds") {
+        double s;
+        if (!number(1, s) || s < 0) return fail("usage: seconds S");
+        world_.advanceSeconds(s);
+        return okWith();
+    }
+    if (cmd == "timescale") {
+        double s;
+        if (!number(1, s) || s < 0) return fail("usage: timescale S (0 pauses)");
+        world_.setTimeScale(float(s));
+        return okWith();
+    }
+    if (cmd == "get") return get(w);
+    if (cmd == "set") return set(w);
+    if (cmd == "call") return call(w);
+    if (cmd == "expect") return expect(w);
+    if (cmd == "show" || cmd == "hide" || cmd == "active" || cmd == "position" || cmd == "move" || cmd == "rotation" ||
+        cmd == "rotate")
+        return objectCommand(cmd, w);
+    if (cmd == "log") {
+        double n = 10;
+        if (w.size() > 1 && !number(1, n)) return fail("usage: log [N]");
+        const auto& lines = world_.log().lines();
+        std::string out;
+        for (std::size_t i = lines.size() > std::size_t(n) ? lines.size() - std::size_t(n) : 0; i < lines.size(); ++i)
+            out += (out.empty() ? "" : "\n") + lines[i];
+        return okWith(out);
+    }
+    if (cmd == "classes") {
+        std::string out;
+        for (const ClassInfo* c : Registry::instance().all()) out += (out.empty() ? "" : " ") + c->name;
+        return okWith(out);
+    }
+    if (cmd == "fields") {
+        if (w.size() < 2) return fail("usage: fields CLASS");
+        const ClassInfo* c = Registry::instance().find(w[1]);
+        if (!c) return fail("unknown class " + w[1]);
+        std::string out;
+        for (const auto& f : c->fields) out += (out.empty() ? "" : "\n") + f.name + " : " + f.typeName;
+        for (const auto& o : c->operations) out += (out.empty() ? "" : "\n") + o.name + "(" + o.argumentType + ")";
+        return okWith(out);
+    }
+    if (auto it = extra_.find(cmd); it != extra_.end()) return it->second.second(std::vector<std::string>(w.begin() + 1, w.end()));
+    return fail("unknown command " + cmd + " (try help)");
+}
+
+CommandResult Console::get(const std::vector<std::string>& w) {
+    if (w.size() != 2) return fail("usage: get TARGET.FIELD");
+    Target t;
+    std::string err;
+    if (!resolveTarget(w[1], t, err)) return fail(err);
+    const FieldInfo* f = t.info->field(t.member);
+    if (!f) return fail(t.info->name + " has no field " + t.member);
+    return okWith(f->get(*t.component).toString());
+}
+
+CommandResult Console::set(const std::vector<std::string>& w) {
+    if (w.size() < 3) return fail("usage: set TARGET.FIELD VALUE");
+    Target t;
+    std::string err;
+    if (!resolveTarget(w[1], t, err)) return fail(err);
+    const FieldInfo* f = t.info->field(t.member);
+    if (!f) return fail(t.info->name + " has no field " + t.member);
+    ResolveContext ctx;
+    ctx.world = &world_;
+    ctx.findObject = [this](std::string_view path) { return world_.findPath(path); };
+    err = f->set(*t.component, valueFromWords(w, 2, w.size()), ctx);
+    if (!err.empty()) return fail(t.info->name + "." + t.member + ": " + err);
+    return okWith();
+}
+
+CommandResult Console::call(const std::vector<std::string>& w) {
+    if (w.size() < 2) return fail("usage: call TARGET.OPERATION [ARGUMENT]");
+    Target t;
+    std::string err;
+    if (!resolveTarget(w[1], t, err)) return fail(err);
+    const OperationInfo* op = t.info->operation(t.member);
+    if (!op) return fail(t.info->name + " has no operation " + t.member);
+    if (op->arity == 0 && w.size() > 2) return fail(t.info->name + "." + t.member + " takes no argument");
+    if (op->arity == 1 && w.size() < 3)
+        return fail(t.info->name + "." + t.member + " needs one argument (" + op->argumentType + ")");
+    ResolveContext ctx;
+    ctx.world = &world_;
+    ctx.findObject = [this](std::string_view path) { return world_.findPath(path); };
+    Value arg = valueFromWords(w, 2, w.size());
+    err = op->call(*t.component, op->arity == 1 ? &arg : nullptr, &ctx);
+    if (!err.empty()) return fail(t.info->name + "." + t.member + ": " + err);
+    return okWith();
+}
+
+CommandResult Console::objectCommand(const std::string& cmd, const std::vector<std::string>& w) {
+    if (w.size() < 2) return fail("usage: " + cmd + " OBJ");
+    SceneObject* o = findObject(w[1]);
+    if (!o) return fail("no object " + w[1]);
+    if (cmd == "show" || cmd == "hide") {
+        o->setActive(cmd == "show");
+        return okWith();
+    }
+    if (cmd == "active") return okWith(o->activeSelf() ? "true" : "false");
+    if (cmd == "position") return okWith(Value(o->transform().position()).toString());
+    if (cmd == "rotation") return okWith(Value(o->transform().eulerAngles()).toString());
+    Value v = valueFromWords(w, 2, w.size());
+    if (!v.isNumbers(3)) return fail("usage: " + cmd + " OBJ X Y Z");
+    const auto n = v.numbers();
+    if (cmd == "move") o->transform().setPosition({n[0], n[1], n[2]});
+    else o->transform().setEulerAngles({n[0], n[1], n[2]});
+    return okWith();
+}
+
+bool Console::queryValue(const std::vector<std::string>& w, std::size_t& next, Value& out, std::string& label,
+                         std::string& error) {
+    const std::string& q = w[1];
+    if (q == "active" || q == "position" || q == "rotation") {
+        if (w.size() < 3) {
+            error = "usage: expect " + q + " OBJ OP VALUE";
+            return false;
+        }
+        SceneObject* o = findObject(w[2]);
+        if (!o) {
+            error = "no object " + w[2];
+            return false;
+        }
+        label = q + " " + w[2];
+        if (q == "active") out = Value(o->activeInHierarchy());
+        else if (q == "position") out = Value(o->transform().position());
+        else out = Value(o->transform().eulerAngles());
+        next = 3;
+        return true;
+    }
+    if (q == "scene") {
+        out = Value(world_.activeScene().name());
+        label = "scene";
+        next = 2;
+        return true;
+    }
+    Target t;
+    if (!resolveTarget(q, t, error)) return false;
+    const FieldInfo* f = t.info->field(t.member);
+    if (!f) {
+        error = t.info->name + " has no field " + t.member;
+        return false;
+    }
+    out = f->get(*t.component);
+    label = q;
+    next = 2;
+    return true;
+}
+
+CommandResult Console::expect(const std::vector<std::string>& w) {
+    CommandResult r;
+    r.expectation = true;
+    if (w.size() < 3) {
+        r.ok = false;
+        r.error = "usage: expect QUERY OP VALUE";
+        return r;
+    }
+    if (w[1] == "log") {
+        if (w.size() < 4 || (w[2] != "contains" && w[2] != "lacks")) {
+            r.ok = false;
+            r.error = "usage: expect log contains TEXT | expect log lacks TEXT";
+            return r;
+        }
+        std::string text = joinWords(w, 3);
+        if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+        const bool has = world_.log().contains(text);
+        if (has != (w[2] == "contains")) {
+            r.ok = false;
+            r.error = "expected the log " + std::string(has ? "not to contain" : "to contain") + " the line \"" + text + "\"";
+        }
+        return r;
+    }
+    std::size_t next = 0;
+    Value actual;
+    std::string label, err;
+    if (!queryValue(w, next, actual, label, err)) {
+        r.ok = false;
+        r.error = err;
+        return r;
+    }
+    if (next >= w.size()) {
+        r.ok = false;
+        r.error = "expect: missing operator (== != < <= > >= ~=)";
+        return r;
+    }
+    const std::string op = w[next];
+    std::size_t end = w.size();
+    double tol = 1e-3;
+    for (std::size_t i = next + 1; i < w.size(); ++i)
+        if (w[i] == "within") {
+            if (i + 1 >= w.size() || !parseDouble(w[i + 1], tol)) {
+                r.ok = false;
+                r.error = "expect: \"within\" needs a tolerance";
+                return r;
+            }
+            end = i;
+            break;
+        }
+    Value expected = valueFromWords(w, next + 1, end);
+    if (!compareValues(actual, op, expected, tol, err)) {
+        r.ok = false;
+        r.error = err.empty() ? "expected " + label + " " + op + " " + expected.toString() + ", got " + actual.toString() : err;
+    }
+    return r;
+}
+
+bool compareValues(const Value& a, const std::string& op, const Value& e, double tol, std::string& error) {
+    static const char* ops[] = {"==", "!=", "<", "<=", ">", ">=", "~="};
+    bool known = false;
+    for (const char* o : ops) known |= op == o;
+    if (!known) {
+        error = "unknown operator " + op + " (== != < <= > >= ~=)";
+        return false;
+    }
+    if (a.isNumber() && e.isNumber()) {
+        const double x = a.asNumber(), y = e.asNumber();
+        if (op == "==") return x == y;
+        if (op == "!=") return x != y;
+        if (op == "<") return x < y;
+        if (op == "<=") return x <= y;
+        if (op == ">") return x > y;
+        if (op == ">=") return x >= y;
+        return std::fabs(x - y) <= tol;
+    }
+    if (a.isList() && e.isList()) {
+        const auto& la = a.asList();
+        const auto& le = e.asList();
+        if (op == "~=" || op == "==" || op == "!=") {
+            bool same = la.size() == le.size();
+            for (std::size_t i = 0; same && i < la.size(); ++i) {
+                if (la[i].isNumber() && le[i].isNumber()) {
+                    const double d = std::fabs(la[i].asNumber() - le[i].asNumber());
+                    same = op == "~=" ? d <= tol : d == 0;
+                } else {
+                    same = la[i].toString() == le[i].toString();
+                }
+            }
+            return op == "!=" ? !same : same;
+        }
+        error = "lists compare only with ==, != and ~=";
+        return false;
+    }
+    if (op != "==" && op != "!=") {
+        error = "only numbers compare with " + op + " (got " + a.kindName() + ")";
+        return false;
+    }
+    // Booleans, strings, references ("@path") and none compare by their text.
+    std::string ta = a.toString(), te = e.toString();
+    if (a.isString() && !e.isString()) ta = a.asString(); // a reference compared with @path
+    const bool same = ta == te || (a.isString() && e.isString() && a.asString() == e.asString());
+    return op == "==" ? same : !same;
+}
+
+ScriptReport Console::runScript(const std::filesystem::path& file, std::ostream& out) {
+    std::ifstream in(file);
+    if (!in) {
+        out << file.string() << ": cannot be read\n";
+        out << "0 passed, 1 failed\n";
+        return {0, 1, false};
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return runScriptText(ss.str(), file.string(), out);
+}
+
+ScriptReport Console::runScriptText(const std::string& text, const std::string& label, std::ostream& out) {
+    ScriptReport rep;
+    std::istringstream in(text);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        auto words = split(line);
+        if (!words.empty() && words[0] == "quit") {
+            rep.quit = true;
+            break;
+        }
+        CommandResult r = execute(line);
+        if (!r.ok) {
+            ++rep.failed;
+            out << label << ":" << n << ": " << r.error << "\n";
+        } else {
+            if (r.expectation) ++rep.passed;
+            if (!r.output.empty()) out << r.output << "\n";
+        }
+    }
+    out << rep.passed << " passed, " << rep.failed << " failed\n";
+    return rep;
+}
+
+} // namespace hex

@@ -1,0 +1,77 @@
+#pragma once
+// The console: the testers' and level designers' tool. The same commands run one by one (the in-game
+// console, the inspector) or from a script file (hexhouse --headless --script FILE). See docs/console.md.
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/value.h"
+
+namespace hex {
+
+class World;
+class SceneObject;
+class Component;
+struct ClassInfo;
+
+struct CommandResult {
+    bool ok = true;
+    std::string output;      // what the command prints (a value, a list); may be empty
+    std::string error;       // why it failed
+    bool expectation = false; // the command was an `expect`
+};
+
+struct ScriptReport {
+    int passed = 0;
+    int failed = 0;
+    bool quit = false;
+};
+
+class Console {
+public:
+    explicit Console(World& world);
+
+    // Extra commands from other parts (input injection, screenshots): the handler gets the words after
+    // the command's name and returns the result.
+    using Handler = std::function<CommandResult(const std::vector<std::string>& words)>;
+    void addCommand(const std::string& name, const std::string& usage, Handler handler);
+
+    CommandResult execute(const std::string& line);
+    // Runs a script; prints one line per failure with its line number and the closing line "N passed, N failed".
+    ScriptReport runScript(const std::filesystem::path& file, std::ostream& out);
+    ScriptReport runScriptText(const std::string& text, const std::string& label, std::ostream& out);
+
+    // Splits a command line into words; double quotes keep blanks ("Hammer ").
+    static std::vector<std::string> split(const std::string& line, std::string* error = nullptr);
+    std::string help() const;
+
+    // An object by "@path" (inactive ones too) or by name (active first, then any).
+    SceneObject* findObject(const std::string& designator) const;
+
+private:
+    struct Target {
+        Component* component = nullptr;
+        const ClassInfo* info = nullptr;
+        std::string member; // field or operation name
+    };
+    bool resolveTarget(const std::string& word, Target& out, std::string& error) const;
+    CommandResult get(const std::vector<std::string>& w);
+    CommandResult set(const std::vector<std::string>& w);
+    CommandResult call(const std::vector<std::string>& w);
+    CommandResult expect(const std::vector<std::string>& w);
+    CommandResult objectCommand(const std::string& cmd, const std::vector<std::string>& w);
+    bool queryValue(const std::vector<std::string>& w, std::size_t& next, Value& out, std::string& label,
+                    std::string& error);
+
+    World& world_;
+    std::map<std::string, std::pair<std::string, Handler>> extra_;
+};
+
+// Compares two values by an operator (==, !=, <, <=, >, >=, ~=) with a tolerance for ~=.
+bool compareValues(const Value& actual, const std::string& op, const Value& expected, double tolerance,
+                   std::string& error);
+
+} // namespace hex

@@ -80,6 +80,14 @@ private:
     std::unordered_map<std::type_index, const ClassInfo*> byType_;
 };
 
+// "hex::BoxCollider" -> "BoxCollider".
+inline const char* unqualifiedName(const char* name) {
+    const char* r = name;
+    for (const char* p = name; *p; ++p)
+        if (p[0] == ':' && p[1] == ':') r = p + 2;
+    return r;
+}
+
 template <class T> class ClassBuilder;
 template <class T> struct Describe {
     static void fields(ClassBuilder<T>& c);
@@ -160,8 +168,12 @@ template <class T> bool Registry::add(const char* name) {
 // Inside a class body: lets its registration reach private fields.
 #define HEX_CLASS(T) friend struct ::hex::Describe<T>;
 
-// In a .cpp, followed by the body that registers fields and operations through `c`.
+// In a .cpp (at global scope or inside namespace hex), followed by the body that registers fields and
+// operations through `c`. The class is registered under its name without namespaces.
+#define HEX_CAT_(a, b) a##b
+#define HEX_CAT(a, b) HEX_CAT_(a, b)
 #define HEX_DESCRIBE(T)                                                                                     \
     template <> void hex::Describe<T>::fields(hex::ClassBuilder<T>& c);                                     \
-    [[maybe_unused]] static const bool hexRegistered_##T = ::hex::Registry::instance().add<T>(#T);         \
+    [[maybe_unused]] static const bool HEX_CAT(hexRegistered_, __LINE__) =                                  \
+        ::hex::Registry::instance().add<T>(::hex::unqualifiedName(#T));                                     \
     template <> void hex::Describe<T>::fields([[maybe_unused]] hex::ClassBuilder<T>& c)

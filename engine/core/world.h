@@ -26,12 +26,10 @@
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/registry.h"
+#include "engine/core/scene_file.h"
 
 namespace hex {
 
-struct ObjectBlueprint;
-struct Template;
-class TemplateLibrary;
 
 struct Clock {
     double time = 0;           // scaled seconds since the world started
@@ -101,6 +99,9 @@ public:
     void setFixedFrameTime(double seconds) { fixedFrameTime_ = seconds; }
     double fixedFrameTime() const { return fixedFrameTime_; }
     void advanceFrames(int n);
+    // Asks the application to end after this frame (the menu's quit button).
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
     void advanceSeconds(double seconds); // of real time, in frames of the fixed frame time
 
     // --- scenes
@@ -228,6 +229,7 @@ private:
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> systems_;
     bool inFrame_ = false;
+    bool quitRequested_ = false;
 };
 
 } // namespace hex

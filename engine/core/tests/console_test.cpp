@@ -1,0 +1,113 @@
+// The console and its scripts.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/core/console.h"
+#include "engine/core/tests/test_classes.h"
+
+namespace hex::test {
+namespace {
+
+struct ConsoleTest : ::testing::Test {
+    World w{WorldOptions{.echoLog = false}};
+    Console console{w};
+    SceneObject& keeper = w.createObject("Keeper");
+    Recorder& rec = keeper.add<Recorder>();
+    SceneObject& hammer = w.createObject("Hammer ");
+    Recorder& rec2 = hammer.add<Recorder>();
+
+    ScriptReport run(const std::string& script, std::string* out = nullptr) {
+        std::ostringstream s;
+        auto r = console.runScriptText(script, "test.hex", s);
+        if (out) *out = s.str();
+        return r;
+    }
+};
+
+TEST_F(ConsoleTest, GetSetAndCallReachRegisteredMembers) {
+    EXPECT_TRUE(console.execute("set Recorder.number 5").ok);
+    EXPECT_EQ(rec.number, 5) << "a bare class name means its first behaviour";
+    EXPECT_TRUE(console.execute("set \"Hammer \":Recorder.label \"two words \"").ok);
+    EXPECT_EQ(rec2.label, "two words ");
+    EXPECT_TRUE(console.execute("set @Keeper:Recorder.offset 1 2.5 3").ok);
+    EXPECT_EQ(rec.offset, Vec3(1, 2.5f, 3));
+    EXPECT_TRUE(console.execute("set Recorder.target \"@Hammer \"").ok);
+    EXPECT_EQ(rec.target.get(), &hammer);
+    EXPECT_EQ(console.execute("get Recorder.number").output, "5");
+    EXPECT_TRUE(console.execute("call Recorder.Poke").ok);
+    EXPECT_TRUE(console.execute("call Recorder.Add 10").ok);
+    EXPECT_EQ(rec.number, 16);
+}
+
+TEST_F(ConsoleTest, BadCommandsAreClearFailures) {
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    for (Case c : {Case{"fly away", "unknown command fly"}, Case{"get Nobody.x", "unknown class Nobody"},
+                   Case{"get Recorder.nope", "Recorder has no field nope"},
+                   Case{"set Recorder.number many", "Recorder.number: expected a number, got a string"},
+                   Case{"call Recorder.Add", "needs one argument"}, Case{"call Recorder.Poke 3", "takes no argument"},
+                   Case{"show Ghost", "no object Ghost"}, Case{"frames -2", "usage: frames N"},
+                   Case{"get Stepper.step", "no active Stepper"}, Case{"echo \"open", "a quote is not closed"},
+                   Case{"expect Recorder.number <> 3", "unknown operator <>"}}) {
+        auto r = console.execute(c.line);
+        EXPECT_FALSE(r.ok) << c.line;
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << c.line << " -> " << r.error;
+    }
+}
+
+TEST_F(ConsoleTest, ExpectationsCompare) {
+    rec.number = 3;
+    rec.speed = 2.5f;
+    rec.flag = true;
+    keeper.transform().setPosition({1, 2, 3});
+    struct Case {
+        const char* line;
+        bool pass;
+    };
+    for (Case c : {Case{"expect Recorder.number == 3", true}, Case{"expect Recorder.number != 3", false},
+                   Case{"expect Recorder.number < 4", true}, Case{"expect Recorder.number >= 4", false},
+                   Case{"expect Recorder.speed ~= 2.51 within 0.02", true}, Case{"expect Recorder.speed ~= 2.6", false},
+                   Case{"expect Recorder.flag == true", true}, Case{"expect Recorder.label == \"\"", true},
+                   Case{"expect position Keeper ~= 1 2 3", true}, Case{"expect position Keeper == 1 2 4", false},
+                   Case{"expect active Keeper == true", true}, Case{"expect Recorder.target == none", true}}) {
+        auto r = console.execute(c.line);
+        EXPECT_TRUE(r.expectation);
+        EXPECT_EQ(r.ok, c.pass) << c.line << " -> " << r.error;
+    }
+}
+
+TEST_F(ConsoleTest, ScriptsReportFailuresByLineAndEndWithTheCount) {
+    std::string out;
+    auto r = run("# a comment\n"
+                 "set Recorder.number 2\n"
+                 "expect Recorder.number == 2\n"
+                 "expect Recorder.number == 9\n"
+                 "bogus\n"
+                 "frames 3\n"
+                 "expect Recorder.number > 1\n",
+                 &out);
+    EXPECT_EQ(r.passed, 2);
+    EXPECT_EQ(r.failed, 2);
+    EXPECT_NE(out.find("test.hex:4: expected Recorder.number == 9, got 2"), std::string::npos) << out;
+    EXPECT_NE(out.find("test.hex:5: unknown command bogus"), std::string::npos) << out;
+    EXPECT_EQ(out.substr(out.rfind('\n', out.size() - 2) + 1), "2 passed, 2 failed\n");
+}
+
+TEST_F(ConsoleTest, LogExpectationsAndObjectCommands) {
+    EXPECT_TRUE(console.execute("hide Keeper").ok);
+    EXPECT_FALSE(keeper.activeSelf());
+    EXPECT_TRUE(console.execute("show Keeper").ok) << "hidden objects are found by name too";
+    EXPECT_TRUE(console.execute("move Keeper 4 5 6").ok);
+    EXPECT_EQ(console.execute("position Keeper").output, "[4, 5, 6]");
+    w.log().write("Le joueur rampe");
+    EXPECT_TRUE(console.execute("expect log contains Le joueur rampe").ok);
+    EXPECT_TRUE(console.execute("expect log contains \"Le joueur rampe\"").ok);
+    EXPECT_FALSE(console.execute("expect log contains Le joueur se relève").ok);
+    EXPECT_TRUE(console.execute("expect log lacks Enemy Died").ok);
+}
+
+} // namespace
+} // namespace hex::test
