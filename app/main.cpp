@@ -1,0 +1,34 @@
+// hexhouse: the game. Windowed play by default; --headless runs it without window, GPU or sound device,
+// for scripts, tests and the autoplay bot.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/session.h"
+
+#ifdef HEX_HAS_WINDOW
+int runWindowed(const Options& o, Session& s);
+#endif
+
+int main(int argc, char** argv) {
+    Options o;
+    std::string error;
+    if (!parseOptions(std::vector<std::string>(argv + 1, argv + argc), o, error)) {
+        std::cerr << "hexhouse: " << error << "\n" << usageText();
+        return 2;
+    }
+    if (o.help) {
+        std::cout << usageText();
+        return 0;
+    }
+    Session s;
+    if (!startSession(o, findAssetRoot(o.assets, argv[0]), s)) return 1;
+    if (o.headless) return runHeadless(o, s);
+#ifdef HEX_HAS_WINDOW
+    return runWindowed(o, s);
+#else
+    std::cerr << "hexhouse: this build has no window; run with --headless\n";
+    return 1;
+#endif
+}

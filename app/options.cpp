@@ -1,0 +1,67 @@
+#include "app/options.h"
+
+#include <cstdlib>
+
+namespace {
+
+bool number(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0';
+}
+
+} // namespace
+
+const char* usageText() {
+    return "usage: hexhouse [--headless] [--scene NAME] [--script FILE] [--frames N] [--seconds S]\n"
+           "                [--seed N] [--fixed-dt S] [--screenshot FILE.png [--at SECONDS]] [--assets DIR]\n"
+           "                [--autoplay]\n"
+           "Without --scene the game starts in the menu. --headless runs without window, GPU or sound device.\n";
+}
+
+bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto numeric = [&](double& out, double min, bool whole) -> bool {
+            std::string v;
+            if (!value(v)) return false;
+            if (!number(v, out) || out < min || (whole && out != double(static_cast<long long>(out)))) {
+                error = a + ": \"" + v + "\" is not a valid " + (whole ? "whole number" : "number");
+                return false;
+            }
+            return true;
+        };
+        double d = 0;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--script") { if (!value(o.script)) return false; }
+        else if (a == "--scene") { if (!value(o.scene)) return false; }
+        else if (a == "--assets") { if (!value(o.assets)) return false; }
+        else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
+        else if (a == "--frames") { if (!numeric(d, 0, true)) return false; o.frames = int(d); }
+        else if (a == "--seconds") { if (!numeric(d, 0, false)) return false; o.seconds = d; }
+        else if (a == "--seed") { if (!numeric(d, 0, true)) return false; o.seed = static_cast<unsigned long long>(d); }
+        else if (a == "--at") { if (!numeric(d, 0, false)) return false; o.screenshotAt = d; }
+        else if (a == "--fixed-dt") {
+            if (!numeric(d, 0, false)) return false;
+            if (d <= 0 || d > 1) {
+                error = "--fixed-dt: a frame lasts more than 0 and at most 1 second";
+                return false;
+            }
+            o.fixedDt = d;
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}

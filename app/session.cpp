@@ -1,0 +1,53 @@
+#include "app/session.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+std::string findAssetRoot(const std::string& fromOptions, const char* argv0) {
+    if (!fromOptions.empty()) return fromOptions;
+    if (const char* env = std::getenv("HEXHOUSE_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec && argv0) exe = fs::absolute(argv0, ec);
+    // build/<preset>/hexhouse -> the source tree's assets/
+    for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
+        if (fs::is_directory(p / "assets" / "scenes", ec)) return (p / "assets").string();
+    return HEX_ASSET_DIR;
+}
+
+bool startSession(const Options& o, const std::string& assetRoot, Session& s) {
+    hex::WorldOptions wo;
+    wo.assetRoot = assetRoot;
+    if (o.seed) wo.seed = *o.seed;
+    s.world = std::make_unique<hex::World>(wo);
+    if (o.fixedDt) s.world->setFixedFrameTime(*o.fixedDt);
+    s.console = std::make_unique<hex::Console>(*s.world);
+    auto errors = s.world->loadSceneNow(o.scene);
+    if (!errors.empty()) {
+        for (const auto& e : errors) std::cerr << e << "\n";
+        std::cerr << "hexhouse: the scene \"" << o.scene << "\" could not be loaded\n";
+        return false;
+    }
+    return true;
+}
+
+int runHeadless(const Options& o, Session& s) {
+    hex::World& w = *s.world;
+    int code = 0;
+    if (!o.script.empty()) {
+        auto report = s.console->runScript(o.script, std::cout);
+        if (report.failed > 0) code = 1;
+        if (report.quit) return code;
+    }
+    if (o.frames) w.advanceFrames(*o.frames);
+    if (o.seconds) w.advanceSeconds(*o.seconds);
+    if (o.script.empty() && !o.frames && !o.seconds) {
+        // Nothing asked for: run the game until it asks to quit.
+        while (!w.quitRequested()) w.advanceFrames(1);
+    }
+    return code;
+}

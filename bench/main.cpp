@@ -1,0 +1,4 @@
+// The benchmarks of every part, in one executable (make bench).
+#include <benchmark/benchmark.h>
+
+BENCHMARK_MAIN();
