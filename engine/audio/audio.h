@@ -1,0 +1,90 @@
+#pragma once
+// The audio engine part: `world.system<Audio>()`. It keeps the world's sound clips, knows the active
+// sources and listener, and at the end of each frame hands what sounds to the sound device.
+//
+// With a device (OpenAL Soft, HRTF where the device allows) the sounds are heard; without one (headless
+// runs, tests, no sound card, or when the app asks for none) the very same rules run on the audio clock
+// alone, so isPlaying() answers the same way either way. The audio clock is the world's unscaled time.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/math.h"
+#include "engine/core/world.h"
+
+namespace hex {
+
+class OpenAlOutput;
+
+// Where the listener is and how it is turned (engine coordinates: left-handed, Y up, Z forward).
+struct ListenerPose {
+    Vec3 position{0};
+    Vec3 forward{0, 0, 1};
+    Vec3 up{0, 1, 0};
+};
+
+// The share of volume left at `distance` from a source: 1 up to minDistance, then minDistance / distance,
+// no lower than at maxDistance.
+float distanceAttenuation(float distance, float minDistance, float maxDistance);
+
+// A sound as the device has it, read back from the device (tests, the inspector).
+struct DeviceVoice {
+    std::uint64_t id = 0;
+    float gain = 0;
+    Vec3 position{0}; // engine coordinates
+    bool relativeToListener = false;
+    bool looping = false;
+    bool playing = false;
+};
+
+class Audio : public Subsystem {
+public:
+    explicit Audio(World& world);
+    ~Audio() override;
+
+    // Whether worlds created from now on try to open a sound device (default: yes). The app turns it off
+    // for headless runs and when asked for no sound.
+    static void setDeviceWanted(bool wanted);
+    static bool deviceWanted();
+
+    bool hasDevice() const { return output_ != nullptr; }
+    // One line about the output: the device's name and whether HRTF is on, or why there is no device.
+    const std::string& outputDescription() const { return description_; }
+
+    // The audio clock: unscaled seconds.
+    double now() const;
+
+    // The clip `name` from sounds/<name>.wav under the world's asset folder, loaded once.
+    std::shared_ptr<AudioClip> clip(const std::string& name, std::string& error);
+
+    // The listener heard now (nullptr: none, the listener is at the origin).
+    AudioListener* listener() const { return listeners_.empty() ? nullptr : listeners_.back(); }
+    ListenerPose listenerPose() const;
+
+    // Sounds the device is playing now; empty without a device.
+    std::vector<DeviceVoice> deviceVoices() const;
+
+    void frameEnd() override;
+
+    // Kept by the components themselves while they take part.
+    void addSource(AudioSource& s);
+    void removeSource(AudioSource& s);
+    void addListener(AudioListener& l);
+    void removeListener(AudioListener& l);
+    std::uint64_t newVoiceId() { return ++lastVoiceId_; }
+
+private:
+    World& world_;
+    std::unique_ptr<OpenAlOutput> output_;
+    std::string description_;
+    std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
+    std::vector<AudioSource*> sources_;
+    std::vector<AudioListener*> listeners_;
+    std::uint64_t lastVoiceId_ = 0;
+};
+
+} // namespace hex

@@ -1,0 +1,187 @@
+#include "engine/audio/openal_output.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+namespace hex {
+
+namespace {
+
+// OpenAL is right-handed; the engine is left-handed with Z forward: flip Z both ways.
+void toOpenAl(const Vec3& v, ALfloat out[3]) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = -v.z;
+}
+Vec3 fromOpenAl(const ALfloat v[3]) { return Vec3(v[0], v[1], -v[2]); }
+
+// How many device sources we allow ourselves; OpenAL Soft offers 256 by default.
+constexpr std::size_t kMostSources = 128;
+
+} // namespace
+
+struct OpenAlOutput::Device {
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    ~Device() {
+        if (context) {
+            if (alcGetCurrentContext() == context) alcMakeContextCurrent(nullptr);
+            alcDestroyContext(context);
+        }
+        if (device) alcCloseDevice(device);
+    }
+};
+
+std::unique_ptr<OpenAlOutput> OpenAlOutput::open(std::string& description) {
+    auto d = std::make_unique<Device>();
+    d->device = alcOpenDevice(nullptr);
+    if (!d->device) {
+        description = "no sound device could be opened; sounds are timed but not heard";
+        return nullptr;
+    }
+    // Ask for HRTF; the device turns it on only where it can (stereo output with HRTF data).
+    const bool hrtfKnown = alcIsExtensionPresent(d->device, "ALC_SOFT_HRTF") == ALC_TRUE;
+    std::vector<ALCint> attributes;
+    if (hrtfKnown) attributes = {ALC_HRTF_SOFT, ALC_TRUE};
+    attributes.push_back(0);
+    d->context = alcCreateContext(d->device, attributes.data());
+    if (!d->context || alcMakeContextCurrent(d->context) != ALC_TRUE) {
+        description = "the sound device refused a context; sounds are timed but not heard";
+        return nullptr;
+    }
+    // Distance attenuation is the audio part's own (the same with or without a device).
+    alDistanceModel(AL_NONE);
+
+    const ALCchar* name = alcGetString(d->device, ALC_DEVICE_SPECIFIER);
+    description = std::string("sound device \"") + (name ? name : "?") + "\"";
+    ALCint hrtf = ALC_FALSE;
+    if (hrtfKnown) alcGetIntegerv(d->device, ALC_HRTF_SOFT, 1, &hrtf);
+    description += hrtf ? ", HRTF on" : ", HRTF off";
+    return std::unique_ptr<OpenAlOutput>(new OpenAlOutput(std::move(d)));
+}
+
+OpenAlOutput::OpenAlOutput(std::unique_ptr<Device> device) : device_(std::move(device)) {}
+
+OpenAlOutput::~OpenAlOutput() {
+    alcMakeContextCurrent(device_->context);
+    for (auto& [id, p] : playing_) {
+        alSourceStop(p.source);
+        alDeleteSources(1, &p.source);
+    }
+    for (ALuint s : freeSources_) alDeleteSources(1, &s);
+    for (auto& [clip, b] : buffers_) alDeleteBuffers(1, &b.buffer);
+}
+
+void OpenAlOutput::problemOnce(const std::string& text) {
+    if (std::find(said_.begin(), said_.end(), text) != said_.end()) return;
+    said_.push_back(text);
+    problems_.push_back(text);
+}
+
+unsigned OpenAlOutput::bufferFor(const std::shared_ptr<AudioClip>& clip) {
+    auto it = buffers_.find(clip.get());
+    if (it != buffers_.end()) return it->second.buffer;
+    alGetError();
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    const auto& s = clip->samples();
+    alBufferData(buffer, AL_FORMAT_MONO16, s.data(), ALsizei(s.size() * sizeof(std::int16_t)), clip->sampleRate());
+    if (alGetError() != AL_NO_ERROR) {
+        if (buffer) alDeleteBuffers(1, &buffer);
+        problemOnce("sound clip \"" + clip->assetName() + "\" could not be given to the sound device");
+        return 0;
+    }
+    buffers_[clip.get()] = {clip, buffer};
+    return buffer;
+}
+
+void OpenAlOutput::begin(const ListenerPose& listener) {
+    alcMakeContextCurrent(device_->context);
+    ALfloat position[3];
+    toOpenAl(listener.position, position);
+    ALfloat orientation[6];
+    toOpenAl(listener.forward, orientation);
+    toOpenAl(listener.up, orientation + 3);
+    alListenerfv(AL_POSITION, position);
+    alListenerfv(AL_ORIENTATION, orientation);
+    for (auto& [id, p] : playing_) p.seen = false;
+}
+
+void OpenAlOutput::play(const Sound& sound) {
+    auto it = playing_.find(sound.id);
+    if (it == playing_.end()) {
+        const ALuint buffer = bufferFor(sound.clip);
+        if (!buffer) return;
+        ALuint source = 0;
+        if (!freeSources_.empty()) {
+            source = freeSources_.back();
+            freeSources_.pop_back();
+        } else if (playing_.size() < kMostSources) {
+            alGetError();
+            alGenSources(1, &source);
+            if (alGetError() != AL_NO_ERROR) source = 0;
+        }
+        if (!source) {
+            problemOnce("the sound device has no free source; some sounds are not heard");
+            return;
+        }
+        alSourcei(source, AL_BUFFER, ALint(buffer));
+        alSourcei(source, AL_LOOPING, sound.loop ? AL_TRUE : AL_FALSE);
+        // A sound told late (a device switched on while it sounds) starts where it should be by now.
+        const double length = sound.clip->duration();
+        double offset = sound.offset;
+        if (sound.loop && length > 0) offset = std::fmod(offset, length);
+        alSourcef(source, AL_SEC_OFFSET, offset > 0.02 && offset < length ? float(offset) : 0.0f);
+        it = playing_.emplace(sound.id, Playing{source, false}).first;
+        alSourcePlay(source);
+    }
+    const ALuint source = it->second.source;
+    it->second.seen = true;
+    alSourcef(source, AL_GAIN, sound.gain);
+    alSourcei(source, AL_SOURCE_RELATIVE, sound.positioned ? AL_FALSE : AL_TRUE);
+    ALfloat position[3] = {0, 0, 0};
+    if (sound.positioned) toOpenAl(sound.position, position);
+    alSourcefv(source, AL_POSITION, position);
+}
+
+void OpenAlOutput::end() {
+    for (auto it = playing_.begin(); it != playing_.end();) {
+        if (it->second.seen) {
+            ++it;
+            continue;
+        }
+        alSourceStop(it->second.source);
+        alSourcei(it->second.source, AL_BUFFER, 0);
+        freeSources_.push_back(it->second.source);
+        it = playing_.erase(it);
+    }
+}
+
+std::vector<DeviceVoice> OpenAlOutput::voices() const {
+    alcMakeContextCurrent(device_->context);
+    std::vector<DeviceVoice> r;
+    for (const auto& [id, p] : playing_) {
+        DeviceVoice v;
+        v.id = id;
+        alGetSourcef(p.source, AL_GAIN, &v.gain);
+        ALfloat position[3] = {0, 0, 0};
+        alGetSourcefv(p.source, AL_POSITION, position);
+        v.position = fromOpenAl(position);
+        ALint value = 0;
+        alGetSourcei(p.source, AL_SOURCE_RELATIVE, &value);
+        v.relativeToListener = value == AL_TRUE;
+        alGetSourcei(p.source, AL_LOOPING, &value);
+        v.looping = value == AL_TRUE;
+        alGetSourcei(p.source, AL_SOURCE_STATE, &value);
+        v.playing = value == AL_PLAYING;
+        r.push_back(v);
+    }
+    std::sort(r.begin(), r.end(), [](const DeviceVoice& a, const DeviceVoice& b) { return a.id < b.id; });
+    return r;
+}
+
+} // namespace hex

@@ -1,0 +1,65 @@
+#pragma once
+// The sound device, through OpenAL Soft. It plays what the audio part tells it each frame: every sound
+// that should be heard, with its gain and place. A sound that is no longer told is stopped. Volume over
+// distance is worked out by the audio part (the device does no distance attenuation of its own); the
+// device places the sound around the listener (with HRTF when the device allows it).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/audio.h"
+
+namespace hex {
+
+class OpenAlOutput {
+public:
+    // Opens the default device; nullptr when there is none. `description` says which, or why not.
+    static std::unique_ptr<OpenAlOutput> open(std::string& description);
+    ~OpenAlOutput();
+    OpenAlOutput(const OpenAlOutput&) = delete;
+    OpenAlOutput& operator=(const OpenAlOutput&) = delete;
+
+    struct Sound {
+        std::uint64_t id = 0;
+        std::shared_ptr<AudioClip> clip;
+        double offset = 0; // seconds since it began
+        float gain = 1;
+        Vec3 position{0};  // engine coordinates
+        bool positioned = false; // false: heard at the listener (2D)
+        bool loop = false;
+    };
+
+    // One frame: the listener, then every sound heard now, then end() stops the others.
+    void begin(const ListenerPose& listener);
+    void play(const Sound& sound);
+    void end();
+
+    std::vector<DeviceVoice> voices() const;
+    // Problems met while playing (no free device source, ...), each said once; the audio part logs them.
+    std::vector<std::string> takeProblems() { return std::move(problems_); }
+
+private:
+    struct Device;
+    explicit OpenAlOutput(std::unique_ptr<Device> device);
+    unsigned bufferFor(const std::shared_ptr<AudioClip>& clip);
+    void problemOnce(const std::string& text);
+
+    struct Playing {
+        unsigned source = 0;
+        bool seen = false;
+    };
+    struct Buffer {
+        std::shared_ptr<AudioClip> clip; // held so its address is never reused while the buffer lives
+        unsigned buffer = 0;
+    };
+    std::unique_ptr<Device> device_;
+    std::unordered_map<std::uint64_t, Playing> playing_;
+    std::unordered_map<const AudioClip*, Buffer> buffers_;
+    std::vector<unsigned> freeSources_;
+    std::vector<std::string> problems_;
+    std::vector<std::string> said_;
+};
+
+} // namespace hex
