@@ -1,0 +1,63 @@
+#pragma once
+// The renderer: draws the scene at the end of every frame into the window it is attached to. Without a
+// window (headless runs, tests) it does nothing and touches no GL at all.
+//
+// Each frame: the main camera's picture, then the cameras with a smaller viewport in their own
+// rectangles, then the user interface's DrawList on top (from the overlay hook), then the tools hook
+// (the console and inspector draw themselves there), then the picture is shown.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/ui/draw_list.h"
+
+namespace hex {
+
+class Window;
+class Camera;
+
+class Renderer : public Subsystem {
+public:
+    explicit Renderer(World& world);
+    ~Renderer() override;
+
+    // Starts drawing into a window (makes its context current and builds the GL resources); false and a
+    // message when the shaders cannot be built. Call detach() before the window closes.
+    bool attach(Window& window, std::string& error);
+    void detach();
+    bool attached() const { return window_ != nullptr; }
+
+    // What the user interface wants drawn on top of the picture; called once per drawn frame.
+    void setOverlay(std::function<const DrawList*()> overlay) { overlay_ = std::move(overlay); }
+    // Called after the overlay, before the picture is shown (Dear ImGui draws here).
+    void setToolsHook(std::function<void()> hook) { tools_ = std::move(hook); }
+
+    // Draws the current scene now and writes it to a PNG file; returns "" or what went wrong.
+    std::string screenshot(const std::filesystem::path& file);
+    // Writes the next drawn frame to a PNG file and logs the outcome ("screenshot written: FILE").
+    void requestScreenshot(const std::filesystem::path& file) { pendingShot_ = file; }
+    // Draws the current scene now and returns its pixels (RGBA, rows from the bottom up).
+    ImageData capture();
+
+    // Draws and shows the frame.
+    void frameEnd() override;
+
+private:
+    struct Gpu;
+    void draw();
+    ImageData readPixels() const;
+
+    World& world_;
+    Window* window_ = nullptr;
+    std::unique_ptr<Gpu> gpu_;
+    std::function<const DrawList*()> overlay_;
+    std::function<void()> tools_;
+    std::filesystem::path pendingShot_;
+};
+
+// Writes RGBA pixels (rows from the bottom up) to a PNG file; returns "" or what went wrong.
+std::string writePng(const ImageData& image, const std::filesystem::path& file);
+
+} // namespace hex

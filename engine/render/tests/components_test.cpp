@@ -1,0 +1,225 @@
+// Rendering components and settings without a window: scene files, run-time changes, particles.
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particles.h"
+#include "engine/render/render_scene.h"
+#include "engine/render/renderer.h"
+
+using namespace hex;
+
+namespace {
+
+struct SceneTest : ::testing::Test {
+    World world{WorldOptions{.echoLog = false}};
+    std::vector<std::string> load(const std::string& json) {
+        const auto file = std::filesystem::temp_directory_path() /
+                          ("render_scene_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
+        std::ofstream(file) << json;
+        auto errors = world.loadSceneFile(file, "Test");
+        std::filesystem::remove(file);
+        return errors;
+    }
+    static std::string joined(const std::vector<std::string>& lines) {
+        std::string all;
+        for (const auto& l : lines) all += l + "\n";
+        return all;
+    }
+};
+
+} // namespace
+
+TEST_F(SceneTest, ASceneDeclaresCamerasMeshesLightsParticlesAndFog) {
+    const auto errors = load(R"({
+      "settings": { "ambient": [0.2, 0.2, 0.25],
+                    "fog": { "enabled": true, "color": [0, 0, 0], "start": 5, "end": 7 } },
+      "objects": [
+        { "name": "Eye", "position": [0, 1.6, -3],
+          "components": [ { "class": "Camera", "fieldOfView": 70, "farClipPlane": 18, "depth": 1 } ] },
+        { "name": "Table", "components": [ { "class": "MeshRenderer", "mesh": "box", "color": [0.5, 0.3, 0.1],
+                                             "texture": "wood", "tiling": [2, 1] } ],
+          "children": [ { "name": "Leg", "position": [0.4, -0.5, 0.4],
+                          "components": [ { "class": "MeshRenderer", "mesh": "cylinder" } ] } ] },
+        { "name": "Lamp", "components": [ { "class": "Light", "type": "spot", "range": 6, "spotAngle": 50 } ] },
+        { "name": "Fire", "components": [ { "class": "ParticleSystem", "kind": "fire", "playOnAwake": false } ] }
+      ] })");
+    ASSERT_TRUE(errors.empty()) << joined(errors);
+    RenderScene& scene = RenderScene::of(world);
+    const RenderSettings& s = scene.settings;
+    EXPECT_TRUE(s.fogEnabled);
+    EXPECT_EQ(s.fogColor, (Color{0, 0, 0, 1}));
+    EXPECT_FLOAT_EQ(s.fogStart, 5);
+    EXPECT_FLOAT_EQ(s.fogEnd, 7);
+    EXPECT_FLOAT_EQ(s.ambient.b, 0.25f);
+
+    Camera* cam = Camera::main(world);
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->object().name, "Eye");
+    EXPECT_FLOAT_EQ(cam->fieldOfView, 70);
+    ASSERT_EQ(scene.meshRenderers.live().size(), 2u); // a composed model: the table and its leg
+    MeshRenderer* table = world.findByName("Table")->get<MeshRenderer>();
+    EXPECT_EQ(table->mesh->assetName(), "box");
+    EXPECT_EQ(table->texture->assetName(), "wood");
+    EXPECT_EQ(scene.lights.live().front()->type, LightType::Spot);
+    EXPECT_FALSE(world.findByName("Fire")->get<ParticleSystem>()->isPlaying());
+}
+
+TEST_F(SceneTest, BadRenderingFieldsAreErrorsNamingWhatAndWhere) {
+    struct Case {
+        const char* component;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({ "class": "MeshRenderer", "mesh": "teapot" })", "no mesh named \"teapot\""},
+        {R"({ "class": "MeshRenderer", "texture": "marble" })", "no texture named \"marble\""},
+        {R"({ "class": "Light", "type": "laser" })", "laser"},
+        {R"({ "class": "ParticleSystem", "kind": "smoke" })", "smoke"},
+        {R"({ "class": "Camera", "fieldOfView": "wide" })", "fieldOfView"},
+    };
+    for (const Case& c : cases) {
+        const auto errors = load(std::string(R"({ "objects": [ { "name": "Thing", "components": [ )") + c.component + "] } ] }");
+        const std::string all = joined(errors);
+        EXPECT_NE(all.find(c.expected), std::string::npos) << c.component << " gave: " << all;
+        EXPECT_NE(all.find("Thing"), std::string::npos) << all;
+    }
+}
+
+TEST_F(SceneTest, MalformedFogSettingsAreLoggedAndTheRestStillApplies) {
+    const auto errors = load(R"({ "settings": { "fog": { "enabled": "yes", "end": 9, "density": 2 } }, "objects": [] })");
+    EXPECT_TRUE(errors.empty()) << joined(errors);
+    const RenderSettings& s = RenderSettings::of(world);
+    EXPECT_FALSE(s.fogEnabled);
+    EXPECT_FLOAT_EQ(s.fogEnd, 9);
+    const std::string log = joined(world.log().lines());
+    EXPECT_NE(log.find("\"enabled\" must be true or false"), std::string::npos) << log;
+    EXPECT_NE(log.find("unknown key \"density\""), std::string::npos) << log;
+}
+
+TEST_F(SceneTest, EachSceneBringsItsOwnFog) {
+    ASSERT_TRUE(load(R"({ "settings": { "fog": { "enabled": true, "start": 5, "end": 7 } }, "objects": [] })").empty());
+    EXPECT_TRUE(RenderSettings::of(world).fogEnabled);
+    ASSERT_TRUE(load(R"({ "objects": [] })").empty());
+    EXPECT_FALSE(RenderSettings::of(world).fogEnabled);
+}
+
+TEST(RenderSettingsTest, GameCodeSwitchesFogAndFarClipAtRunTime) {
+    World world{WorldOptions{.echoLog = false}};
+    Camera& cam = world.createObject("Player").add<Camera>();
+    RenderSettings& fog = RenderSettings::of(world);
+    // The dark view of hard mode, then the clear one.
+    cam.farClipPlane = 7;
+    fog.fogEnabled = true;
+    fog.fogColor = Color{0, 0, 0, 1};
+    fog.fogStart = 5;
+    fog.fogEnd = 7;
+    EXPECT_TRUE(RenderSettings::of(world).fogEnabled);
+    EXPECT_FLOAT_EQ(RenderSettings::of(world).fogEnd, 7);
+    fog.fogEnabled = false;
+    cam.farClipPlane = 18;
+    EXPECT_FALSE(RenderSettings::of(world).fogEnabled);
+    EXPECT_FLOAT_EQ(Camera::main(world)->farClipPlane, 18);
+}
+
+TEST(RendererHeadlessTest, WithoutAWindowFramesRunAndScreenshotsSayWhy) {
+    World world{WorldOptions{.echoLog = false}};
+    world.createObject("Eye").add<Camera>();
+    world.createObject("Box").add<MeshRenderer>().mesh = Mesh::primitive("box");
+    Renderer& renderer = world.system<Renderer>();
+    world.advanceFrames(3);
+    EXPECT_FALSE(renderer.attached());
+    EXPECT_NE(renderer.screenshot("never.png").find("no window"), std::string::npos);
+    EXPECT_TRUE(renderer.capture().rgba.empty());
+}
+
+TEST(RendererHeadlessTest, RenderersSwitchOffAndOn) {
+    World world{WorldOptions{.echoLog = false}};
+    MeshRenderer& r = world.createObject("Witch").add<MeshRenderer>();
+    RenderScene& scene = RenderScene::of(world);
+    EXPECT_EQ(scene.meshRenderers.live().size(), 1u);
+    r.setEnabled(false);
+    EXPECT_TRUE(scene.meshRenderers.live().empty());
+    r.setEnabled(true);
+    r.color = Color{0, 0, 0, 1}; // the material turns black at run time
+    EXPECT_EQ(scene.meshRenderers.live().front()->color, (Color{0, 0, 0, 1}));
+    EXPECT_FALSE(r.transparent());
+    r.color.a = 0.5f;
+    EXPECT_TRUE(r.transparent());
+}
+
+// --- particles
+
+struct ParticleTest : ::testing::Test {
+    World world{WorldOptions{.echoLog = false}};
+    ParticleSystem& add(ParticleKind kind, bool playOnAwake = true) {
+        SceneObject& o = world.createObject("Effect");
+        o.setActive(false);
+        ParticleSystem& p = o.add<ParticleSystem>();
+        p.kind = kind;
+        p.playOnAwake = playOnAwake;
+        o.setActive(true);
+        return p;
+    }
+};
+
+TEST_F(ParticleTest, PlayEmitsStopLetsTheLastOnesDieOut) {
+    for (ParticleKind kind : {ParticleKind::Fire, ParticleKind::Water, ParticleKind::Glow, ParticleKind::Sparks}) {
+        World w{WorldOptions{.echoLog = false}};
+        ParticleSystem& p = w.createObject("Effect").add<ParticleSystem>();
+        p.playOnAwake = false;
+        p.kind = kind;
+        p.Stop();
+        w.advanceSeconds(0.5);
+        EXPECT_TRUE(p.particles().empty());
+        p.Play();
+        EXPECT_TRUE(p.isPlaying());
+        w.advanceSeconds(1);
+        EXPECT_FALSE(p.particles().empty()) << int(kind);
+        p.Stop();
+        EXPECT_FALSE(p.isPlaying());
+        w.advanceSeconds(4); // longer than any particle lives
+        EXPECT_TRUE(p.particles().empty()) << int(kind);
+    }
+}
+
+TEST_F(ParticleTest, PlayOnAwakeStartsWhenShownAndAOneShotEndsByItself) {
+    ParticleSystem& glow = add(ParticleKind::Glow);
+    EXPECT_TRUE(glow.isPlaying());
+    ParticleSystem& burst = add(ParticleKind::Sparks);
+    burst.looping = false;
+    burst.duration = 0.5f;
+    world.advanceSeconds(1);
+    EXPECT_FALSE(burst.isPlaying());
+    EXPECT_TRUE(glow.isPlaying());
+}
+
+TEST_F(ParticleTest, TimeScaleZeroFreezesParticles) {
+    ParticleSystem& fire = add(ParticleKind::Fire);
+    world.advanceSeconds(0.5);
+    const auto before = fire.particles();
+    ASSERT_FALSE(before.empty());
+    world.setTimeScale(0);
+    world.advanceSeconds(1);
+    ASSERT_EQ(fire.particles().size(), before.size());
+    EXPECT_EQ(fire.particles().front().position, before.front().position);
+}
+
+TEST_F(ParticleTest, TheCapBoundsTheParticles) {
+    ParticleSystem& water = add(ParticleKind::Water);
+    water.maxParticles = 10;
+    water.emissionScale = 100;
+    world.advanceSeconds(0.5);
+    EXPECT_EQ(water.particles().size(), 10u);
+}
+
+TEST_F(ParticleTest, PlayAndStopAreOperationsForScenesAndTheConsole) {
+    const ClassInfo* info = Registry::instance().find("ParticleSystem");
+    ASSERT_NE(info, nullptr);
+    EXPECT_NE(info->operation("Play"), nullptr);
+    EXPECT_NE(info->operation("Stop"), nullptr);
+}

@@ -1,0 +1,140 @@
+// Real pictures on a virtual display (xvfb-run, Mesa's software renderer): small scenes, checked pixels.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_scene.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+
+using namespace hex;
+
+namespace {
+
+struct PixelTest : ::testing::Test {
+    World world{WorldOptions{.echoLog = false}};
+    std::unique_ptr<Window> window;
+    Renderer* renderer = nullptr;
+    Camera* camera = nullptr;
+
+    void SetUp() override {
+        std::string error;
+        window = Window::open(world, WindowOptions{.title = "render test", .width = 320, .height = 240, .vsync = false}, error);
+        ASSERT_NE(window, nullptr) << error;
+        renderer = &world.system<Renderer>();
+        ASSERT_TRUE(renderer->attach(*window, error)) << error;
+        camera = &world.createObject("Eye").add<Camera>();
+        camera->backgroundColor = Color{0, 0, 0.3f, 1};
+    }
+    void TearDown() override {
+        if (renderer) renderer->detach();
+    }
+
+    MeshRenderer& box(Vec3 position, Color color) {
+        SceneObject& o = world.createObject("Box");
+        o.transform().setPosition(position);
+        MeshRenderer& r = o.add<MeshRenderer>();
+        r.mesh = Mesh::primitive("box");
+        r.color = color;
+        return r;
+    }
+    Light& light(LightType type, Vec3 position, Vec3 euler = {0, 0, 0}) {
+        SceneObject& o = world.createObject("Light");
+        o.transform().setPosition(position);
+        o.transform().setEulerAngles(euler);
+        Light& l = o.add<Light>();
+        l.type = type;
+        l.color = Color{1, 1, 1, 1};
+        return l;
+    }
+    // The colour at a pixel (from the bottom left), 0..1.
+    static Color at(const ImageData& img, int x, int y) {
+        const std::uint8_t* p = &img.rgba[(std::size_t(y) * std::size_t(img.width) + std::size_t(x)) * 4];
+        return Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+    }
+    Color pixelOf(Vec3 worldPoint, const ImageData& img) {
+        const Vec3 s = camera->worldToScreenPoint(worldPoint);
+        return at(img, int(s.x), int(s.y));
+    }
+};
+
+} // namespace
+
+TEST_F(PixelTest, ALitRedBoxIsRed) {
+    box({0, 0, 3}, Color{1, 0, 0, 1});
+    Light& lamp = light(LightType::Point, {0, 0.5f, 0.5f});
+    lamp.range = 10;
+    const ImageData img = renderer->capture();
+    ASSERT_EQ(img.width, world.screen().width);
+    const Color centre = at(img, img.width / 2, img.height / 2);
+    EXPECT_GT(centre.r, 0.5f);
+    EXPECT_LT(centre.g, 0.1f);
+    EXPECT_LT(centre.b, 0.1f);
+    EXPECT_NEAR(at(img, 2, 2).b, 0.3f, 0.02f); // the camera's background around it
+
+    lamp.setEnabled(false); // only the low ambient is left: darker, still red
+    const Color dim = at(renderer->capture(), img.width / 2, img.height / 2);
+    EXPECT_LT(dim.r, centre.r * 0.5f);
+    EXPECT_GT(dim.r, dim.g);
+}
+
+TEST_F(PixelTest, FogDarkensAFarBoxMoreThanANearOne) {
+    const Vec3 nearBox{-1, 0, 4}, farBox{4, 0, 14};
+    box(nearBox, Color{1, 1, 1, 1});
+    box(farBox, Color{1, 1, 1, 1}).object().transform().setLocalScale(Vec3(3));
+    light(LightType::Directional, {0, 0, 0}); // shines along +Z: the same light near and far
+    const ImageData clear = renderer->capture();
+    const float nearClear = pixelOf(nearBox, clear).r, farClear = pixelOf(farBox, clear).r;
+    EXPECT_NEAR(nearClear, farClear, 0.05f);
+
+    RenderSettings& fog = RenderSettings::of(world);
+    fog.fogEnabled = true;
+    fog.fogColor = Color{0, 0, 0, 1};
+    fog.fogStart = 2;
+    fog.fogEnd = 16;
+    const ImageData foggy = renderer->capture();
+    const float nearFog = pixelOf(nearBox, foggy).r, farFog = pixelOf(farBox - Vec3(0, 0, 1.5f), foggy).r;
+    EXPECT_LT(farFog, nearFog * 0.6f);
+    EXPECT_LT(nearFog, nearClear);
+
+    camera->farClipPlane = 7; // the far box is clipped away: background shows
+    EXPECT_NEAR(pixelOf(farBox, renderer->capture()).b, 0.3f, 0.02f);
+}
+
+TEST_F(PixelTest, ASmallViewportCameraDrawsOnTopInItsRectangle) {
+    Camera& inset = world.createObject("Inset").add<Camera>();
+    inset.viewport = Vec4(0.75f, 0.75f, 0.25f, 0.25f);
+    inset.backgroundColor = Color{0, 1, 0, 1};
+    inset.depth = -5; // lower depth, still on top: it has a smaller viewport
+    const ImageData img = renderer->capture();
+    EXPECT_GT(at(img, img.width - 5, img.height - 5).g, 0.9f);
+    EXPECT_NEAR(at(img, 5, 5).b, 0.3f, 0.02f);
+}
+
+TEST_F(PixelTest, TheInterfaceIsDrawnOnTopAndScreenshotsArePng) {
+    box({0, 0, 3}, Color{1, 0, 0, 1});
+    DrawList ui;
+    ui.commands.push_back({.kind = DrawCommand::Kind::Rect, .rect = {10, 10, 60, 60}, .color = {1, 1, 0, 1}, .cornerRadius = 30});
+    ui.commands.push_back({.kind = DrawCommand::Kind::Text, .rect = {100, 150, 200, 60}, .color = {1, 1, 1, 1},
+                           .text = "WWWW", .fontSize = 48});
+    renderer->setOverlay([&] { return &ui; });
+    const ImageData img = renderer->capture();
+    const Color middle = at(img, 40, 40), corner = at(img, 11, 11);
+    EXPECT_GT(middle.r, 0.9f);
+    EXPECT_GT(middle.g, 0.9f);
+    EXPECT_LT(corner.g, 0.5f); // outside the circle
+    int white = 0;
+    for (int y = 150; y < 210; ++y)
+        for (int x = 100; x < 300; ++x) white += at(img, x, y).g > 0.8f;
+    EXPECT_GT(white, 200); // the letters
+
+    const auto file = std::filesystem::temp_directory_path() / "hexhouse_render_test.png";
+    std::filesystem::remove(file);
+    EXPECT_EQ(renderer->screenshot(file), "");
+    EXPECT_GT(std::filesystem::file_size(file), 100u);
+    std::filesystem::remove(file);
+}
