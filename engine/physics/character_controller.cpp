@@ -1,0 +1,241 @@
+#include "engine/physics/character_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/world.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/physics.h"
+
+namespace hex {
+
+using bullet::toBt;
+using bullet::toVec;
+
+namespace {
+
+constexpr int kSlideSteps = 4;
+constexpr float kTiny = 1e-5f;
+
+Vec3 alongPlane(const Vec3& v, const Vec3& normal) { return v - normal * glm::dot(v, normal); }
+
+bool isWithin(const SceneObject* o, const SceneObject& root) {
+    for (; o; o = o->parent())
+        if (o == &root) return true;
+    return false;
+}
+
+} // namespace
+
+struct CharacterController::Sweep {
+    bool hit = false;
+    float fraction = 1;
+    Vec3 normal{0, 1, 0};
+};
+
+CharacterController::CharacterController() = default;
+
+std::unique_ptr<btCollisionShape> CharacterController::buildShape(const Vec3& scale) const {
+    const float r = std::fabs(radius) * std::max(scale.x, scale.z);
+    const float h = std::max(std::fabs(height) * scale.y, 2 * r);
+    return std::make_unique<btCapsuleShape>(r, h - 2 * r);
+}
+
+void CharacterController::appendLocalTriangles(const Vec3&, std::vector<Vec3>&, std::vector<int>&) const {
+    // A mover is not level geometry.
+}
+
+void CharacterController::syncShape() {
+    if (height == builtHeight_ && radius == builtRadius_ && center == builtCenter_) return;
+    builtHeight_ = height;
+    builtRadius_ = radius;
+    builtCenter_ = center;
+    refresh();
+}
+
+bool CharacterController::walkable(const Vec3& normal) const { return math::angle(normal, math::kUp) <= slopeLimit + 0.01f; }
+
+// Its own object and everything carried under it never block the mover; nor do trigger zones.
+bool CharacterController::blocks(const Collider& other) const {
+    return &other != this && other.inPhysics() && !other.isTrigger && !isWithin(&other.object(), object());
+}
+
+CharacterController::Sweep CharacterController::sweep(const Vec3& from, const Vec3& to) const {
+    struct Callback : btCollisionWorld::ClosestConvexResultCallback {
+        Callback(const CharacterController& self, const btVector3& a, const btVector3& b)
+            : ClosestConvexResultCallback(a, b), self(self), direction((b - a).normalized()) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const auto* c = static_cast<const Collider*>(o->getUserPointer());
+            return c && self.blocks(*c);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                                   : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            // Touching something while moving away from it (or along it) does not stop the move.
+            if (n.dot(direction) >= -kTiny) return m_closestHitFraction;
+            return ClosestConvexResultCallback::addSingleResult(r, true);
+        }
+        const CharacterController& self;
+        btVector3 direction;
+    };
+    Sweep s;
+    if (glm::length(to - from) < kTiny) return s;
+    const auto* capsule = static_cast<const btConvexShape*>(shape());
+    const btTransform a(btQuaternion::getIdentity(), toBt(from)), b(btQuaternion::getIdentity(), toBt(to));
+    Callback cb(*this, a.getOrigin(), b.getOrigin());
+    Physics::of(world()).bulletWorld().convexSweepTest(capsule, a, b, cb);
+    if (cb.hasHit()) {
+        s.hit = true;
+        s.fraction = cb.m_closestHitFraction;
+        s.normal = math::normalize(toVec(cb.m_hitNormalWorld));
+    }
+    return s;
+}
+
+Vec3 CharacterController::recover(Vec3 at) const {
+    struct Callback : btCollisionWorld::ContactResultCallback {
+        Callback(const CharacterController& self, const btCollisionObject* me) : self(self), me(me) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const auto* c = static_cast<const Collider*>(o->getUserPointer());
+            return c && self.blocks(*c);
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper*, int, int) override {
+            const btScalar depth = -cp.getDistance();
+            if (depth <= deepest) return 0;
+            deepest = depth;
+            // Bullet's normal points from the second object toward the first.
+            push = w0->getCollisionObject() == me ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+            return 0;
+        }
+        const CharacterController& self;
+        const btCollisionObject* me;
+        btScalar deepest = 1e-4f;
+        btVector3 push{0, 0, 0};
+    };
+    btCollisionObject* me = collisionObject();
+    if (!me) return at;
+    for (int i = 0; i < 4; ++i) {
+        me->setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(at)));
+        Callback cb(*this, me);
+        Physics::of(world()).bulletWorld().contactTest(me, cb);
+        if (cb.deepest <= 1e-4f) break;
+        at += toVec(cb.push) * float(cb.deepest + 1e-4f);
+    }
+    return at;
+}
+
+Vec3 CharacterController::slide(Vec3 at, Vec3 motion, bool walls, unsigned& flags, Surface* ground) const {
+    const Vec3 intended = motion;
+    Vec3 planes[kSlideSteps];
+    int planeCount = 0;
+    for (int step = 0; step < kSlideSteps; ++step) {
+        const float length = glm::length(motion);
+        if (length < kTiny) break;
+        const Vec3 dir = motion / length;
+        const Sweep s = sweep(at, at + motion);
+        if (!s.hit) {
+            at += motion;
+            break;
+        }
+        // Stop short by the skin width, but never move backward.
+        const float travelled = std::max(0.0f, s.fraction * length - skinWidth);
+        at += dir * travelled;
+        Vec3 rest = motion - dir * travelled;
+        Vec3 n = s.normal;
+        if (ground) {
+            // Going down: walkable ground ends the fall; steeper ground is slid down.
+            ground->hit = true;
+            ground->normal = n;
+            if (walkable(n)) break;
+            flags |= CollidedSides;
+        } else if (walls) {
+            flags |= n.y < -0.5f ? CollidedAbove : CollidedSides;
+            n.y = 0; // a wall for a sideways move: slide along it level, never up it
+            n = math::normalize(n);
+            if (n == Vec3(0)) break;
+        } else {
+            flags |= CollidedAbove;
+            break; // lifted into a ceiling
+        }
+        rest = alongPlane(rest, n);
+        // In a corner between two planes: follow their crease, or stop when that goes back.
+        for (int p = 0; p < planeCount; ++p)
+            if (glm::dot(rest, planes[p]) < 0) {
+                const Vec3 crease = math::normalize(glm::cross(planes[p], n));
+                rest = crease * glm::dot(rest, crease);
+            }
+        planes[planeCount++] = n;
+        if (glm::dot(rest, intended) <= 0) break;
+        motion = rest;
+    }
+    return at;
+}
+
+Vec3 CharacterController::moveOnce(Vec3 at, Vec3 motion, float lift, unsigned& flags, Surface& ground) const {
+    const float up = glm::dot(motion, math::kUp);
+    const Vec3 level = motion - math::kUp * up;
+    // Up: the step lift and any upward part of the motion.
+    const Vec3 before = at;
+    at = slide(at, math::kUp * (lift + std::max(up, 0.0f)), false, flags, nullptr);
+    const float lifted = std::min(lift, glm::dot(at - before, math::kUp));
+    // Sideways, at the lifted height.
+    at = slide(at, level, true, flags, nullptr);
+    // Down: the lift given back, the downward part of the motion, and the skin to find the ground.
+    const float down = lifted + std::max(-up, 0.0f);
+    const Sweep probe = sweep(at, at - math::kUp * (down + 2 * skinWidth));
+    const float reach = probe.hit ? probe.fraction * (down + 2 * skinWidth) : down + 2 * skinWidth;
+    if (probe.hit && reach - skinWidth <= down) {
+        at = slide(at, -math::kUp * down, false, flags, &ground);
+    } else {
+        at -= math::kUp * down;
+        if (probe.hit) ground = {true, probe.normal};
+    }
+    return at;
+}
+
+unsigned CharacterController::Move(Vec3 motion) {
+    syncShape();
+    Transform& t = transform();
+    if (!inPhysics() || !collisionObject()) {
+        t.setPosition(t.position() + motion);
+        return CollidedNone;
+    }
+    const Vec3 offset = worldCenter() - t.position();
+    const Vec3 start = recover(worldCenter());
+    const bool sideways = glm::length(motion - math::kUp * glm::dot(motion, math::kUp)) > kTiny;
+
+    unsigned flags = CollidedNone;
+    Surface ground;
+    Vec3 end = moveOnce(start, motion, sideways ? stepOffset : 0.0f, flags, ground);
+    // The step lift must not carry it up ground too steep to walk: try again without it.
+    if (sideways && stepOffset > 0 && ground.hit && !walkable(ground.normal)) {
+        unsigned flatFlags = CollidedNone;
+        Surface flatGround;
+        end = moveOnce(start, motion, 0, flatFlags, flatGround);
+        flags = flatFlags;
+        ground = flatGround;
+    }
+    grounded_ = ground.hit && walkable(ground.normal);
+    if (grounded_) flags |= CollidedBelow;
+    flags_ = flags;
+
+    const float dt = world().deltaTime();
+    velocity_ = dt > 0 ? (end - start) / dt : Vec3(0);
+    t.setPosition(end - offset); // the capsule follows through onTransformChanged
+    return flags;
+}
+
+} // namespace hex
+
+HEX_DESCRIBE(hex::CharacterController) {
+    c.field("center", &hex::CharacterController::center);
+    c.field("height", &hex::CharacterController::height);
+    c.field("radius", &hex::CharacterController::radius);
+    c.field("stepOffset", &hex::CharacterController::stepOffset);
+    c.field("slopeLimit", &hex::CharacterController::slopeLimit);
+    c.field("skinWidth", &hex::CharacterController::skinWidth);
+}

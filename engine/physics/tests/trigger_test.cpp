@@ -1,0 +1,1 @@
+#include "engine/physics/tests/physics_fixture.h"
