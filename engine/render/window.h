@@ -23,6 +23,9 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool hidden = false; // for off-screen work (tests, benchmarks, screenshots)
+    // SDL falls back to its display-less "offscreen" driver when there is no display; a player would
+    // see nothing, so that counts as "no display" unless asked for.
+    bool allowOffscreen = false;
 };
 
 class Window {

@@ -10,6 +10,7 @@
 #include "engine/render/particles.h"
 #include "engine/render/render_scene.h"
 #include "engine/render/renderer.h"
+#include "engine/render/window.h"
 
 using namespace hex;
 
@@ -222,4 +223,13 @@ TEST_F(ParticleTest, PlayAndStopAreOperationsForScenesAndTheConsole) {
     ASSERT_NE(info, nullptr);
     EXPECT_NE(info->operation("Play"), nullptr);
     EXPECT_NE(info->operation("Stop"), nullptr);
+}
+
+TEST(WindowTest, WithoutADisplayOpeningFailsWithAClearMessage) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    World world{WorldOptions{.echoLog = false}};
+    std::string error;
+    EXPECT_EQ(Window::open(world, {}, error), nullptr);
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
 }
