@@ -1,4 +1,5 @@
-// The game's own sounds under assets/sounds: every clip loads as a sound clip and is clearly audible.
+// The game's own sounds under assets/sounds: every clip loads as a sound clip and is clearly audible,
+// and the music is a long piece.
 #include <algorithm>
 #include <cstdlib>
 
@@ -27,6 +28,11 @@ TEST(GameSounds, EveryClipLoadsAndIsAudible) {
         ++clips;
     }
     EXPECT_GT(clips, 0u);
+
+    std::string error;
+    auto music = AudioClip::loadAsset(world, "music_dark_ambient", error);
+    ASSERT_TRUE(music) << error;
+    EXPECT_GE(music->duration(), 120.0) << "the music is a long piece";
     Audio::setDeviceWanted(true);
 }
 
