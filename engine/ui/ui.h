@@ -1,0 +1,150 @@
+#pragma once
+// The on-screen interface: scene objects under a screen-space Canvas, laid out by UiRect anchors so the
+// layout fits any window size, drawn into a DrawList each frame and fed by the touches of Input.
+//
+// Layout, per object under a canvas (pixels, bottom-left origin):
+//   anchor box  = the parent's rect between anchorMin and anchorMax (0..1 of the parent)
+//   size        = anchor box size + size × scale
+//   pivot point = the anchor box point at `pivot` + offset × scale
+//   rect        = the rect of that size whose `pivot` lies on the pivot point
+// `scale` is the canvas's: the window size against its reference resolution (width and height mixed by
+// matchWidthOrHeight). An object without a UiRect fills its parent. Inactive objects are neither drawn nor
+// touched, with their children.
+//
+// Pointer handling (at the start of each frame, after Input): a touch that begins goes to the topmost
+// element under it that takes input; a button, slider or joystick keeps that finger until it lifts.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/registry.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/ui/draw_list.h"
+
+namespace hex {
+
+class Canvas;
+class UiWidget;
+
+// A finger seen by a widget: where it is, and where the widget lies on screen this frame.
+struct PointerEvent {
+    int fingerId = 0;
+    Vec2 position{0};
+    Rect rect;       // the widget's rect, pixels
+    float scale = 1; // the canvas's pixels per layout unit
+};
+
+// What a widget needs to draw itself.
+struct DrawContext {
+    DrawList& list;
+    Rect rect;
+    float scale = 1;
+    Color tint;      // a pressed or disabled button darkens what it holds
+};
+
+Color multiply(const Color& a, const Color& b);
+
+// The root of an interface: covers the whole screen.
+class Canvas : public Component {
+    HEX_CLASS(Canvas)
+public:
+    Vec2 referenceResolution{1280, 720};
+    float matchWidthOrHeight = 0.5f; // 0 follows the width, 1 the height
+    int sortOrder = 0;               // higher canvases draw on top and take touches first
+
+    // Pixels per layout unit for a screen of this size.
+    float scaleFor(int screenWidth, int screenHeight) const;
+
+    void onEnable() override;
+    void onDisable() override;
+};
+
+// Where an element lies in its parent (see the top of this file).
+class UiRect : public Component {
+    HEX_CLASS(UiRect)
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 size{100, 100};
+    Vec2 offset{0, 0};
+
+    // This element's rect inside `parent` (pixels), at `scale` pixels per unit.
+    Rect place(const Rect& parent, float scale) const;
+};
+
+// Base of every drawn or touched element (Text, Image, Panel, Button, Slider, Joystick).
+class UiWidget : public Component {
+public:
+    // Takes touches at its rect: a touch there is "over a control" and goes no further down.
+    virtual bool takesInput() const { return false; }
+    // Only stops touches (a panel, a blocking image); widgets that act on touches win over these on one
+    // object.
+    virtual bool onlyBlocks() const { return true; }
+    virtual void draw(DrawContext&) const {}
+    // A finger began on this widget; return true to keep it until it lifts.
+    virtual bool pointerDown(const PointerEvent&) { return false; }
+    virtual void pointerDrag(const PointerEvent&) {}
+    virtual void pointerUp(const PointerEvent&) {}
+    // The finger was taken away (the widget was hidden or switched off while held).
+    virtual void pointerCancel() {}
+    // How this widget changes the colours of what its object and children draw.
+    virtual Color tint() const { return Color{}; }
+
+    void onDisable() override;
+};
+
+class Ui : public Subsystem {
+public:
+    explicit Ui(World& world);
+
+    void frameBegin() override; // pointer handling
+    void frameEnd() override;   // builds the draw list
+
+    // Built at the end of every frame, also headless. The renderer draws it over the 3D picture.
+    const DrawList& drawList() const { return drawList_; }
+    void buildDrawList();
+
+    // Is a position over an active element that takes input (button, joystick, slider, panel, blocking
+    // image)?
+    bool isPointerOverControl(Vec2 position) const;
+    // The same for a finger, which also counts as over a control while a control holds it (a thumb on the
+    // joystick that wanders off it still steers, and must not turn the view as well).
+    bool isTouchOverControl(const Touch& touch) const;
+    bool isTouchOverControl(int fingerId) const;
+
+    // The rect of an element on screen this frame (pixels); an empty rect when it is under no canvas.
+    Rect screenRect(const SceneObject& object) const;
+    // Pixels per layout unit of the canvas an element is under (1 when under none).
+    float scaleOf(const SceneObject& object) const;
+
+    // Called by the widgets and canvases themselves.
+    void addCanvas(Canvas& canvas);
+    void removeCanvas(Canvas& canvas);
+    void releaseFinger(UiWidget& widget);
+
+private:
+    struct Element {
+        SceneObject* object;
+        Rect rect;
+        float scale;
+        Color tint;
+    };
+    // Every active element under the active canvases, in drawing order (later ones on top).
+    const std::vector<Element>& layout() const;
+    void layOut(SceneObject& object, const Rect& parent, float scale, Color tint) const;
+    // The topmost widget taking input at a position, with its element.
+    std::pair<UiWidget*, const Element*> topControlAt(Vec2 position) const;
+    const Element* elementOf(const SceneObject& object) const;
+    Canvas* canvasAbove(const SceneObject& object) const;
+
+    World& world_;
+    Input& input_;
+    std::vector<Ref<Canvas>> canvases_;
+    std::map<int, Ref<UiWidget>> held_; // finger id -> the widget that keeps it
+    mutable std::vector<Element> elements_;
+    DrawList drawList_;
+};
+
+} // namespace hex
