@@ -6,15 +6,23 @@
 
 namespace hex {
 
+namespace {
+// SDL's video stays up for the life of the process once it started: closing and reconnecting to the
+// display for every window is slow and, on a virtual display, sometimes fails.
+bool startVideo() {
+    static const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    return started;
+}
+} // namespace
+
 std::unique_ptr<Window> Window::open(World& world, const WindowOptions& options, std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!startVideo()) {
         error = std::string("no display to open a window on (") + SDL_GetError() + ")";
         return nullptr;
     }
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!options.allowOffscreen && (driver == "offscreen" || driver == "dummy")) {
         error = "no display to open a window on (no X11 or Wayland display found)";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -30,7 +38,6 @@ std::unique_ptr<Window> Window::open(World& world, const WindowOptions& options,
                                   options.width, options.height, flags);
     if (!w->window_) {
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     w->context_ = SDL_GL_CreateContext(w->window_);
@@ -47,7 +54,6 @@ std::unique_ptr<Window> Window::open(World& world, const WindowOptions& options,
 Window::~Window() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 void Window::updateScreenSize() {

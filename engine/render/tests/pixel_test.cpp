@@ -1,4 +1,5 @@
 // Real pictures on a virtual display (xvfb-run, Mesa's software renderer): small scenes, checked pixels.
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -137,4 +138,16 @@ TEST_F(PixelTest, TheInterfaceIsDrawnOnTopAndScreenshotsArePng) {
     EXPECT_EQ(renderer->screenshot(file), "");
     EXPECT_GT(std::filesystem::file_size(file), 100u);
     std::filesystem::remove(file);
+}
+
+TEST_F(PixelTest, TheDemonstrationRoomLoadsAndIsLit) {
+    world.removeNow(camera->object()); // the room brings its own camera
+    const auto errors = world.loadSceneFile(HEX_DEMO_ROOM, "DemoRoom");
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    world.advanceSeconds(0.5); // the fire and the glow get going
+    const ImageData img = renderer->capture();
+    float brightest = 0;
+    for (std::size_t i = 0; i < img.rgba.size(); i += 4) brightest = std::max(brightest, img.rgba[i] / 255.0f);
+    EXPECT_GT(brightest, 0.6f);
+    EXPECT_GT(at(img, img.width / 2, img.height / 3).r, 0.05f); // the floor in front of the table is not black
 }
