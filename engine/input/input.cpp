@@ -73,26 +73,23 @@ void Input::touchUp(int fingerId) {
     touchUp(fingerId, t ? t->position : Vec2(0));
 }
 
-void Input::mouseMoveTo(Vec2 position) {
-    // The motion is measured from where the pointer will be once the queue before this event is applied.
-    Vec2 from = mousePosition_;
-    for (const auto& e : queue_)
-        if (auto* m = std::get_if<InputEvent::MouseMove>(&e.what)) from = m->position;
-    push({InputEvent::MouseMove{position, position - from}});
+Vec2 Input::queuedMousePosition() const {
+    Vec2 at = mousePosition_;
+    for (const auto& e : queue_) {
+        if (auto* m = std::get_if<InputEvent::MouseMove>(&e.what)) at = m->position;
+        if (auto* b = std::get_if<InputEvent::MouseButtonChange>(&e.what)) at = b->position;
+    }
+    return at;
 }
 
-void Input::mouseMoveBy(Vec2 motion) {
-    Vec2 at = mousePosition_;
-    for (const auto& e : queue_)
-        if (auto* m = std::get_if<InputEvent::MouseMove>(&e.what)) at = m->position;
-    push({InputEvent::MouseMove{at, motion}});
+void Input::mouseMoveTo(Vec2 position) {
+    push({InputEvent::MouseMove{position, position - queuedMousePosition()}});
 }
+
+void Input::mouseMoveBy(Vec2 motion) { push({InputEvent::MouseMove{queuedMousePosition(), motion}}); }
 
 void Input::mouseButton(MouseButton button, bool down) {
-    Vec2 at = mousePosition_;
-    for (const auto& e : queue_)
-        if (auto* m = std::get_if<InputEvent::MouseMove>(&e.what)) at = m->position;
-    push({InputEvent::MouseButtonChange{button, down, at}});
+    push({InputEvent::MouseButtonChange{button, down, queuedMousePosition()}});
 }
 
 const Touch* Input::findTouch(int fingerId) const {

@@ -152,6 +152,8 @@ private:
         }
     };
 
+    // Where the pointer will be once the events queued so far are applied.
+    Vec2 queuedMousePosition() const;
     bool apply(const InputEvent& e);
     bool applyTouchDown(int id, Vec2 position);
     bool applyTouchMove(int id, Vec2 position);

@@ -51,7 +51,8 @@ float ring(float d, float thickness) { return std::fabs(d) - thickness * 0.5f; }
 
 float eye(Vec2 p) {
     const float lens = std::max(circle(p, {0.5f, 0.05f}, 0.62f), circle(p, {0.5f, 0.95f}, 0.62f));
-    return join(cut(lens, circle(p, {0.5f, 0.5f}, 0.19f)), circle(p, {0.5f, 0.5f}, 0.1f));
+    const float iris = cut(circle(p, {0.5f, 0.5f}, 0.13f), circle(p, {0.5f, 0.5f}, 0.05f));
+    return join(cut(lens, circle(p, {0.5f, 0.5f}, 0.19f)), iris);
 }
 
 float figureStanding(Vec2 p) {
@@ -64,12 +65,11 @@ float figureStanding(Vec2 p) {
 }
 
 float figureCrouched(Vec2 p) {
-    float d = circle(p, {0.36f, 0.62f}, 0.09f);
-    d = join(d, capsule(p, {0.44f, 0.52f}, {0.64f, 0.36f}, 0.075f));
-    d = join(d, capsule(p, {0.64f, 0.36f}, {0.42f, 0.3f}, 0.065f));
-    d = join(d, capsule(p, {0.42f, 0.3f}, {0.5f, 0.1f}, 0.06f));
-    d = join(d, capsule(p, {0.64f, 0.36f}, {0.72f, 0.1f}, 0.06f));
-    return join(d, capsule(p, {0.46f, 0.5f}, {0.3f, 0.32f}, 0.05f));
+    float d = circle(p, {0.5f, 0.64f}, 0.1f);
+    d = join(d, capsule(p, {0.52f, 0.48f}, {0.6f, 0.26f}, 0.08f));
+    d = join(d, capsule(p, {0.6f, 0.26f}, {0.36f, 0.22f}, 0.065f));
+    d = join(d, capsule(p, {0.36f, 0.22f}, {0.38f, 0.05f}, 0.06f));
+    return join(d, capsule(p, {0.5f, 0.44f}, {0.34f, 0.3f}, 0.05f));
 }
 
 const std::map<std::string, Shape>& shapes() {
