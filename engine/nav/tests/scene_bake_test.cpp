@@ -1,0 +1,62 @@
+// Navigation meshes of loaded scenes: the bake at load, its settings, and agents declared in the file.
+#include <gtest/gtest.h>
+
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/navigation.h"
+
+namespace hex::test {
+namespace {
+
+const std::string kData = HEX_TEST_DATA;
+
+TEST(SceneBake, LoadedSceneIsBakedWithItsSettingsAndItsAgentsWalk) {
+    World world(WorldOptions{{}, 1, false});
+    Navigation& navigation = world.system<Navigation>();
+    ASSERT_EQ(world.loadSceneFile(kData + "/two_rooms.json", "TwoRooms"), std::vector<std::string>{});
+    ASSERT_NE(navigation.bakedMesh(), nullptr) << "baked when the scene was built";
+    EXPECT_FLOAT_EQ(navigation.settings().agentRadius, 0.3f);
+    // Through the doorway, past the door that opted out of the mesh.
+    EXPECT_NEAR(*navigation.pathLength({2, 0, 2.5f}, {8, 0, 2.5f}), 6, 0.05f);
+
+    auto* agent = world.findByName("Witch")->get<NavMeshAgent>();
+    ASSERT_NE(agent, nullptr);
+    EXPECT_FLOAT_EQ(agent->speed, 2);
+    EXPECT_FLOAT_EQ(agent->stoppingDistance, 0.5f);
+    agent->setDestination({8, 0, 2.5f});
+    world.setFixedFrameTime(1.0 / 30);
+    world.advanceSeconds(5);
+    EXPECT_NEAR(agent->transform().position().x, 7.5f, 0.05f);
+    EXPECT_EQ(agent->velocity(), Vec3(0));
+}
+
+TEST(SceneBake, FirstAgentBakesWhenNavigationWasNotRunningAtLoad) {
+    World world(WorldOptions{{}, 1, false});
+    ASSERT_EQ(world.loadSceneFile(kData + "/two_rooms.json", "TwoRooms"), std::vector<std::string>{});
+    auto* navigation = world.findSystem<Navigation>();
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_NE(navigation->bakedMesh(), nullptr);
+    EXPECT_TRUE(world.findByName("Witch")->get<NavMeshAgent>()->isOnNavMesh());
+}
+
+TEST(SceneBake, BadSettingsAreNamedInTheLogAndDefaultsUsed) {
+    World world(WorldOptions{{}, 1, false});
+    Navigation& navigation = world.system<Navigation>();
+    ASSERT_EQ(world.loadSceneFile(kData + "/bad_settings.json", "BadSettings"), std::vector<std::string>{});
+    EXPECT_TRUE(world.log().contains(
+        "navigation of scene \"BadSettings\": \"navigation\": unknown field \"radius\" (known: agentRadius, "
+        "agentHeight, maxClimb, maxSlope, cellSize, cellHeight)"));
+    EXPECT_TRUE(navigation.isOnMesh({0, 0, 0}));
+}
+
+TEST(SceneBake, LoadingAnotherSceneReplacesTheMesh) {
+    World world(WorldOptions{{}, 1, false});
+    Navigation& navigation = world.system<Navigation>();
+    ASSERT_EQ(world.loadSceneFile(kData + "/two_rooms.json", "TwoRooms"), std::vector<std::string>{});
+    ASSERT_TRUE(navigation.isOnMesh({8, 0, 2.5f}));
+    ASSERT_EQ(world.loadSceneFile(kData + "/bad_settings.json", "BadSettings"), std::vector<std::string>{});
+    EXPECT_FALSE(navigation.isOnMesh({8, 0, 2.5f}));
+    EXPECT_TRUE(navigation.isOnMesh({0, 0, 0}));
+}
+
+} // namespace
+} // namespace hex::test
