@@ -33,6 +33,7 @@ struct CharacterController::Sweep {
     bool hit = false;
     float fraction = 1;
     Vec3 normal{0, 1, 0};
+    Vec3 point{0};
 };
 
 CharacterController::CharacterController() = default;
@@ -56,6 +57,19 @@ void CharacterController::syncShape() {
 }
 
 bool CharacterController::walkable(const Vec3& normal) const { return math::angle(normal, math::kUp) <= slopeLimit + 0.01f; }
+
+bool CharacterController::standsOn(const Surface& ground, const Vec3& capsuleCentre) const {
+    if (walkable(ground.normal)) return true;
+    if (ground.point.y > highestStep_) return false; // an edge above the step height is a wall
+    // Resting on an edge, the capsule's round bottom meets a tilted normal. Look just past the edge,
+    // away from the capsule's axis: a step's top is walkable there, a steep slope is not.
+    Vec3 outward = ground.point - capsuleCentre;
+    outward.y = 0;
+    outward = math::normalize(outward);
+    const Vec3 from = ground.point + outward * 0.02f + math::kUp * 0.05f;
+    auto top = Physics::of(world()).raycast(from, -math::kUp, 0.1f, LayerMask::everything());
+    return top && top->collider != this && walkable(top->normal);
+}
 
 // Its own object and everything carried under it never block the mover; nor do trigger zones.
 bool CharacterController::blocks(const Collider& other) const {
@@ -91,6 +105,7 @@ CharacterController::Sweep CharacterController::sweep(const Vec3& from, const Ve
         s.hit = true;
         s.fraction = cb.m_closestHitFraction;
         s.normal = math::normalize(toVec(cb.m_hitNormalWorld));
+        s.point = toVec(cb.m_hitPointWorld);
     }
     return s;
 }
@@ -148,9 +163,10 @@ Vec3 CharacterController::slide(Vec3 at, Vec3 motion, bool walls, unsigned& flag
         Vec3 n = s.normal;
         if (ground) {
             // Going down: walkable ground ends the fall; steeper ground is slid down.
-            ground->hit = true;
-            ground->normal = n;
-            if (walkable(n)) break;
+            const bool steep = ground->steep;
+            *ground = {true, n, s.point, steep};
+            if (standsOn(*ground, at)) break;
+            ground->steep = true;
             flags |= CollidedSides;
         } else if (walls) {
             flags |= n.y < -0.5f ? CollidedAbove : CollidedSides;
@@ -192,7 +208,7 @@ Vec3 CharacterController::moveOnce(Vec3 at, Vec3 motion, float lift, unsigned& f
         at = slide(at, -math::kUp * down, false, flags, &ground);
     } else {
         at -= math::kUp * down;
-        if (probe.hit) ground = {true, probe.normal};
+        if (probe.hit) ground = {true, probe.normal, probe.point, false};
     }
     return at;
 }
@@ -206,20 +222,22 @@ unsigned CharacterController::Move(Vec3 motion) {
     }
     const Vec3 offset = worldCenter() - t.position();
     const Vec3 start = recover(worldCenter());
+    const auto* capsule = static_cast<const btCapsuleShape*>(shape());
+    highestStep_ = start.y - capsule->getHalfHeight() - capsule->getRadius() + stepOffset + 1e-3f;
     const bool sideways = glm::length(motion - math::kUp * glm::dot(motion, math::kUp)) > kTiny;
 
     unsigned flags = CollidedNone;
     Surface ground;
     Vec3 end = moveOnce(start, motion, sideways ? stepOffset : 0.0f, flags, ground);
     // The step lift must not carry it up ground too steep to walk: try again without it.
-    if (sideways && stepOffset > 0 && ground.hit && !walkable(ground.normal)) {
+    if (sideways && stepOffset > 0 && (ground.steep || (ground.hit && !standsOn(ground, end)))) {
         unsigned flatFlags = CollidedNone;
         Surface flatGround;
         end = moveOnce(start, motion, 0, flatFlags, flatGround);
         flags = flatFlags;
         ground = flatGround;
     }
-    grounded_ = ground.hit && walkable(ground.normal);
+    grounded_ = ground.hit && standsOn(ground, end);
     if (grounded_) flags |= CollidedBelow;
     flags_ = flags;
 

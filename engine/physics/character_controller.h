@@ -41,7 +41,12 @@ protected:
 
 private:
     struct Sweep;
-    struct Surface { bool hit = false; Vec3 normal{0, 1, 0}; };
+    struct Surface {
+        bool hit = false;
+        Vec3 normal{0, 1, 0};
+        Vec3 point{0};
+        bool steep = false; // met ground too steep to stand on while coming down
+    };
     Sweep sweep(const Vec3& from, const Vec3& to) const;
     // Pushes the capsule centre out of anything it overlaps.
     Vec3 recover(Vec3 at) const;
@@ -49,6 +54,8 @@ private:
     Vec3 slide(Vec3 at, Vec3 motion, bool walls, unsigned& flags, Surface* ground) const;
     Vec3 moveOnce(Vec3 at, Vec3 motion, float lift, unsigned& flags, Surface& ground) const;
     bool walkable(const Vec3& normal) const;
+    // Ground to stand on: walkable, or the edge of a step whose top is walkable.
+    bool standsOn(const Surface& ground, const Vec3& capsuleCentre) const;
     bool blocks(const Collider& other) const;
 
     bool grounded_ = false;
@@ -56,6 +63,7 @@ private:
     Vec3 velocity_{0};
     float builtHeight_ = -1, builtRadius_ = -1;
     Vec3 builtCenter_{0};
+    mutable float highestStep_ = 0; // during a move: the highest edge it may step onto
 };
 
 } // namespace hex
