@@ -7,9 +7,7 @@
 #include "app/options.h"
 #include "app/session.h"
 
-#ifdef HEX_HAS_WINDOW
 int runWindowed(const Options& o, Session& s);
-#endif
 
 int main(int argc, char** argv) {
     Options o;
@@ -25,10 +23,5 @@ int main(int argc, char** argv) {
     Session s;
     if (!startSession(o, findAssetRoot(o.assets, argv[0]), s)) return 1;
     if (o.headless) return runHeadless(o, s);
-#ifdef HEX_HAS_WINDOW
     return runWindowed(o, s);
-#else
-    std::cerr << "hexhouse: this build has no window; run with --headless\n";
-    return 1;
-#endif
 }

@@ -5,6 +5,8 @@
 #include <iostream>
 #include <unistd.h>
 
+#include "engine/audio/audio.h"
+
 namespace fs = std::filesystem;
 
 std::string findAssetRoot(const std::string& fromOptions, const char* argv0) {
@@ -20,6 +22,8 @@ std::string findAssetRoot(const std::string& fromOptions, const char* argv0) {
 }
 
 bool startSession(const Options& o, const std::string& assetRoot, Session& s) {
+    // Headless runs never open a sound device; the same rules hold on the frames' clock.
+    hex::Audio::setDeviceWanted(!o.headless);
     hex::WorldOptions wo;
     wo.assetRoot = assetRoot;
     if (o.seed) wo.seed = *o.seed;

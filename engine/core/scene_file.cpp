@@ -576,7 +576,10 @@ std::vector<std::string> World::loadSceneFile(const std::filesystem::path& file,
     // Timed sequences of the old scene have been ended with it; drop their entries.
     freeGraveyard();
     active_ = std::move(scene);
-    for (auto& [type, s] : systems_) s->sceneBuilt(*active_);
+    sceneLoaded_ = true;
+    // Parts created while this runs are told by system<S>() itself.
+    const std::size_t known = systems_.size();
+    for (std::size_t si = 0; si < known; ++si) systems_[si].second->sceneBuilt(*active_);
     for (const auto& w : loadWarnings_) log_.write(w);
     // Creation calls in file order, then (next frame) Start.
     auto roots = std::vector<SceneObject*>();

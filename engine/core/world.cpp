@@ -96,6 +96,10 @@ TemplateLibrary& World::templates() {
     return *templates_;
 }
 
+void World::systemAdded(Subsystem& s) {
+    if (sceneLoaded_) s.sceneBuilt(*active_);
+}
+
 // ---------------------------------------------------------------- the frame
 
 void World::frame(double realSeconds) {
@@ -107,7 +111,7 @@ void World::frame(double realSeconds) {
     clock_.time += clock_.frameDelta;
     ++clock_.frameCount;
 
-    for (auto& [type, s] : systems_) s->frameBegin();
+    for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si].second->frameBegin();
 
     // 1. pending Start calls
     runStarts();
@@ -125,7 +129,7 @@ void World::frame(double realSeconds) {
         Behaviour* b = behaviours_[i];
         if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
     }
-    for (auto& [type, s] : systems_) s->afterUpdate();
+    for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si].second->afterUpdate();
 
     // 4. sequences, then scheduled calls
     resumeSequences();
@@ -141,7 +145,7 @@ void World::frame(double realSeconds) {
     endOfFrame();
 
     // 7. rendering and audio
-    for (auto& [type, s] : systems_) s->frameEnd();
+    for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si].second->frameEnd();
     inFrame_ = false;
 }
 
@@ -171,7 +175,7 @@ void World::runFixedStep() {
         Behaviour* b = behaviours_[i];
         if (b && b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
     }
-    for (auto& [type, s] : systems_) s->physicsStep(clock_.fixedDeltaTime);
+    for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si].second->physicsStep(clock_.fixedDeltaTime);
     clock_.fixedTime += clock_.fixedDeltaTime;
     auto waiting = std::move(fixed_);
     fixed_.clear();
@@ -469,7 +473,7 @@ void World::freeGraveyard() {
 }
 
 void World::unloadScene(Scene& s) {
-    for (auto& [type, sys] : systems_) sys->sceneUnloading(s);
+    for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si].second->sceneUnloading(s);
     for (auto& r : s.roots_) r->markRemoved();
     for (auto& r : s.roots_) graveyard_.push_back(std::move(r));
     s.roots_.clear();

@@ -155,12 +155,14 @@ public:
     void removeAtEndOfFrame(Component& c);
     void removeAfter(Component& c, double seconds);
 
-    // --- subsystems: created on first use.
+    // --- subsystems: created on first use. One created while a scene is loaded is told about that
+    // scene at once (sceneBuilt), as if it had been there when the scene loaded.
     template <class S> S& system() {
         if (auto* s = findSystem<S>()) return *s;
         auto owned = std::make_unique<S>(*this);
         S& ref = *owned;
         systems_.push_back({std::type_index(typeid(S)), std::move(owned)});
+        systemAdded(ref);
         return ref;
     }
     template <class S> S* findSystem() const {
@@ -189,6 +191,7 @@ private:
     struct DelayedObject { Ref<SceneObject> o; double due; };
     struct DelayedComponent { Ref<Component> c; double due; };
 
+    void systemAdded(Subsystem& s);
     void runStarts();
     void runFixedStep();
     void resumeSequences();
@@ -230,6 +233,7 @@ private:
     std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> systems_;
     bool inFrame_ = false;
     bool quitRequested_ = false;
+    bool sceneLoaded_ = false;
 };
 
 } // namespace hex

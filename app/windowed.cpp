@@ -1,0 +1,76 @@
+// Windowed play: the window, the renderer, sound, input and the testers' tools around the world's frames.
+#include <SDL.h>
+
+#include <chrono>
+#include <iostream>
+
+#include "app/session.h"
+#include "app/tools.h"
+#include "engine/input/input.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+#include "engine/ui/ui.h"
+
+int runWindowed(const Options& o, Session& s) {
+    hex::World& world = *s.world;
+    std::string error;
+    hex::WindowOptions wo;
+    wo.hidden = !o.screenshot.empty();
+    wo.allowOffscreen = false;
+    auto window = hex::Window::open(world, wo, error);
+    if (!window) {
+        std::cerr << "hexhouse: no display to open a window on (" << error
+                  << "); run with --headless, or under xvfb-run for pictures\n";
+        return 1;
+    }
+    hex::Renderer& renderer = world.system<hex::Renderer>();
+    if (!renderer.attach(*window, error)) {
+        std::cerr << "hexhouse: the renderer could not start: " << error << "\n";
+        return 1;
+    }
+    hex::Input& input = world.system<hex::Input>();
+    hex::Ui& ui = world.system<hex::Ui>();
+    Tools tools(world, *s.console, window->sdlWindow(), window->glContext());
+    window->setEventHandler([&](const SDL_Event& e) {
+        if (!tools.handleEvent(e)) input.handleEvent(e);
+    });
+    renderer.setOverlay([&] { return &ui.drawList(); });
+    renderer.setToolsHook([&] { tools.draw(); });
+
+    if (!o.script.empty()) {
+        auto report = s.console->runScript(o.script, std::cout);
+        if (report.quit) return report.failed > 0 ? 1 : 0;
+    }
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    const double started = world.clock().unscaledTime;
+    bool shotRequested = false;
+    int code = 0;
+    while (!window->quitRequested() && !world.quitRequested()) {
+        window->pollEvents();
+        // The pointer is captured for looking while the game hides the cursor, unless a tool is open.
+        SDL_SetRelativeMouseMode(input.pointerCaptured() && !tools.open() ? SDL_TRUE : SDL_FALSE);
+        const auto now = Clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        if (o.fixedDt) dt = *o.fixedDt;
+        else if (!o.screenshot.empty()) dt = 1.0 / 30.0; // a picture at a moment of game time, however slow the machine
+        world.frame(dt);
+        if (!o.screenshot.empty()) {
+            const double elapsed = world.clock().unscaledTime - started;
+            if (!shotRequested && elapsed >= o.screenshotAt) {
+                const std::string err = renderer.screenshot(o.screenshot);
+                if (!err.empty()) {
+                    std::cerr << "hexhouse: " << err << "\n";
+                    code = 1;
+                }
+                break;
+            }
+        }
+        if (o.frames && world.clock().frameCount >= *o.frames) break;
+        if (o.seconds && world.clock().unscaledTime - started >= *o.seconds) break;
+    }
+    renderer.detach();
+    return code;
+}
