@@ -76,9 +76,9 @@ std::vector<std::string> NavMeshSettings::read(const nlohmann::json& section) {
     return errors;
 }
 
-float NavPath::length() const {
+float polylineLength(const std::vector<Vec3>& points) {
     float total = 0;
-    for (std::size_t i = 1; i < corners.size(); ++i) total += glm::length(corners[i] - corners[i - 1]);
+    for (std::size_t i = 1; i < points.size(); ++i) total += glm::length(points[i] - points[i - 1]);
     return total;
 }
 
@@ -230,6 +230,8 @@ std::unique_ptr<NavMesh> NavMesh::bake(const std::vector<Vec3>& vertices, const 
         error = "could not create the path search";
         return nullptr;
     }
+    result->polygonScratch_.resize(kMaxPathPolygons);
+    result->cornerScratch_.resize(kMaxPathPolygons);
     result->filter_ = std::make_unique<dtQueryFilter>();
     result->filter_->setIncludeFlags(kWalkableFlag);
     result->filter_->setExcludeFlags(0);
@@ -273,13 +275,12 @@ std::optional<NavPath> NavMesh::findPath(const Vec3& start, const Vec3& goal) co
 std::optional<NavPath> NavMesh::findPath(const NavPoint& start, const Vec3& goal) const {
     auto target = nearestAnywhere(goal);
     if (!target) return std::nullopt;
-    NavPath path;
-    path.polygons.resize(kMaxPathPolygons);
     int count = 0;
     const dtStatus status = query_->findPath(start.polygon, target->polygon, &start.position.x, &target->position.x,
-                                             filter_.get(), path.polygons.data(), &count, kMaxPathPolygons);
+                                             filter_.get(), polygonScratch_.data(), &count, kMaxPathPolygons);
     if (dtStatusFailed(status) || count == 0) return std::nullopt;
-    path.polygons.resize(std::size_t(count));
+    NavPath path;
+    path.polygons.assign(polygonScratch_.begin(), polygonScratch_.begin() + count);
     path.complete = !dtStatusDetail(status, DT_PARTIAL_RESULT) && path.polygons.back() == target->polygon;
     Vec3 end = target->position;
     if (!path.complete) {
@@ -299,14 +300,12 @@ std::optional<float> NavMesh::pathLength(const Vec3& start, const Vec3& goal) co
 
 std::vector<Vec3> NavMesh::straightPath(const Vec3& start, const Vec3& end, const NavPolygon* polygons,
                                         int count) const {
-    std::vector<Vec3> corners(static_cast<std::size_t>(kMaxPathPolygons));
     int cornerCount = 0;
     if (count <= 0 ||
-        dtStatusFailed(query_->findStraightPath(&start.x, &end.x, polygons, count, &corners[0].x, nullptr, nullptr,
-                                                &cornerCount, kMaxPathPolygons, 0)))
+        dtStatusFailed(query_->findStraightPath(&start.x, &end.x, polygons, count, &cornerScratch_[0].x, nullptr,
+                                                nullptr, &cornerCount, kMaxPathPolygons, 0)))
         return {};
-    corners.resize(std::size_t(cornerCount));
-    return corners;
+    return std::vector<Vec3>(cornerScratch_.begin(), cornerScratch_.begin() + cornerCount);
 }
 
 } // namespace hex

@@ -46,12 +46,15 @@ struct NavPoint {
     Vec3 position{0};
 };
 
+// The length of a line through the points in order.
+float polylineLength(const std::vector<Vec3>& points);
+
 // A path over the mesh: its corners from the start to the end, and the polygons it crosses.
 struct NavPath {
     std::vector<Vec3> corners;          // first is the snapped start, last the end
     std::vector<NavPolygon> polygons;
     bool complete = false;              // false: the goal was unreachable and the path ends near it
-    float length() const;
+    float length() const { return polylineLength(corners); }
 };
 
 class NavMesh {
@@ -104,6 +107,9 @@ private:
     // method may use it.
     dtNavMeshQuery* query_ = nullptr;
     std::unique_ptr<dtQueryFilter> filter_;
+    // Room for the longest search, kept between queries.
+    mutable std::vector<NavPolygon> polygonScratch_;
+    mutable std::vector<Vec3> cornerScratch_;
     int polygonCount_ = 0;
     Vec3 boundsMin_{0}, boundsMax_{0};
 };

@@ -27,12 +27,6 @@ namespace {
 constexpr float kArrived = 1e-3f;          // nearer than this to the end of the path is there
 constexpr float kTeleportDistance = 1e-4f; // a position set this far from where the agent put it is a teleport
 
-float polylineLength(const std::vector<Vec3>& corners) {
-    float total = 0;
-    for (std::size_t i = 1; i < corners.size(); ++i) total += glm::length(corners[i] - corners[i - 1]);
-    return total;
-}
-
 // The point `distance` along the polyline (its last corner when the polyline is shorter).
 Vec3 pointAlong(const std::vector<Vec3>& corners, float distance) {
     for (std::size_t i = 1; i < corners.size(); ++i) {
