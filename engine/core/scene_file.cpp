@@ -475,8 +475,9 @@ void build(World& world, const ObjectBlueprint& bp, Scene& scene, SceneObject* p
 
 } // namespace
 
-std::vector<std::string> World::instantiate(const ObjectBlueprint& bp, Scene& scene, SceneObject* parent,
-                                            std::vector<SceneObject*>& created, bool asTemplateCopy) {
+std::vector<std::string> World::instantiate(const std::vector<const ObjectBlueprint*>& roots, Scene& scene,
+                                            SceneObject* parent, std::vector<SceneObject*>& created,
+                                            bool asTemplateCopy) {
     std::vector<std::string> errors;
     std::vector<PendingFields> pending;
     // Objects are built inactive (not yet in the hierarchy): nothing is called before every field is set.
@@ -495,7 +496,8 @@ std::vector<std::string> World::instantiate(const ObjectBlueprint& bp, Scene& sc
         return ref;
     };
     const std::size_t first = created.size();
-    build(*this, bp, scene, parent, nullptr, pending, created, errors, make);
+    // Every object first, then the fields: a reference may name an object written further down the file.
+    for (const ObjectBlueprint* bp : roots) build(*this, *bp, scene, parent, nullptr, pending, created, errors, make);
     SceneObject* copyRoot = created.size() > first ? created[first] : nullptr;
     if (asTemplateCopy && copyRoot) copyRoot->transform().markDirty();
 
@@ -560,10 +562,9 @@ std::vector<std::string> World::loadSceneFile(const std::filesystem::path& file,
     loadWarnings_.clear();
     std::vector<SceneObject*> created;
     std::vector<std::string> errors;
-    for (const auto& root : doc.roots) {
-        auto e = instantiate(root, *scene, nullptr, created, false);
-        errors.insert(errors.end(), e.begin(), e.end());
-    }
+    std::vector<const ObjectBlueprint*> roots;
+    for (const auto& root : doc.roots) roots.push_back(&root);
+    errors = instantiate(roots, *scene, nullptr, created, false);
     if (!errors.empty()) {
         // Nothing of a broken scene runs: its objects go without a single call.
         unloadScene(*scene);
@@ -582,9 +583,9 @@ std::vector<std::string> World::loadSceneFile(const std::filesystem::path& file,
     for (std::size_t si = 0; si < known; ++si) systems_[si].second->sceneBuilt(*active_);
     for (const auto& w : loadWarnings_) log_.write(w);
     // Creation calls in file order, then (next frame) Start.
-    auto roots = std::vector<SceneObject*>();
-    for (auto& r : active_->roots_) roots.push_back(r.get());
-    for (SceneObject* r : roots)
+    std::vector<SceneObject*> built;
+    for (auto& r : active_->roots_) built.push_back(r.get());
+    for (SceneObject* r : built)
         if (!r->removed()) r->refreshActive(true);
     return {};
 }
@@ -595,7 +596,7 @@ SceneObject* World::spawn(const Template& t, const Vec3& position, const Quat& r
     bp.name = t.name + "(Clone)";
     bp.templateRoot = true;
     std::vector<SceneObject*> created;
-    auto errors = instantiate(bp, *active_, nullptr, created, true);
+    auto errors = instantiate({&bp}, *active_, nullptr, created, true);
     for (const auto& e : errors) log_.write(e);
     if (created.empty()) return nullptr;
     SceneObject* root = created.front();

@@ -178,8 +178,8 @@ public:
     void scheduleInvoke(Behaviour& b, std::string_view operation, double delay);
     std::size_t waitingSequences() const;
     // Objects are built here by the scene loader and spawn().
-    std::vector<std::string> instantiate(const ObjectBlueprint& bp, Scene& scene, SceneObject* parent,
-                                         std::vector<SceneObject*>& created, bool asTemplateCopy);
+    std::vector<std::string> instantiate(const std::vector<const ObjectBlueprint*>& roots, Scene& scene,
+                                         SceneObject* parent, std::vector<SceneObject*>& created, bool asTemplateCopy);
     void registerBehaviour(Behaviour* b);
     void componentActivated(Component& c);
     void activateTree(SceneObject& root);

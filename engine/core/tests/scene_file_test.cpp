@@ -96,8 +96,9 @@ TEST(SceneFile, ObjectsFieldsAndReferencesAreRead) {
         {"name": "Lamp", "tag": "Light", "layer": "IngoreDetect", "position": [1, 2, 3], "rotation": [0, 90, 0],
          "children": [{"name": "Bulb", "active": false}]},
         {"name": "Keeper", "components": [{"class": "Recorder", "number": 7, "speed": 2.5, "label": "Hammer ",
-           "flag": true, "target": "@Lamp", "point": "@Lamp/Bulb", "points": ["@Lamp", "@Lamp/Bulb"],
-           "offset": [0.5, 0, 1]}]}
+           "flag": true, "target": "@Lamp", "point": "@Lamp/Bulb", "points": ["@Lamp", "@Later"],
+           "offset": [0.5, 0, 1]}]},
+        {"name": "Later", "comment": "referenced from further up the file"}
       ]})");
     World w(WorldOptions{.assetRoot = a.root, .echoLog = false});
     ASSERT_TRUE(w.loadSceneNow("Room").empty());

@@ -105,8 +105,8 @@ inline void player(World& w, const Controls& c, Rig& r, Vec3 at = {0, 0.05f, 0})
     r.player = &r.body->add<Player>();
     r.player->CameraHolder = Ref<Transform>(r.holder->transform());
     r.player->imageToChange = Ref<Image>(c.crouchImage);
-    r.player->spriteIdle = Sprite::named("crouch_standing");
-    r.player->spriteCrouch = Sprite::named("crouch_crouched");
+    r.player->spriteIdle = Sprite::named("stand");
+    r.player->spriteCrouch = Sprite::named("crouch");
     set(*r.player, "slider", Value("@Canvas/Sensitivity"));
     set(*r.player, "woodFootstepSounds", Value(ValueList{"footstep_wood_1", "footstep_wood_2"}));
     set(*r.player, "concreteFootstepSounds", Value(ValueList{"footstep_stone_1"}));
