@@ -44,23 +44,31 @@ inline void buildLCorridor(World& world, SceneObject& root) {
     addBox(world, &root, "Wall inner B", Vec3(8.7f, 1.25f, 5.6f), Vec3(0.2f, 2.5f, 8.8f));
 }
 
-// A floor at height 0 (x 0..4), `steps` steps of depth 0.3 and the given rise, and a landing 4 long at the
-// top; all 1.5 wide (z 0..1.5). Returns the height of the landing; it starts at x = 4 + 0.3 * steps.
-inline float buildStaircase(World& world, SceneObject& root, float rise, int steps) {
-    addSlab(world, &root, "Lower floor", 0, 4, 0, 1.5f, 0);
+// A floor at height 0 (x 0..4), `steps` steps of the given rise and run, and a landing 4 long at the top;
+// all `width` wide (z 0..width), walled in on both sides when asked. Returns the height of the landing;
+// it starts at x = 4 + run * steps.
+inline float buildStaircase(World& world, SceneObject& root, float rise, int steps, float run = 0.3f,
+                            float width = 1.5f, bool walled = false) {
+    addSlab(world, &root, "Lower floor", 0, 4, 0, width, 0);
     for (int i = 0; i < steps; ++i) {
-        const float x0 = 4 + 0.3f * float(i), top = rise * float(i + 1);
-        addSlab(world, &root, "Step " + std::to_string(i), x0, x0 + 0.3f, 0, 1.5f, top, top);
+        const float x0 = 4 + run * float(i), top = rise * float(i + 1);
+        addSlab(world, &root, "Step " + std::to_string(i), x0, x0 + run, 0, width, top, top);
     }
-    const float landing = rise * float(steps), start = 4 + 0.3f * float(steps);
-    addSlab(world, &root, "Landing", start, start + 4, 0, 1.5f, landing);
+    const float landing = rise * float(steps), start = 4 + run * float(steps);
+    addSlab(world, &root, "Landing", start, start + 4, 0, width, landing);
+    if (walled) {
+        const float length = start + 4, height = landing + 2.5f;
+        addBox(world, &root, "Wall left", Vec3(length / 2, height / 2, -0.1f), Vec3(length, height, 0.2f));
+        addBox(world, &root, "Wall right", Vec3(length / 2, height / 2, width + 0.1f), Vec3(length, height, 0.2f));
+    }
     return landing;
 }
 
-// Rooms of 5 x 5 in a grid, walls 2.5 high with a doorway 1 wide in the middle of each inner wall, and
-// `propsPerRoom` boxes of furniture along the walls of each room. 6 x 5 rooms with 5 props: 300 boxes.
-inline int buildHouse(World& world, SceneObject& root, int roomsX = 6, int roomsZ = 5, int propsPerRoom = 5) {
-    constexpr float room = 5, wall = 0.2f, height = 2.5f, door = 1;
+// Rooms of 5 x 5 in a grid, walls 2.5 high with a doorway (1 wide by default) in the middle of each inner
+// wall, and `propsPerRoom` boxes of furniture in each room. 6 x 5 rooms with 5 props: 300 boxes.
+inline int buildHouse(World& world, SceneObject& root, int roomsX = 6, int roomsZ = 5, int propsPerRoom = 5,
+                      float door = 1) {
+    constexpr float room = 5, wall = 0.2f, height = 2.5f;
     int boxes = 0;
     auto box = [&](const std::string& name, Vec3 center, Vec3 size) {
         addBox(world, &root, name, center, size);

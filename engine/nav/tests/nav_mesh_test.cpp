@@ -48,14 +48,25 @@ TEST_F(NavMeshTest, SurfaceQueriesKeepWallsAndLedgesAway) {
 }
 
 TEST_F(NavMeshTest, StairsAreWalkableUpToTheClimbHeight) {
-    struct Case { float rise; int steps; bool reachable; };
-    for (const Case c : {Case{0.2f, 10, true}, Case{0.25f, 8, true}, Case{0.45f, 5, false}}) {
+    struct Case {
+        float rise; int steps; float run, width; bool walled; const char* settings; bool reachable;
+    };
+    const Case cases[] = {
+        {0.2f, 10, 0.3f, 1.5f, false, "{}", true},
+        {0.25f, 8, 0.3f, 1.5f, false, "{}", true},
+        {0.45f, 5, 0.3f, 1.5f, false, "{}", false},
+        // The house's stairs: 1 wide between walls, for a witch of radius 0.35 and a 35-degree slope limit.
+        {0.175f, 16, 0.32f, 1.0f, true,
+         R"({"agentRadius": 0.35, "agentHeight": 1.9, "maxClimb": 0.3, "maxSlope": 35})", true},
+    };
+    for (const Case& c : cases) {
         World w(WorldOptions{{}, 1, false});
-        const float landing = buildStaircase(w, walkableRoot(w), c.rise, c.steps);
+        w.activeScene().settings["navigation"] = nlohmann::json::parse(c.settings);
+        const float landing = buildStaircase(w, walkableRoot(w), c.rise, c.steps, c.run, c.width, c.walled);
         auto& nav = w.system<Navigation>();
         nav.bake();
-        const Vec3 bottom(1, 0, 0.75f), top(4 + 0.3f * float(c.steps) + 3, landing, 0.75f);
-        ASSERT_TRUE(nav.isOnMesh(bottom));
+        const Vec3 bottom(1, 0, c.width / 2), top(4 + c.run * float(c.steps) + 3, landing, c.width / 2);
+        ASSERT_TRUE(nav.isOnMesh(bottom)) << "rise " << c.rise;
         ASSERT_TRUE(nav.isOnMesh(top)) << "rise " << c.rise;
         auto length = nav.pathLength(bottom, top);
         EXPECT_EQ(length.has_value(), c.reachable) << "rise " << c.rise;
@@ -86,13 +97,25 @@ TEST_F(NavMeshTest, DoorwaysJoinRoomsAndUnmarkedDoorsDoNotBlockThem) {
     ASSERT_TRUE(length) << "no way through the doorway";
     EXPECT_NEAR(*length, 5.0f, 0.05f);
 
-    // A wall without its doorway closes the way.
-    World closed(WorldOptions{{}, 1, false});
-    SceneObject& root = walkableRoot(closed);
-    buildHouse(closed, root, 2, 1, 0);
-    addBox(closed, &root, "Brick-up", Vec3(5, 1.25f, 2.5f), Vec3(0.2f, 2.5f, 1.2f));
-    closed.system<Navigation>().bake();
-    EXPECT_FALSE(closed.system<Navigation>().pathLength(a, b));
+    // A door marked on its own is an obstacle: the way is shut.
+    innerDoor.get<NavigationStatic>()->include = true;
+    navigation().bake();
+    EXPECT_FALSE(navigation().pathLength(a, b));
+}
+
+TEST_F(NavMeshTest, NarrowDoorwaysStayOpenForTheAgentSize) {
+    struct Case { float door; float radius; bool open; };
+    for (const Case c : {Case{1.0f, 0.3f, true}, Case{1.0f, 0.35f, true}, Case{0.9f, 0.35f, true},
+                         Case{0.6f, 0.35f, false}}) {
+        World w(WorldOptions{{}, 1, false});
+        w.activeScene().settings["navigation"] = {{"agentRadius", c.radius}};
+        buildHouse(w, walkableRoot(w), 2, 1, 0, c.door);
+        auto length = w.system<Navigation>().pathLength({2.5f, 0, 2.5f}, {7.5f, 0, 2.5f});
+        ASSERT_EQ(length.has_value(), c.open) << "doorway " << c.door << ", radius " << c.radius;
+        if (length) {
+            EXPECT_NEAR(*length, 5.0f, 0.05f);
+        }
+    }
 }
 
 TEST_F(NavMeshTest, OnlyMarkedStaticSolidCollidersCount) {
