@@ -108,7 +108,8 @@ def wall(levels, axis, at, a, b, t, openings=()):
                                                   head=o[3], what=o[4]) for o in openings]))
 
 # exterior walls (0.3, inner faces at x -23.7 / -8.3, z -49.7 / -38.3)
-wall(("G", "B"), "z", -49.85, -24.0, -8.0, EXT_WALL, [(-17.0, -15.5, 0.0, 2.1, "front door, locked dressing")])
+wall(("G",), "z", -49.85, -24.0, -8.0, EXT_WALL, [(-17.0, -15.5, 0.0, 2.1, "front door, locked dressing")])
+wall(("B",), "z", -49.85, -24.0, -8.0, EXT_WALL)
 wall(("U",), "z", -49.85, -24.0, -8.0, EXT_WALL, [(-21.7, -20.8, 0.0, 2.1, "PorteBalcon")])
 wall(ALL, "z", -38.15, -24.0, -8.0, EXT_WALL)
 wall(ALL, "x", -23.85, -50.0, -38.0, EXT_WALL)
@@ -953,6 +954,85 @@ for n in LAYOUTS:
 L.append("- Problems found: %s." % ("none" if not problems else "; ".join(problems)))
 with open(os.path.join(ROOT, "docs", "house", "plan-tables.md"), "w") as fh:
     fh.write("\n".join(L) + "\n")
+
+
+# ---------------------------------------------------------------- ASCII plans
+def ascii_plan(level):
+    xs0, xs1 = (-24.0, -8.0) if level != "B" else (-24.0, -0.5)
+    zs0, zs1 = (-52.0, -38.0) if level == "U" else (-50.0, -38.0)
+    cw = 0.5
+    W = int(round((xs1 - xs0) / cw)); H = int(round((zs1 - zs0) / cw))
+    g = [[" "] * W for _ in range(H)]
+    def put(x, z, ch):
+        i = int((x - xs0) / cw); j = int((zs1 - z) / cw)
+        if 0 <= i < W and 0 <= j < H:
+            g[j][i] = ch
+    def fill(x0, x1, z0, z1, ch):
+        x = x0
+        while x < x1 - 1e-9:
+            z = z0
+            while z < z1 - 1e-9:
+                put(x + 1e-6, z + 1e-6, ch); z += cw / 2
+            x += cw / 2
+    # solid ground everywhere, rooms carved out
+    fill(xs0, xs1, zs0, zs1, "#")
+    for r in ROOMS:
+        if r[1] == level:
+            fill(r[2], r[3], r[4], r[5], ".")
+    for w in WALLS:
+        if level not in w["levels"]:
+            continue
+        v = w["frm"]
+        while v <= w["to"] + 1e-9:
+            if w["axis"] == "x": put(w["at"], v, "#")
+            else: put(v, w["at"], "#")
+            v += cw / 2
+    for w in WALLS:
+        if level not in w["levels"]:
+            continue
+        for o in w["openings"]:
+            if "railing" in o["what"]:
+                continue
+            h = w["thickness"] / 2
+            ch = "~" if "tunnel mouth" in o["what"] else ("|" if "no leaf" in o["what"] or "fire" in o["what"] else "D")
+            if "stone wall" in o["what"]: ch = "W"
+            if w["axis"] == "x":
+                v = o["frm"] + 0.01
+                while v < o["to"]:
+                    put(w["at"], v, ch); v += cw / 2
+            else:
+                v = o["frm"] + 0.01
+                while v < o["to"]:
+                    put(v, w["at"], ch); v += cw / 2
+    for f in FURN:
+        if f[1] == level:
+            fill(f[2], f[3], f[4], f[5], "x")
+    if level in ("G", "U", "B"):
+        fill(STAIR_X[0], STAIR_X[1], -44.8, -40.0, "=")
+    rows = []
+    head = "      " + "".join(("%-6s" % ("%g" % (xs0 + k * 3))) if (k * 3) < (xs1 - xs0) else "" for k in range(int((xs1 - xs0) / 3) + 1))
+    rows.append(head)
+    for j in range(H):
+        z = zs1 - j * cw
+        lab = ("%6.1f " % z) if abs(z - round(z)) < 1e-6 else "       "
+        rows.append(lab[:-1] + "".join(g[j]))
+    return "\n".join(rows)
+
+PLAN_TXT = []
+for lv in ("U", "G", "B"):
+    PLAN_TXT.append("%s, floor y = %g (one character = 0.5 x 0.5; north up, east right; the numbers on the left are z at the top edge of the row, those on top are x)\n" % (LEVEL_NAME[lv].capitalize(), FLOOR_Y[lv]))
+    PLAN_TXT.append("```\n" + ascii_plan(lv) + "\n```\n")
+PLAN_TXT.append("Key: `#` wall or solid ground, `.` floor, `x` furniture, `=` stair box, `D` doorway with a leaf, `|` opening without a leaf (the basement one east of the stair holds the fire), `~` crawl-tunnel mouth (0.9 high), `W` stone wall.\n")
+md = os.path.join(ROOT, "docs", "house.md")
+if os.path.exists(md):
+    s = open(md).read()
+    a, b = "<!-- plans:begin -->", "<!-- plans:end -->"
+    if a in s and b in s:
+        s = s[:s.index(a) + len(a)] + "\n" + "\n".join(PLAN_TXT) + "\n" + s[s.index(b):]
+    a, b = "<!-- tables:begin -->", "<!-- tables:end -->"
+    if a in s and b in s:
+        s = s[:s.index(a) + len(a)] + "\n" + "\n".join(L) + "\n" + s[s.index(b):]
+    open(md, "w").write(s)
 
 print("problems:", len(problems))
 for p in problems:
