@@ -261,7 +261,7 @@ FURN = [
     ("Living cabinet", "G", -20.8, -19.6, -49.7, -49.2, 0.0, 0.9, "two leaves PorteTeroire*1"),
     ("Side table", "G", -19.3, -18.75, -45.7, -45.15, 0.0, 0.6, "drawer PorteteroireCercleSalon faces west"),
     ("Sofa", "G", -21.6, -19.8, -47.3, -46.5, 0.0, 0.8, "faces the fireplace"),
-    ("Closet shelves", "G", -22.65, -21.075, -42.475, -42.075, 0.0, 1.8, "shelf boards at 0.5, 1.0, 1.5"),
+    ("Closet shelves", "G", -22.65, -21.075, -42.475, -42.075, 0.0, 1.8, "shelf boards at 0.5, 1.0, 1.7"),
     ("Toilet bowl", "G", -20.3, -19.7, -42.775, -42.075, 0.0, 0.45, ""),
     ("Toilet shelf", "G", -19.3, -18.675, -42.375, -42.075, 1.0, 1.05, "wall shelf"),
     ("Kitchen counter", "G", -23.7, -19.9, -38.9, -38.3, 0.0, 0.9, "drawer Gjar at x -22.4..-21.8; small door PortePtiteScree1 at x -20.6..-20.0"),
@@ -305,7 +305,7 @@ FURN = [
     ("Prison bed", "B", -21.4, -19.4, -39.2, -38.3, 0.0, 0.45, "LitPrison"),
     ("Prison stool", "B", -19.5, -19.1, -43.6, -43.2, 0.0, 0.45, ""),
     ("Blood-cell table", "B", -23.5, -22.9, -39.4, -38.5, 0.0, 0.75, ""),
-    ("Store shelves", "B", -14.0, -12.0, -49.7, -49.3, 0.0, 1.8, "boards at 0.5, 1.0, 1.5"),
+    ("Store shelves", "B", -14.0, -12.0, -49.7, -49.3, 0.0, 1.8, "boards at 0.5, 1.0, 1.7"),
     ("Corridor crate", "B", -11.0, -10.4, -40.3, -39.8, 0.0, 0.5, ""),
     ("Passage ledge", "B", -4.6, -4.0, -39.9, -39.6, 0.0, 0.9, "spot PostionMuslumanDansPassment on it"),
 ]
