@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "engine/audio/audio.h"
+#include "engine/ui/console_commands.h"
 
 namespace fs = std::filesystem;
 
@@ -30,6 +31,7 @@ bool startSession(const Options& o, const std::string& assetRoot, Session& s) {
     s.world = std::make_unique<hex::World>(wo);
     if (o.fixedDt) s.world->setFixedFrameTime(*o.fixedDt);
     s.console = std::make_unique<hex::Console>(*s.world);
+    hex::addInputCommands(*s.console, *s.world);
     auto errors = s.world->loadSceneNow(o.scene);
     if (!errors.empty()) {
         for (const auto& e : errors) std::cerr << e << "\n";

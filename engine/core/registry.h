@@ -35,6 +35,7 @@ struct FieldInfo {
     std::string typeName;
     bool reference = false; // a reference to a scene object, transform or component (or a list of them)
     bool needed = false;    // the scene is expected to set it: the loader warns when it is left empty
+    bool readOnly = false;  // a computed value: the console reads it, scene files cannot set it
     std::size_t atLeastCount = 0;
     std::function<std::string(Component&, const Value&, ResolveContext&)> set; // "" or an error
     std::function<Value(const Component&)> get;
@@ -111,6 +112,23 @@ public:
         };
         f.get = [member](const Component& c) { return Codec::write(static_cast<const T&>(c).*member); };
         f.count = [member](const Component& c) { return Codec::count(static_cast<const T&>(c).*member); };
+        info_.fields.push_back(std::move(f));
+        return info_.fields.back();
+    }
+
+    // A value computed by a const member (isPlaying, Horizontal): read by the console and the inspector,
+    // never set.
+    template <class R, class B>
+        requires std::is_base_of_v<B, T>
+    FieldInfo& property(std::string name, R (B::*getter)() const) {
+        using Codec = FieldCodec<std::remove_cvref_t<R>>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.typeName = Codec::typeName() + " (read only)";
+        f.readOnly = true;
+        f.set = [](Component&, const Value&, ResolveContext&) -> std::string { return "is read only"; };
+        f.get = [getter](const Component& c) { return Codec::write((static_cast<const T&>(c).*getter)()); };
+        f.count = [](const Component&) -> std::size_t { return 1; };
         info_.fields.push_back(std::move(f));
         return info_.fields.back();
     }

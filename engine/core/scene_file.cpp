@@ -337,6 +337,10 @@ bool SceneParser::parseComponents(const json& j, const std::string& path, Object
                 error(path, cls + ": unknown field \"" + it.key() + "\"");
                 continue;
             }
+            if (it.key() != "enabled" && info->field(it.key())->readOnly) {
+                error(path, cls + ": the field \"" + it.key() + "\" is read only");
+                continue;
+            }
             Value v = jsonToValue(it.value());
             auto f = std::find_if(target->fields.begin(), target->fields.end(),
                                   [&](const auto& p) { return p.first == it.key(); });

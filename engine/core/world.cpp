@@ -336,8 +336,20 @@ SceneObject* World::findPath(std::string_view path) const {
 Component* World::findFirstByClassName(std::string_view className) const {
     const ClassInfo* info = Registry::instance().find(className);
     if (!info) return nullptr;
-    for (Behaviour* b : behaviours_)
-        if (b && !b->removed() && b->object().activeInHierarchy() && info->isInstance(*b)) return b;
+    // Any component, not only behaviours: the console reads joysticks, audio sources and the like too.
+    struct Walk {
+        static Component* in(const std::vector<std::unique_ptr<SceneObject>>& list, const ClassInfo& info) {
+            for (const auto& o : list) {
+                if (!o->activeInHierarchy()) continue;
+                for (const auto& c : o->components())
+                    if (!c->removed() && info.isInstance(*c)) return c.get();
+                if (Component* r = in(o->children(), info)) return r;
+            }
+            return nullptr;
+        }
+    };
+    for (Scene* s : scenes())
+        if (Component* c = Walk::in(s->roots(), *info)) return c;
     return nullptr;
 }
 

@@ -10,6 +10,7 @@
 namespace hex {
 
 HEX_DESCRIBE(ParticleSystem) {
+    c.property("isPlaying", &ParticleSystem::isPlaying);
     c.field("kind", &ParticleSystem::kind);
     c.field("playOnAwake", &ParticleSystem::playOnAwake);
     c.field("looping", &ParticleSystem::looping);

@@ -61,6 +61,8 @@ HEX_DESCRIBE(Slider) {
 }
 
 HEX_DESCRIBE(Joystick) {
+    c.property("Horizontal", &Joystick::Horizontal);
+    c.property("Vertical", &Joystick::Vertical);
     c.field("radius", &Joystick::radius);
     c.field("deadZone", &Joystick::deadZone);
     c.field("axisOptions", &Joystick::axisOptions);
