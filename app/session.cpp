@@ -32,6 +32,13 @@ bool startSession(const Options& o, const std::string& assetRoot, Session& s) {
     if (o.fixedDt) s.world->setFixedFrameTime(*o.fixedDt);
     s.console = std::make_unique<hex::Console>(*s.world);
     hex::addInputCommands(*s.console, *s.world);
+    if (o.headless)
+        s.console->addCommand("screenshot", "screenshot FILE.png (needs a window)", [](const std::vector<std::string>&) {
+            hex::CommandResult r;
+            r.ok = false;
+            r.error = "screenshot needs a window: run without --headless (under xvfb-run where no display exists)";
+            return r;
+        });
     auto errors = s.world->loadSceneNow(o.scene);
     if (!errors.empty()) {
         for (const auto& e : errors) std::cerr << e << "\n";

@@ -37,6 +37,19 @@ int runWindowed(const Options& o, Session& s) {
     renderer.setOverlay([&] { return &ui.drawList(); });
     renderer.setToolsHook([&] { tools.draw(); });
 
+    s.console->addCommand("screenshot", "screenshot FILE.png", [&](const std::vector<std::string>& w) {
+        hex::CommandResult r;
+        if (w.size() != 1) {
+            r.ok = false;
+            r.error = "usage: screenshot FILE.png";
+            return r;
+        }
+        std::string file = w[0];
+        if (file.size() >= 2 && file.front() == '"') file = file.substr(1, file.size() - 2);
+        r.error = renderer.screenshot(file);
+        r.ok = r.error.empty();
+        return r;
+    });
     if (!o.script.empty()) {
         auto report = s.console->runScript(o.script, std::cout);
         if (report.quit) return report.failed > 0 ? 1 : 0;
