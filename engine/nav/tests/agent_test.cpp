@@ -94,11 +94,16 @@ TEST_F(AgentTest, AccelerationAndBrakingShapeItsSpeed) {
     EXPECT_NEAR(glm::length(agent.velocity()), agent.acceleration * kFrame, 1e-3f);
     world.advanceFrames(60);
     EXPECT_NEAR(glm::length(agent.velocity()), 3, 1e-3f);
+    // A chaser sets its destination every frame: a new one ahead keeps its speed.
+    agent.setDestination(Vec3(6.6f, 0, 0.5f));
+    world.advanceFrames(1);
+    EXPECT_NEAR(glm::length(agent.velocity()), 3, 1e-2f);
     // Braking at 8 from 3 takes 0.56 units: near the end it is slower, then rests exactly there.
     while (agent.remainingDistance() > 0.2f) world.advanceFrames(1);
     EXPECT_LT(glm::length(agent.velocity()), 2);
     ASSERT_GT(walk(agent, 2), 0);
     EXPECT_NEAR(agent.transform().position().x, 6.6f, 1e-3f);
+    EXPECT_NEAR(agent.transform().position().z, 0.5f, 1e-3f);
 }
 
 TEST_F(AgentTest, StoppingDistanceEndsTheWalkShortOfTheEnd) {
