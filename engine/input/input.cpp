@@ -227,10 +227,12 @@ float Input::getAxis(std::string_view name) {
     if (name == "Horizontal") return stronger(horizontal_, withoutDeadZone(gamepadAxisValue(GamepadAxis::LeftX)));
     if (name == "Vertical") return stronger(vertical_, withoutDeadZone(gamepadAxisValue(GamepadAxis::LeftY)));
     const float dt = world_.clock().unscaledDeltaTime;
+    // A pointer the game hides for looking, but that the player let go of, turns nothing.
+    const Vec2 pointer = (!cursorVisible_ && captureSuspended_) ? Vec2(0) : mouseMotion_;
     if (name == "Mouse X")
-        return mouseMotion_.x * kMouseAxisPerPixel + withoutDeadZone(gamepadAxisValue(GamepadAxis::RightX)) * kStickLookRate * dt;
+        return pointer.x * kMouseAxisPerPixel + withoutDeadZone(gamepadAxisValue(GamepadAxis::RightX)) * kStickLookRate * dt;
     if (name == "Mouse Y")
-        return mouseMotion_.y * kMouseAxisPerPixel + withoutDeadZone(gamepadAxisValue(GamepadAxis::RightY)) * kStickLookRate * dt;
+        return pointer.y * kMouseAxisPerPixel + withoutDeadZone(gamepadAxisValue(GamepadAxis::RightY)) * kStickLookRate * dt;
     if (std::find(unknownAxesReported_.begin(), unknownAxesReported_.end(), name) == unknownAxesReported_.end()) {
         unknownAxesReported_.emplace_back(name);
         world_.log().write("Input: no axis named \"" + std::string(name) +

@@ -128,7 +128,11 @@ public:
     // pointerCaptured() every frame and switches relative mouse mode to match.
     void setCursorVisible(bool visible) { cursorVisible_ = visible; }
     bool cursorVisible() const { return cursorVisible_; }
-    bool pointerCaptured() const { return !cursorVisible_; }
+    bool pointerCaptured() const { return !cursorVisible_ && !captureSuspended_; }
+    // The player let go of the pointer (Escape) while the game keeps the cursor hidden: the pointer is
+    // free and "Mouse X"/"Mouse Y" read only the gamepad until the capture is taken up again (a click).
+    void setCaptureSuspended(bool suspended) { captureSuspended_ = suspended; }
+    bool captureSuspended() const { return captureSuspended_; }
 
     // Where a touch screen exists the mouse is not a finger. The window sets this from the devices it
     // finds; the first real touch sets it too.
@@ -176,6 +180,7 @@ private:
     std::map<std::string, float, std::less<>> overrides_;
     std::vector<std::string> unknownAxesReported_;
     bool cursorVisible_ = true;
+    bool captureSuspended_ = false;
     bool touchScreen_ = false;
     std::map<std::int64_t, int> sdlFingers_; // SDL's finger ids to small finger ids
 };

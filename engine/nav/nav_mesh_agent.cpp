@@ -16,6 +16,12 @@ HEX_DESCRIBE(hex::NavMeshAgent) {
     c.field("stoppingDistance", &hex::NavMeshAgent::stoppingDistance);
     c.field("baseOffset", &hex::NavMeshAgent::baseOffset);
     c.field("isStopped", &hex::NavMeshAgent::isStopped);
+    c.property("destination", &hex::NavMeshAgent::destination);
+    c.property("velocity", &hex::NavMeshAgent::velocity);
+    c.property("remainingDistance", &hex::NavMeshAgent::remainingDistance);
+    c.property("pathPending", &hex::NavMeshAgent::pathPending);
+    c.property("hasPath", &hex::NavMeshAgent::hasPath);
+    c.property("isOnNavMesh", &hex::NavMeshAgent::isOnNavMesh);
     c.op("SetDestination", &hex::NavMeshAgent::setDestination);
     c.op("ResetPath", &hex::NavMeshAgent::resetPath);
 }

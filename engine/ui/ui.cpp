@@ -1,4 +1,5 @@
 #include "engine/ui/ui.h"
+#include "engine/ui/widgets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -191,6 +192,7 @@ void Ui::frameBegin() {
             widget->pointerDrag(e);
         }
     }
+    pressGamepadButtons();
     // Fingers that vanished without ending (a touch screen unplugged) let go of their widgets.
     for (auto it = held_.begin(); it != held_.end();) {
         if (!input_.findTouch(it->first)) {
@@ -200,6 +202,27 @@ void Ui::frameBegin() {
             ++it;
         }
     }
+}
+
+void Ui::pressGamepadButtons() {
+    static const std::pair<const char*, GamepadButton> names[] = {
+        {"A", GamepadButton::A}, {"B", GamepadButton::B}, {"X", GamepadButton::X}, {"Y", GamepadButton::Y},
+        {"Back", GamepadButton::Back}, {"Start", GamepadButton::Start},
+        {"LeftShoulder", GamepadButton::LeftShoulder}, {"RightShoulder", GamepadButton::RightShoulder},
+        {"DpadUp", GamepadButton::DpadUp}, {"DpadDown", GamepadButton::DpadDown},
+        {"DpadLeft", GamepadButton::DpadLeft}, {"DpadRight", GamepadButton::DpadRight}};
+    std::vector<Button*> pressed;
+    for (const Element& e : layout())
+        for (Button* b : e.object->getAll<Button>()) {
+            if (b->gamepadButton.empty() || !b->enabled() || !b->interactable || !b->takesInput()) continue;
+            for (const auto& [name, button] : names)
+                if (b->gamepadButton == name && input_.getGamepadButtonDown(button)) pressed.push_back(b);
+        }
+    // Pressed after the walk: an operation may change the interface.
+    std::vector<Ref<Button>> refs;
+    for (Button* b : pressed) refs.emplace_back(b);
+    for (auto& r : refs)
+        if (Button* b = r.get()) b->Press();
 }
 
 void Ui::frameEnd() { buildDrawList(); }

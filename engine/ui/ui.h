@@ -123,6 +123,8 @@ public:
     void addCanvas(Canvas& canvas);
     void removeCanvas(Canvas& canvas);
     void releaseFinger(UiWidget& widget);
+    // Buttons with a game controller button press when it goes down.
+    void pressGamepadButtons();
 
 private:
     struct Element {

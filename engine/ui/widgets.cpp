@@ -45,6 +45,7 @@ HEX_DESCRIBE(Button) {
     c.field("thenTargets", &Button::thenTargets);
     c.field("thenOperations", &Button::thenOperations);
     c.field("interactable", &Button::interactable);
+    c.field("gamepadButton", &Button::gamepadButton);
     c.field("pressedColor", &Button::pressedColor);
     c.field("disabledColor", &Button::disabledColor);
     c.op("Press", &Button::Press);

@@ -64,6 +64,8 @@ public:
     std::vector<Ref<Component>> thenTargets;
     std::vector<std::string> thenOperations;
     bool interactable = true;
+    // A game controller button that presses it too ("A", "B", "X", "Y", "Start", ...; empty: none).
+    std::string gamepadButton;
     Color pressedColor{0.7f, 0.7f, 0.7f, 1};
     Color disabledColor{1, 1, 1, 0.45f};
 

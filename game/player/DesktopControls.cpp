@@ -1,0 +1,53 @@
+#include "game/player/DesktopControls.h"
+
+#include <cmath>
+
+#include "engine/input/input.h"
+
+bool DesktopControls::modeChosen = false;
+ControllerMode DesktopControls::chosenMode = ControllerMode::Android;
+
+HEX_DESCRIBE(DesktopControls) {
+    c.field("player", &DesktopControls::player).required();
+    c.field("hint", &DesktopControls::hint);
+    c.field("hintSeconds", &DesktopControls::hintSeconds);
+}
+
+void DesktopControls::Start() {
+    // The controller has set its touch mode before this; a choice made earlier in the run wins.
+    if (Player* p = need(player, "player"); p && modeChosen) p->ModePcAndMobile = chosenMode;
+    if (hint) showHint();
+}
+
+hex::Sequence DesktopControls::showHint() {
+    if (auto* h = hint.get()) h->setActive(true);
+    co_await hex::wait(hintSeconds);
+    if (auto* h = hint.get()) h->setActive(false);
+}
+
+void DesktopControls::switchTo(Player& p, ControllerMode mode) {
+    p.ModePcAndMobile = mode;
+    modeChosen = true;
+    chosenMode = mode;
+    auto& input = world().system<hex::Input>();
+    input.setCaptureSuspended(false);
+    if (mode == ControllerMode::Android) input.setCursorVisible(true);
+}
+
+void DesktopControls::Update() {
+    Player* p = player.get();
+    if (!p) return;
+    auto& input = world().system<hex::Input>();
+    if (input.getKeyDown(hex::Key::Tab))
+        switchTo(*p, p->ModePcAndMobile == ControllerMode::PC ? ControllerMode::Android : ControllerMode::PC);
+    if (p->ModePcAndMobile == ControllerMode::Android) {
+        const float stick = std::max({std::fabs(input.gamepadAxisValue(hex::GamepadAxis::LeftX)),
+                                      std::fabs(input.gamepadAxisValue(hex::GamepadAxis::LeftY)),
+                                      std::fabs(input.gamepadAxisValue(hex::GamepadAxis::RightX)),
+                                      std::fabs(input.gamepadAxisValue(hex::GamepadAxis::RightY))});
+        if (stick > 0.5f) switchTo(*p, ControllerMode::PC);
+        return;
+    }
+    if (input.getKeyDown(hex::Key::Escape)) input.setCaptureSuspended(true);
+    else if (input.captureSuspended() && input.getMouseButtonDown(hex::MouseButton::Left)) input.setCaptureSuspended(false);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Play on a computer: the game starts in the touch mode (the mouse is one finger), and the Tab key
+// switches the player's controller between the touch mode and the keyboard-and-mouse mode for the rest of
+// the run. In the keyboard-and-mouse mode the pointer is captured for looking; Escape lets go of it and a
+// click takes it up again. A game controller's sticks switch to the keyboard-and-mouse mode by themselves.
+// A short hint at the start says so.
+#include "engine/core/world.h"
+#include "game/player/Player.h"
+
+class DesktopControls : public hex::Behaviour {
+    HEX_CLASS(DesktopControls)
+public:
+    hex::Ref<Player> player;
+    hex::Ref<hex::SceneObject> hint; // shown for `hintSeconds` after the player appears
+    float hintSeconds = 8;
+
+    void Start() override;
+    void Update() override;
+
+    // The mode chosen with Tab in this run (kept across loads of the house), if any.
+    static bool modeChosen;
+    static ControllerMode chosenMode;
+
+private:
+    hex::Sequence showHint();
+    void switchTo(Player& p, ControllerMode mode);
+};

@@ -1,0 +1,87 @@
+// Play on a computer: Tab switches the controller's mode for the run, Escape lets go of the pointer, a
+// game controller's sticks and buttons work the same controls.
+#include <gtest/gtest.h>
+
+#include "game/player/DesktopControls.h"
+#include "game/player/tests/player_rig.h"
+
+namespace player_test {
+namespace {
+
+struct DesktopTest : ::testing::Test {
+    World w{WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false}};
+    Input& input = w.system<Input>();
+    SceneObject& ground = floor(w, "PlancherWood");
+    Controls c = controls(w);
+    Rig r;
+    DesktopControls* desk = nullptr;
+    void SetUp() override {
+        DesktopControls::modeChosen = false;
+        player(w, c, r);
+        desk = &r.body->add<DesktopControls>();
+        desk->player = Ref<Player>(r.player);
+        w.advanceFrames(2);
+    }
+    void TearDown() override { DesktopControls::modeChosen = false; }
+    void tap(Key k) {
+        input.keyDown(k);
+        w.advanceFrames(1);
+        input.keyUp(k);
+        w.advanceFrames(1);
+    }
+};
+
+TEST_F(DesktopTest, TabSwitchesModesForTheRestOfTheRun) {
+    EXPECT_EQ(r.player->ModePcAndMobile, ControllerMode::Android);
+    tap(Key::Tab);
+    EXPECT_EQ(r.player->ModePcAndMobile, ControllerMode::PC);
+    EXPECT_TRUE(input.pointerCaptured()) << "the keyboard-and-mouse mode hides the cursor for looking";
+    // A new house (a later game in the same run) keeps the choice.
+    Rig again;
+    player(w, c, again, {3, 0.05f, 0});
+    auto& d2 = again.body->add<DesktopControls>();
+    d2.player = Ref<Player>(again.player);
+    w.advanceFrames(1);
+    EXPECT_EQ(again.player->ModePcAndMobile, ControllerMode::PC);
+    tap(Key::Tab);
+    EXPECT_EQ(r.player->ModePcAndMobile, ControllerMode::Android);
+    EXPECT_FALSE(input.pointerCaptured());
+}
+
+TEST_F(DesktopTest, EscapeLetsGoOfThePointerAndAClickTakesItBack) {
+    tap(Key::Tab);
+    tap(Key::Escape);
+    EXPECT_FALSE(input.pointerCaptured());
+    const float heading = r.player->Look.x;
+    input.mouseMoveBy({50, 0});
+    w.advanceFrames(1);
+    EXPECT_EQ(r.player->Look.x, heading) << "a free pointer turns nothing";
+    input.mouseButton(MouseButton::Left, true);
+    w.advanceFrames(1);
+    input.mouseButton(MouseButton::Left, false);
+    EXPECT_TRUE(input.pointerCaptured());
+    input.mouseMoveBy({50, 0});
+    w.advanceFrames(1);
+    EXPECT_GT(r.player->Look.x, heading);
+}
+
+TEST_F(DesktopTest, AGameControllerWalksAndPressesTheOnScreenButtons) {
+    input.gamepadAxis(GamepadAxis::LeftY, 1);
+    w.advanceFrames(3);
+    EXPECT_EQ(r.player->ModePcAndMobile, ControllerMode::PC) << "a pushed stick switches to the axes";
+    EXPECT_GT(r.player->Move.y, 0);
+    input.gamepadAxis(GamepadAxis::LeftY, 0);
+
+    auto& button = c.crouchImage->object().add<Button>();
+    button.target = Ref<Component>(r.player);
+    button.operation = "Shift";
+    button.gamepadButton = "B";
+    input.gamepadButton(GamepadButton::B, true);
+    w.advanceFrames(1);
+    EXPECT_TRUE(r.player->isCrouching);
+    w.advanceFrames(3);
+    EXPECT_TRUE(r.player->isCrouching) << "one press, one toggle";
+}
+
+} // namespace
+} // namespace player_test
