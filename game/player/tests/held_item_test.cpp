@@ -76,6 +76,7 @@ struct OldControllerTest : ::testing::Test {
         crouchSource = &body.add<AudioSource>();
         p = &body.add<ScriptPlayerMove>();
         p->CrouchSpeed = 1;
+        c.slider->setValue(10); // this controller leaves the slider as the scene has it
         set(*p, "slider", Value("@Canvas/Sensitivity"));
         set(*p, "woodFootstepSounds", Value(ValueList{"footstep_wood_1"}));
         set(*p, "CrouchSound", Value("crouch"));
