@@ -128,9 +128,9 @@ TEST_F(OldControllerTest, PitchRangeAndTheFortyPercentRule) {
     EXPECT_FLOAT_EQ(look.numbers()[1], -70);
     p->ModePcAndMobile = ControllerMode::Android;
     const float before = p->classInfo()->field("Look")->get(*p).numbers()[0];
-    input.touchDown(3, {0.38f * 1280, 400});
+    input.touchDown(3, {0.36f * 1280, 400});
     w.advanceFrames(1);
-    input.touchMove(3, {0.38f * 1280 + 30, 400});
+    input.touchMove(3, {0.36f * 1280 + 30, 400}); // still left of 512
     w.advanceFrames(1);
     EXPECT_FLOAT_EQ(p->classInfo()->field("Look")->get(*p).numbers()[0], before) << "left of 40 % never turns";
 }
