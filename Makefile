@@ -18,5 +18,6 @@ test: deps
 	cmake --build --preset dev -j $(JOBS)
 	ctest --preset dev
 
+# The rendering benchmark needs a display: a virtual one where none exists.
 bench: build
-	build/release/hexhouse-bench
+	ALSOFT_DRIVERS=null $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x720x24") build/release/hexhouse-bench

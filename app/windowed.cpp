@@ -19,8 +19,7 @@ int runWindowed(const Options& o, Session& s) {
     wo.allowOffscreen = false;
     auto window = hex::Window::open(world, wo, error);
     if (!window) {
-        std::cerr << "hexhouse: no display to open a window on (" << error
-                  << "); run with --headless, or under xvfb-run for pictures\n";
+        std::cerr << "hexhouse: " << error << "; run with --headless, or under xvfb-run for pictures\n";
         return 1;
     }
     hex::Renderer& renderer = world.system<hex::Renderer>();
