@@ -422,32 +422,24 @@ void World::removeAfter(Component& c, double seconds) {
     delayedComponents_.push_back({Ref<Component>(&c, c.lifeBlock()), clock_.time + seconds});
 }
 
+// The handles of delayed removals whose time has come; the others stay in the list.
+template <class T> std::vector<Ref<T>> World::takeDue(std::vector<Delayed<T>>& list, double now) {
+    std::vector<Ref<T>> due;
+    std::erase_if(list, [&](const Delayed<T>& d) {
+        if (!d.what) return true;
+        if (now < d.due) return false;
+        due.push_back(d.what);
+        return true;
+    });
+    return due;
+}
+
 void World::endOfFrame() {
     const double now = clock_.time + 1e-9;
-    if (!delayedObjects_.empty()) {
-        std::vector<DelayedObject> rest;
-        std::vector<Ref<SceneObject>> due;
-        for (auto& d : delayedObjects_) {
-            if (!d.o) continue;
-            if (now >= d.due) due.push_back(d.o);
-            else rest.push_back(d);
-        }
-        delayedObjects_ = std::move(rest);
-        for (auto& r : due)
-            if (auto* o = r.get()) detach(*o);
-    }
-    if (!delayedComponents_.empty()) {
-        std::vector<DelayedComponent> rest;
-        std::vector<Ref<Component>> due;
-        for (auto& d : delayedComponents_) {
-            if (!d.c) continue;
-            if (now >= d.due) due.push_back(d.c);
-            else rest.push_back(d);
-        }
-        delayedComponents_ = std::move(rest);
-        for (auto& r : due)
-            if (auto* c = r.get()) removeNow(*c);
-    }
+    for (auto& r : takeDue(delayedObjects_, now))
+        if (auto* o = r.get()) detach(*o);
+    for (auto& r : takeDue(delayedComponents_, now))
+        if (auto* c = r.get()) removeNow(*c);
     auto objects = std::move(endOfFrameObjects_);
     endOfFrameObjects_.clear();
     for (auto& r : objects)

@@ -188,8 +188,8 @@ private:
     struct TimedWait { SequenceState* s; double until; std::int64_t afterFrame; };
     struct FrameWait { SequenceState* s; std::int64_t frame; };
     struct Invocation { Ref<Behaviour> target; std::string op; double due; };
-    struct DelayedObject { Ref<SceneObject> o; double due; };
-    struct DelayedComponent { Ref<Component> c; double due; };
+    template <class T> struct Delayed { Ref<T> what; double due; };
+    template <class T> static std::vector<Ref<T>> takeDue(std::vector<Delayed<T>>& list, double now);
 
     void systemAdded(Subsystem& s);
     void runStarts();
@@ -226,8 +226,8 @@ private:
     std::vector<Invocation> invocations_;
     std::vector<Ref<SceneObject>> endOfFrameObjects_;
     std::vector<Ref<Component>> endOfFrameComponents_;
-    std::vector<DelayedObject> delayedObjects_;
-    std::vector<DelayedComponent> delayedComponents_;
+    std::vector<Delayed<SceneObject>> delayedObjects_;
+    std::vector<Delayed<Component>> delayedComponents_;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> systems_;
