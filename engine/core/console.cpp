@@ -16,8 +16,8 @@ const char* kHelp =
     "load SCENE | seed N | fixed-dt S | frames N | seconds S | timescale S\n"
     "get TARGET.FIELD | set TARGET.FIELD VALUE | call TARGET.OPERATION [ARGUMENT]\n"
     "show OBJ | hide OBJ | active OBJ | position OBJ | move OBJ X Y Z | rotation OBJ | rotate OBJ X Y Z\n"
-    "expect QUERY OP VALUE [within TOLERANCE]   (QUERY: TARGET.FIELD, active OBJ, position OBJ, rotation OBJ, "
-    "scene; OP: == != < <= > >= ~=)\n"
+    "expect QUERY OP VALUE [within TOLERANCE]   (QUERY: TARGET.FIELD, active OBJ, position OBJ, position.y OBJ, "
+    "rotation OBJ, scene; OP: == != < <= > >= ~=)\n"
     "expect log contains TEXT | expect log lacks TEXT | echo TEXT | log [N] | classes | fields CLASS | help\n"
     "TARGET: Class (its first behaviour) or OBJ:Class; OBJ: @path/from/root or \"name\"";
 
@@ -327,6 +327,18 @@ CommandResult Console::objectCommand(const std::string& cmd, const std::vector<s
 bool Console::queryValue(const std::vector<std::string>& w, std::size_t& next, Value& out, std::string& label,
                          std::string& error) {
     const std::string& q = w[1];
+    // position.x, position.y, position.z: one coordinate.
+    if ((q == "position.x" || q == "position.y" || q == "position.z") && w.size() >= 3) {
+        SceneObject* o = findObject(w[2]);
+        if (!o) {
+            error = "no object " + w[2];
+            return false;
+        }
+        label = q + " " + w[2];
+        out = Value(double(o->transform().position()[q.back() - 'x']));
+        next = 3;
+        return true;
+    }
     if (q == "active" || q == "position" || q == "rotation") {
         if (w.size() < 3) {
             error = "usage: expect " + q + " OBJ OP VALUE";

@@ -72,6 +72,7 @@ TEST_F(ConsoleTest, ExpectationsCompare) {
                    Case{"expect Recorder.speed ~= 2.51 within 0.02", true}, Case{"expect Recorder.speed ~= 2.6", false},
                    Case{"expect Recorder.flag == true", true}, Case{"expect Recorder.label == \"\"", true},
                    Case{"expect position Keeper ~= 1 2 3", true}, Case{"expect position Keeper == 1 2 4", false},
+                   Case{"expect position.y Keeper > 1.5", true}, Case{"expect position.z Keeper < 3", false},
                    Case{"expect active Keeper == true", true}, Case{"expect Recorder.target == none", true}}) {
         auto r = console.execute(c.line);
         EXPECT_TRUE(r.expectation);
