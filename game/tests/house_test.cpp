@@ -1,0 +1,163 @@
+// The house ("Game" scene): it loads cleanly, the witch can walk from her start to every place she has to
+// reach (and not into the player's refuges), every usable thing of the plan stands once with its tag,
+// and the floors under the rooms carry the tag of their footsteps.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/nav/navigation.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+
+namespace hex {
+namespace {
+
+const Vec3 kWitchStart{-16.87f, -0.076f, -43.94f};
+
+// One loaded house for the whole file: loading and baking it is the slow part.
+class HouseTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        world = new World(WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false});
+        errors = new std::vector<std::string>(world->loadSceneNow("Game"));
+    }
+    static void TearDownTestSuite() {
+        delete world;
+        delete errors;
+        world = nullptr;
+        errors = nullptr;
+    }
+
+    static SceneObject& object(const std::string& path) {
+        SceneObject* o = world->findPath(path);
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+    static Vec3 at(const std::string& path) { return object(path).transform().position(); }
+
+    static void forEachObject(const std::function<void(SceneObject&)>& f) {
+        std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+            f(o);
+            for (auto& c : o.children()) walk(*c);
+        };
+        for (auto& r : world->activeScene().roots()) walk(*r);
+    }
+
+    // The walk from the witch's start, and whether it arrives (a path ending short of its goal fails).
+    static ::testing::AssertionResult reachable(const Vec3& goal) {
+        auto path = world->system<Navigation>().findPath(kWitchStart, goal);
+        if (!path) return ::testing::AssertionFailure() << "no path at all";
+        if (!path->complete) return ::testing::AssertionFailure() << "the path ends short of the goal";
+        Vec3 end = path->corners.back();
+        float off = std::hypot(end.x - goal.x, end.z - goal.z);
+        if (off > 0.4f || std::abs(end.y - goal.y) > 0.5f)
+            return ::testing::AssertionFailure() << "the path ends " << off << " away, at height " << end.y;
+        return ::testing::AssertionSuccess();
+    }
+
+    static World* world;
+    static std::vector<std::string>* errors;
+};
+
+World* HouseTest::world = nullptr;
+std::vector<std::string>* HouseTest::errors = nullptr;
+
+TEST_F(HouseTest, LoadsWithoutErrorsOrWarnings) {
+    EXPECT_TRUE(errors->empty()) << (*errors)[0];
+    EXPECT_TRUE(world->loadWarnings().empty()) << world->loadWarnings()[0];
+    EXPECT_NE(world->system<Navigation>().mesh(), nullptr);
+}
+
+TEST_F(HouseTest, WitchStartStandsOnHerMesh) {
+    EXPECT_TRUE(world->system<Navigation>().isOnMesh(kWitchStart));
+    Vec3 marker = at("Points/Witch start");
+    EXPECT_NEAR(marker.x, kWitchStart.x, 1e-3);
+    EXPECT_NEAR(marker.z, kWitchStart.z, 1e-3);
+}
+
+TEST_F(HouseTest, WitchReachesEveryPatrolPointHidingFrontAndTheWakeUpPoint) {
+    std::vector<std::string> goals{"Points/PointPostion"};
+    for (const char* group : {"Points/Patrol", "Points/Hiding fronts"})
+        for (auto& c : object(group).children()) goals.push_back(std::string(group) + "/" + c->name);
+    ASSERT_EQ(goals.size(), 1u + 13u + 10u);
+    for (const auto& g : goals) EXPECT_TRUE(reachable(at(g))) << g;
+}
+
+TEST_F(HouseTest, WitchIsKeptOutOfThePlayersRefuges) {
+    // Shut doors she cannot open, the fire, the stone wall and the low tunnel keep these hers no more.
+    const std::map<std::string, Vec3> refuges{
+        {"camera room", {-13.0f, 2.724f, -43.3f}},  {"closet", {-21.85f, -0.076f, -43.6f}},
+        {"balcony", {-21.2f, 2.724f, -51.0f}},      {"store", {-11.0f, -2.876f, -46.0f}},
+        {"corridor", {-11.5f, -2.876f, -39.3f}},    {"tunnel", {-23.25f, -0.076f, -43.5f}},
+        {"blood cell", {-22.6f, -2.876f, -41.0f}},  {"passage", {-5.5f, -2.876f, -39.3f}},
+    };
+    for (const auto& [name, p] : refuges) EXPECT_FALSE(reachable(p)) << name;
+}
+
+TEST_F(HouseTest, EveryUsableTagOfThePlanStandsOnceOnASolidCollider) {
+    const std::vector<std::string> tags{
+        // room doors, cabinet and wardrobe leaves
+        "PorteToilette", "PorteCuisine", "BebKzenaBizzart", " DoorGarge", "PorteElectrice", "PorteBitNoum", "Porte1",
+        "PorteBloodAndLit", "Porte2", "PortePtiteChambreCamera", "PorteBalcon", "PortePrison", "PorteBloodBizart",
+        "PorteArmoirGrande1Gauche", "PorteArmoirGrande1Droit", "PorteBoiteEctrique", "ptitPorteblooddroit",
+        "ptitPortebloodGauche", "PorteTeroireDroit1", "PorteTeroireGauche1", "PorteGhacheLavabo", "PorteDroitLavabo",
+        "PorteDirectLavabo", "PorteTeroireBitNoumDroit", "PorteTeroireBitNoumGauche", "PtitArmoireMini",
+        // hiding wardrobes
+        "DoorCachette1", "DoorCachette2", "DoorCachette3", "DoorCachette4", "DoorCachette5", "DoorCachette6",
+        // drawers
+        "PorteTeroireCercle1", "PorteTeroireCercle2", "PorteteroireCercleSalon", "TeroireBizzareDroit",
+        "TeroireBizzareGauche", "TeroireColoireOne", "TeroireColoireTwo", "TeroireColoireThere", "Gjar",
+        // one-way openings
+        "PortePtiteScree1", "PortePtiteScree2", "PortePtitescree2Etage1", "PortePtiteScreeETAGE1",
+        "PortePtiteScree3Etage1", "Library", "book", "RodelleLavabeau", "PortePrisonBlood",
+        // puzzle spots
+        "PlaceFuse", "WaterPlace", "PlaceCleEau", "sebella", "DesactiveFire", "CablePige", "care", "cercle", "triangle",
+        "CouvertureBoiteColoir", "Vis1", "Vis2", "Cadna1", "TrucPourHammer", "bois0", "bois1", "bois2", "bois3",
+        "ButonSwitchCamera", "BebNfak", "BoxHoldPassment"};
+    std::map<std::string, int> found;
+    forEachObject([&](SceneObject& o) {
+        for (auto* c : o.getAll<BoxCollider>())
+            if (!c->isTrigger) found[o.tag]++;
+    });
+    for (const auto& t : tags) EXPECT_EQ(found[t], 1) << '"' << t << '"';
+}
+
+TEST_F(HouseTest, FloorsCarryTheirFootstepTags) {
+    struct Case {
+        const char* room;
+        Vec3 spot;
+        const char* tag;
+    };
+    const std::vector<Case> cases{
+        {"hallway", {-16.6f, 0, -48.0f}, "PlancherWood"},   {"living room", {-20.6f, 0, -48.0f}, "PlancherWood"},
+        {"kitchen", {-21.0f, 0, -40.0f}, "Zliz"},           {"toilet", {-20.0f, 0, -44.0f}, "Zliz"},
+        {"garage", {-11.5f, 0, -46.0f}, "Concrete"},        {"electric room", {-11.5f, 0, -40.5f}, "Concrete"},
+        {"upper hall", {-16.6f, 2.8f, -48.0f}, "PlancherWood"}, {"bedroom", {-20.5f, 2.8f, -48.0f}, "PlancherWood"},
+        {"bathroom", {-10.5f, 2.8f, -40.0f}, "Zliz"},       {"blood room", {-11.0f, 2.8f, -47.0f}, "PlancherWood"},
+        {"cellar hall", {-16.8f, -2.8f, -48.0f}, "Concrete"}, {"pump room", {-20.6f, -2.8f, -47.6f}, "Concrete"},
+        {"main stair", {-14.975f, 1.5f, -42.4f}, "PlancherWood"},
+    };
+    for (const auto& c : cases) {
+        auto hit = Physics::of(*world).raycast(c.spot + Vec3{0, 0.5f, 0}, Vec3{0, -1, 0}, 1.5f);
+        ASSERT_TRUE(hit) << c.room;
+        EXPECT_EQ(hit->tag, c.tag) << c.room;
+    }
+}
+
+TEST_F(HouseTest, LookAtProbePassesGlassZonesAndTrimButStopsOnTheTripWire) {
+    // Standing before the trip-wire alcove, crouched eye height, looking at the bar.
+    auto wire = Physics::of(*world).raycast({-9.3f, -2.576f, -45.05f}, {1, 0, 0}, 1.7f, LayerMask::allBut({"IngoreDetect"}));
+    ASSERT_TRUE(wire);
+    EXPECT_EQ(wire->tag, "CablePige") << wire->object->path();
+    // The hiding wardrobe's inside zone does not stop a ray through it; the back panel does.
+    auto inside = Physics::of(*world).raycast({-22.05f, 0.924f, -48.4f}, {0, 0, -1}, 1.7f, LayerMask::allBut({"IngoreDetect"}));
+    ASSERT_TRUE(inside);
+    EXPECT_NE(inside->object->name, "DoorCachette1 zone");
+}
+
+}  // namespace
+}  // namespace hex
