@@ -27,6 +27,12 @@ int runWindowed(const Options& o, Session& s) {
         std::cerr << "hexhouse: the renderer could not start: " << error << "\n";
         return 1;
     }
+    // The renderer lets go of the window on every way out of here.
+    struct Detach {
+        hex::Renderer& r;
+        ~Detach() { r.detach(); }
+    } detachOnReturn{renderer};
+
     hex::Input& input = world.system<hex::Input>();
     hex::Ui& ui = world.system<hex::Ui>();
     Tools tools(world, *s.console, window->sdlWindow(), window->glContext());
@@ -83,6 +89,5 @@ int runWindowed(const Options& o, Session& s) {
         if (o.frames && world.clock().frameCount >= *o.frames) break;
         if (o.seconds && world.clock().unscaledTime - started >= *o.seconds) break;
     }
-    renderer.detach();
     return code;
 }

@@ -145,14 +145,12 @@ bool SceneParser::parseText(const std::string& text, const std::string& fileLabe
         if (!j["templates"].is_object()) {
             error("", "\"templates\" must be an object of name: object");
         } else {
-            for (auto it = j["templates"].begin(); it != j["templates"].end(); ++it) {
-                ObjectBlueprint bp;
-                bp.name = it.key();
-                if (parseObject(it.value(), "template " + it.key(), bp, doc, 0)) {
-                    bp.templateRoot = true;
-                    doc.templates[it.key()] = Template{it.key(), std::make_shared<ObjectBlueprint>(std::move(bp))};
-                }
-            }
+            // Templates may use each other in any order: each is read when first needed.
+            pendingTemplates_.clear();
+            for (auto it = j["templates"].begin(); it != j["templates"].end(); ++it)
+                pendingTemplates_[it.key()] = &it.value();
+            for (auto it = j["templates"].begin(); it != j["templates"].end(); ++it) readTemplate(it.key(), doc);
+            pendingTemplates_.clear();
         }
     }
     if (j.contains("objects")) {
@@ -187,9 +185,27 @@ bool SceneParser::loadSharedTemplates(const std::filesystem::path& dir) {
     return ok;
 }
 
-const Template* SceneParser::findTemplate(const std::string& name, const SceneDocument& doc) const {
-    auto it = doc.templates.find(name);
-    if (it != doc.templates.end()) return &it->second;
+const Template* SceneParser::readTemplate(const std::string& name, SceneDocument& doc) {
+    if (auto it = doc.templates.find(name); it != doc.templates.end()) return &it->second;
+    auto pending = pendingTemplates_.find(name);
+    if (pending == pendingTemplates_.end()) return nullptr;
+    if (reading_.count(name)) {
+        error("template " + name, "uses itself (through other templates)");
+        return nullptr;
+    }
+    reading_.insert(name);
+    ObjectBlueprint bp;
+    bp.name = name;
+    const bool ok = parseObject(*pending->second, "template " + name, bp, doc, 0);
+    reading_.erase(name);
+    if (!ok) return nullptr;
+    bp.templateRoot = true;
+    auto& t = doc.templates[name] = Template{name, std::make_shared<ObjectBlueprint>(std::move(bp))};
+    return &t;
+}
+
+const Template* SceneParser::findTemplate(const std::string& name, SceneDocument& doc) {
+    if (const Template* t = readTemplate(name, doc)) return t;
     return shared_.find(name);
 }
 
@@ -309,6 +325,9 @@ bool SceneParser::parseComponents(const json& j, const std::string& path, Object
         return false;
     }
     const std::size_t before = errors_.size();
+    // Only what the object took from its template is changed by class; two components of one class
+    // written in the same list are two components.
+    const std::size_t inherited = merge ? bp.components.size() : 0;
     for (const auto& c : j) {
         if (!c.is_object() || !c.contains("class") || !c["class"].is_string()) {
             error(path, "a component is an object with \"class\" and its fields");
@@ -321,12 +340,11 @@ bool SceneParser::parseComponents(const json& j, const std::string& path, Object
             continue;
         }
         ComponentBlueprint* target = nullptr;
-        if (merge)
-            for (auto& existing : bp.components)
-                if (existing.className == cls) {
-                    target = &existing;
-                    break;
-                }
+        for (std::size_t i = 0; i < inherited; ++i)
+            if (bp.components[i].className == cls) {
+                target = &bp.components[i];
+                break;
+            }
         if (!target) {
             bp.components.push_back({cls, info, {}});
             target = &bp.components.back();

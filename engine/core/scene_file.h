@@ -3,6 +3,7 @@
 // values, and templates (repeated objects written once, used with overrides). See docs/scene-format.md.
 #include <filesystem>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,13 +101,16 @@ private:
     bool parseObject(const nlohmann::json& j, const std::string& path, ObjectBlueprint& out, SceneDocument& doc, int depth);
     bool applyOverrides(const nlohmann::json& j, const std::string& path, ObjectBlueprint& bp, SceneDocument& doc, int depth);
     bool parseComponents(const nlohmann::json& j, const std::string& path, ObjectBlueprint& bp, bool merge);
-    const Template* findTemplate(const std::string& name, const SceneDocument& doc) const;
+    const Template* findTemplate(const std::string& name, SceneDocument& doc);
+    const Template* readTemplate(const std::string& name, SceneDocument& doc);
     void error(const std::string& path, const std::string& message);
 
     World& world_;
     TemplateLibrary& shared_;
     std::string file_;
     std::vector<std::string> errors_;
+    std::map<std::string, const nlohmann::json*> pendingTemplates_; // of the file being read
+    std::set<std::string> reading_;                                  // to catch a template that uses itself
 };
 
 // JSON to Value: numbers, booleans, strings, arrays; objects {"ref": ...} are not used.

@@ -166,6 +166,42 @@ TEST(SceneFile, TemplatesAreWrittenOnceAndUsedWithOverrides) {
     EXPECT_EQ(copy->get<Recorder>()->target.get(), copy) << "@. is the copy itself";
 }
 
+TEST(SceneFile, TemplatesUseEachOtherInAnyOrderAndComponentsOfOneClassCanBeTwo) {
+    Assets a;
+    a.scene("Order", R"({
+      "templates": {
+        "Kitchen door": {"template": "Door", "tag": "PorteCuisine"},
+        "Door": {"components": [{"class": "Recorder", "number": 1, "target": "@."}]},
+        "Loop A": {"template": "Loop B"}, "Loop B": {"template": "Loop A"}
+      },
+      "objects": [
+        {"name": "Kitchen", "template": "Kitchen door"},
+        {"name": "Twice", "components": [{"class": "Recorder", "number": 1, "target": "@Twice"},
+                                        {"class": "Recorder", "number": 2, "target": "@Twice"}]}
+      ]})");
+    World w(WorldOptions{.assetRoot = a.root, .echoLog = false});
+    auto errors = w.loadSceneNow("Order");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(joined(errors).find("template Loop A: uses itself"), std::string::npos) << joined(errors);
+
+    a.scene("Order", R"({
+      "templates": {
+        "Kitchen door": {"template": "Door", "tag": "PorteCuisine"},
+        "Door": {"components": [{"class": "Recorder", "number": 1, "target": "@."}]}
+      },
+      "objects": [
+        {"name": "Kitchen", "template": "Kitchen door"},
+        {"name": "Twice", "components": [{"class": "Recorder", "number": 1, "target": "@Twice"},
+                                        {"class": "Recorder", "number": 2, "target": "@Twice"}]}
+      ]})");
+    ASSERT_TRUE(w.loadSceneNow("Order").empty());
+    EXPECT_EQ(w.findByName("Kitchen")->tag, "PorteCuisine");
+    EXPECT_EQ(w.findByName("Kitchen")->get<Recorder>()->number, 1);
+    const auto twice = w.findByName("Twice")->getAll<Recorder>();
+    ASSERT_EQ(twice.size(), 2u);
+    EXPECT_EQ(twice[1]->number, 2);
+}
+
 TEST(SceneFile, SceneLoadTakesEffectAtTheEndOfTheFrame) {
     Assets a;
     a.scene("Menu", R"({"objects": [{"name": "MenuThing", "components": [{"class": "Stepper"}]}]})");
