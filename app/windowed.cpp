@@ -22,6 +22,8 @@ int runWindowed(const Options& o, Session& s) {
         std::cerr << "hexhouse: " << error << "; run with --headless, or under xvfb-run for pictures\n";
         return 1;
     }
+    // The interface builds its picture before the renderer draws it, in the same frame.
+    hex::Ui& ui = world.system<hex::Ui>();
     hex::Renderer& renderer = world.system<hex::Renderer>();
     if (!renderer.attach(*window, error)) {
         std::cerr << "hexhouse: the renderer could not start: " << error << "\n";
@@ -34,7 +36,6 @@ int runWindowed(const Options& o, Session& s) {
     } detachOnReturn{renderer};
 
     hex::Input& input = world.system<hex::Input>();
-    hex::Ui& ui = world.system<hex::Ui>();
     Tools tools(world, *s.console, window->sdlWindow(), window->glContext());
     window->setEventHandler([&](const SDL_Event& e) {
         if (!tools.handleEvent(e)) input.handleEvent(e);

@@ -27,9 +27,11 @@ void FlyCamera::Start() {
 
 void FlyCamera::Update() {
     Input& input = world().system<Input>();
+    // The cursor is touched only when the capture changes, so a game behaviour that hides it is not undone.
+    const bool was = captured_;
     if (input.getMouseButtonDown(MouseButton::Right)) captured_ = true;
     if (input.getKeyDown(Key::Escape)) captured_ = false;
-    input.setCursorVisible(!captured_);
+    if (captured_ != was) input.setCursorVisible(!captured_);
     // Real time: the designer flies while the game is paused too.
     const float dt = world().clock().unscaledDeltaTime;
     if (captured_ || input.getMouseButton(MouseButton::Left)) {
