@@ -1,5 +1,5 @@
 // hexhouse: the game. Windowed play by default; --headless runs it without window, GPU or sound device,
-// for scripts, tests and the autoplay bot.
+// for scripts and tests.
 #include <iostream>
 #include <string>
 #include <vector>

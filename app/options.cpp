@@ -15,7 +15,6 @@ bool number(const std::string& text, double& out) {
 const char* usageText() {
     return "usage: hexhouse [--headless] [--scene NAME] [--script FILE] [--frames N] [--seconds S]\n"
            "                [--seed N] [--fixed-dt S] [--screenshot FILE.png [--at SECONDS]] [--assets DIR]\n"
-           "                [--autoplay]\n"
            "Without --scene the game starts in the menu. --headless runs without window, GPU or sound device.\n";
 }
 
@@ -41,7 +40,6 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         };
         double d = 0;
         if (a == "--headless") o.headless = true;
-        else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--script") { if (!value(o.script)) return false; }
         else if (a == "--scene") { if (!value(o.scene)) return false; }

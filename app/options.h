@@ -15,7 +15,6 @@ struct Options {
     std::string assets;            // the asset folder; found by itself when empty
     std::string screenshot;        // write a PNG of the picture and exit
     double screenshotAt = 1.0;     // seconds after the start
-    bool autoplay = false;
     bool help = false;
 };
 
