@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -7,7 +8,7 @@ namespace {
 bool number(const std::string& text, double& out) {
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
-    return !text.empty() && end && *end == '\0';
+    return !text.empty() && end && *end == '\0' && std::isfinite(out);
 }
 
 } // namespace
@@ -45,9 +46,29 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         else if (a == "--scene") { if (!value(o.scene)) return false; }
         else if (a == "--assets") { if (!value(o.assets)) return false; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
-        else if (a == "--frames") { if (!numeric(d, 0, true)) return false; o.frames = int(d); }
-        else if (a == "--seconds") { if (!numeric(d, 0, false)) return false; o.seconds = d; }
-        else if (a == "--seed") { if (!numeric(d, 0, true)) return false; o.seed = static_cast<unsigned long long>(d); }
+        else if (a == "--frames") {
+            if (!numeric(d, 0, true)) return false;
+            if (d > 2e9) {
+                error = "--frames: at most 2000000000 frames";
+                return false;
+            }
+            o.frames = int(d);
+        }
+        else if (a == "--seconds") {
+            if (!numeric(d, 0, false)) return false;
+            if (d > 1e7) {
+                error = "--seconds: at most 10000000 seconds";
+                return false;
+            }
+            o.seconds = d;
+        } else if (a == "--seed") {
+            if (!numeric(d, 0, true)) return false;
+            if (d > 9e18) {
+                error = "--seed: at most 9000000000000000000";
+                return false;
+            }
+            o.seed = static_cast<unsigned long long>(d);
+        }
         else if (a == "--at") { if (!numeric(d, 0, false)) return false; o.screenshotAt = d; }
         else if (a == "--fixed-dt") {
             if (!numeric(d, 0, false)) return false;

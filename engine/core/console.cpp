@@ -52,11 +52,15 @@ CommandResult okWith(std::string output = {}) {
     return r;
 }
 
+// A finite number written out in full ("nan" and "inf" are not numbers a command can use).
 bool parseDouble(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    return end && *end == '\0' && end != s.c_str();
+    return end && *end == '\0' && end != s.c_str() && std::isfinite(out);
 }
+
+// The most a single frames or seconds command runs: a day of frames at 60 per second.
+constexpr double kMostFrames = 60.0 * 60 * 60 * 24;
 
 } // namespace
 
@@ -199,7 +203,7 @@ CommandResult Console::execute(const std::string& lineIn) {
     }
     if (cmd == "seed") {
         double s;
-        if (!number(1, s) || s < 0) return fail("usage: seed N (a whole number)");
+        if (!number(1, s) || s < 0 || s != std::floor(s) || s > 9e18) return fail("usage: seed N (a whole number)");
         world_.random().seed(std::uint64_t(s));
         return okWith();
     }
@@ -211,13 +215,15 @@ CommandResult Console::execute(const std::string& lineIn) {
     }
     if (cmd == "frames") {
         double n;
-        if (!number(1, n) || n < 0 || n != std::floor(n)) return fail("usage: frames N");
+        if (!number(1, n) || n < 0 || n != std::floor(n) || n > kMostFrames)
+            return fail("usage: frames N (a whole number, at most " + std::to_string(int(kMostFrames)) + ")");
         world_.advanceFrames(int(n));
         return okWith();
     }
     if (cmd == "seconds") {
         double s;
-        if (!number(1, s) || s < 0) return fail("usage: seconds S");
+        if (!number(1, s) || s < 0 || s / world_.fixedFrameTime() > kMostFrames)
+            return fail("usage: seconds S (at most a day of frames)");
         world_.advanceSeconds(s);
         return okWith();
     }

@@ -103,7 +103,7 @@ void World::systemAdded(Subsystem& s) {
 // ---------------------------------------------------------------- the frame
 
 void World::frame(double realSeconds) {
-    if (realSeconds < 0) realSeconds = 0;
+    if (!(realSeconds >= 0)) realSeconds = 0; // also a frame time that is not a number
     inFrame_ = true;
     clock_.unscaledDeltaTime = float(realSeconds);
     clock_.unscaledTime += realSeconds;

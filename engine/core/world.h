@@ -84,7 +84,7 @@ public:
     const Clock& clock() const { return clock_; }
     float deltaTime() const { return clock_.deltaTime(); }
     double time() const { return clock_.time; }
-    void setTimeScale(float s) { clock_.timeScale = s < 0 ? 0 : s; }
+    void setTimeScale(float s) { clock_.timeScale = s > 0 ? s : 0; } // negative or not a number: paused
     float timeScale() const { return clock_.timeScale; }
     Log& log() { return log_; }
     Random& random() { return random_; }
