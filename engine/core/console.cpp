@@ -105,7 +105,7 @@ std::vector<std::string> Console::split(const std::string& line, std::string* er
 SceneObject* Console::findObject(const std::string& designatorIn) const {
     std::string d = designatorIn;
     if (d.size() >= 2 && d.front() == '"' && d.back() == '"') d = d.substr(1, d.size() - 2);
-    else if (!d.empty() && d[0] == '@') return world_.findPath(d.substr(1));
+    if (!d.empty() && d[0] == '@') return world_.findPath(d.substr(1));
     if (SceneObject* o = world_.findByName(d)) return o;
     // Hidden objects too: a tester wants to show what the game hid.
     struct Walk {

@@ -102,6 +102,7 @@ TEST_F(ConsoleTest, LogExpectationsAndObjectCommands) {
     EXPECT_FALSE(keeper.activeSelf());
     EXPECT_TRUE(console.execute("show Keeper").ok) << "hidden objects are found by name too";
     EXPECT_TRUE(console.execute("move Keeper 4 5 6").ok);
+    EXPECT_TRUE(console.execute("active \"@Keeper\"").ok) << "a quoted path";
     EXPECT_EQ(console.execute("position Keeper").output, "[4, 5, 6]");
     w.log().write("Le joueur rampe");
     EXPECT_TRUE(console.execute("expect log contains Le joueur rampe").ok);

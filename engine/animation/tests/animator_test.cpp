@@ -1,0 +1,73 @@
+// Boolean parameters drive motions between rest and pose, at the playback speed, in game time.
+#include <gtest/gtest.h>
+
+#include "engine/animation/animator.h"
+
+namespace hex {
+namespace {
+
+struct AnimatorTest : ::testing::Test {
+    World w{WorldOptions{.echoLog = false}};
+    SceneObject& drawer = w.createObject("Drawer");
+    Animator& anim = drawer.add<Animator>();
+    AnimatorMotion& slide = drawer.add<AnimatorMotion>();
+    void SetUp() override {
+        anim.parameters = {"OpenTeroireCercle1"};
+        drawer.transform().setLocalPosition({1, 0, 0});
+        slide.parameter = "OpenTeroireCercle1";
+        slide.position = {0, 0, 0.4f};
+        slide.rotation = {0, 90, 0};
+        slide.duration = 0.5f;
+        w.setFixedFrameTime(0.05);
+        w.advanceFrames(1);
+    }
+};
+
+TEST_F(AnimatorTest, TheFlagPlaysThePoseAndLoweringItPlaysBackToRest) {
+    EXPECT_EQ(drawer.transform().localPosition(), Vec3(1, 0, 0));
+    anim.SetBool("OpenTeroireCercle1", true);
+    w.advanceSeconds(0.25);
+    EXPECT_NEAR(slide.progress(), 0.5f, 1e-3);
+    w.advanceSeconds(0.5);
+    EXPECT_FLOAT_EQ(slide.progress(), 1);
+    EXPECT_NEAR(drawer.transform().localPosition().z, 0.4f, 1e-5);
+    EXPECT_NEAR(drawer.transform().localEulerAngles().y, 90, 1e-3);
+    anim.SetBool("OpenTeroireCercle1", false);
+    w.advanceSeconds(1);
+    EXPECT_NEAR(glm::distance(drawer.transform().localPosition(), Vec3(1, 0, 0)), 0, 1e-5);
+}
+
+TEST_F(AnimatorTest, PlaybackSpeedAndPauseAndUnknownNames) {
+    anim.speed = 2;
+    anim.SetBool("OpenTeroireCercle1", true);
+    w.advanceSeconds(0.25);
+    EXPECT_FLOAT_EQ(slide.progress(), 1) << "twice as fast";
+    anim.SetBool("OpenTeroireCercle1", false);
+    w.setTimeScale(0);
+    w.advanceSeconds(1);
+    EXPECT_FLOAT_EQ(slide.progress(), 1) << "a paused game holds the pose";
+    anim.SetBool("TeroireColoireThereOnn", true);
+    anim.SetBool("TeroireColoireThereOnn", true);
+    int lines = 0;
+    for (const auto& l : w.log().lines()) lines += l == "Animator on Drawer: no parameter \"TeroireColoireThereOnn\"";
+    EXPECT_EQ(lines, 1);
+    EXPECT_TRUE(anim.GetBool("TeroireColoireThereOnn")) << "still set, as the caller asked";
+}
+
+TEST(AnimatorMotion, FollowsTheAnimatorAboveIt) {
+    World w{WorldOptions{.echoLog = false}};
+    auto& wall = w.createObject("Wall");
+    auto& anim = wall.add<Animator>();
+    auto& stone = w.createObject("Stone", &wall);
+    auto& sink = stone.add<AnimatorMotion>();
+    sink.parameter = "MurActive";
+    sink.position = {0, -2, 0};
+    sink.duration = 0;
+    w.advanceFrames(1);
+    anim.SetBool("MurActive", true);
+    w.advanceFrames(1);
+    EXPECT_NEAR(stone.transform().localPosition().y, -2, 1e-5) << "a zero duration jumps";
+}
+
+} // namespace
+} // namespace hex
