@@ -201,3 +201,34 @@ TEST(SlopeRule, DownwardSpeedFollowsTheSlopeOnlyWhenItPointsDown) {
 
 } // namespace
 } // namespace player_test
+
+namespace player_test {
+namespace {
+
+TEST(SlopeRule, WalkingDownARampKeepsTheHorizontalSpeed) {
+    World w{WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false}};
+    auto& ramp = w.createObject("Ramp");
+    ramp.tag = "PlancherWood";
+    ramp.transform().setEulerAngles({15, 0, 0}); // falls toward +z
+    auto& box = ramp.add<BoxCollider>();
+    box.size = {6, 1, 30};
+    box.refresh();
+    Controls c = controls(w);
+    Rig r;
+    const Vec3 top = ramp.transform().transformPoint({0, 0.5f, -10});
+    player(w, c, r, top + Vec3(0, 0.05f, 0));
+    w.setFixedFrameTime(0.02);
+    w.advanceFrames(3);
+    r.player->ModePcAndMobile = ControllerMode::PC;
+    w.system<Input>().setAxis("Vertical", 1); // 2.5 units a second, straight down the ramp
+    w.advanceFrames(5);
+    const Vec3 a = r.body->transform().position();
+    w.advanceFrames(50);
+    const Vec3 b = r.body->transform().position();
+    EXPECT_NEAR(b.z - a.z, 2.5f, 0.05f) << "the slope never changes the horizontal speed";
+    EXPECT_LT(b.y, a.y - 0.5f) << "and the body follows the ramp down";
+    EXPECT_TRUE(r.mover->isGrounded());
+}
+
+} // namespace
+} // namespace player_test
