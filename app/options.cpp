@@ -82,5 +82,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             return false;
         }
     }
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot needs a window: leave out --headless (use xvfb-run where no display exists)";
+        return false;
+    }
     return true;
 }
