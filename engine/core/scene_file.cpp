@@ -234,6 +234,14 @@ bool SceneParser::parseObject(const json& j, const std::string& path, ObjectBlue
         const std::string keepName = bp.name;
         bp = *t->blueprint;
         bp.templateRoot = true;
+        // The copy lives in this file: messages about it name this file and the template it copies.
+        struct Mark {
+            static void file(ObjectBlueprint& b, const std::string& f) {
+                b.file = f;
+                for (auto& c : b.children) file(c, f);
+            }
+        };
+        Mark::file(bp, file_ + " (template \"" + tname + "\")");
         bp.file = file_;
         if (!keepName.empty()) bp.name = keepName;
     }
