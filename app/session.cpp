@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "engine/audio/audio.h"
+#include "engine/render/camera.h"
 #include "engine/ui/console_commands.h"
 
 namespace fs = std::filesystem;
@@ -29,6 +30,12 @@ bool startSession(const Options& o, const std::string& assetRoot, Session& s) {
     wo.assetRoot = assetRoot;
     if (o.seed) wo.seed = *o.seed;
     s.world = std::make_unique<hex::World>(wo);
+    // The ears are where the main picture's camera is.
+    hex::World* world = s.world.get();
+    s.world->system<hex::Audio>().setListenerFollows([world]() -> const hex::Transform* {
+        hex::Camera* c = hex::Camera::main(*world);
+        return c ? &c->transform() : nullptr;
+    });
     if (o.fixedDt) s.world->setFixedFrameTime(*o.fixedDt);
     s.console = std::make_unique<hex::Console>(*s.world);
     hex::addInputCommands(*s.console, *s.world);

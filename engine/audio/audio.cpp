@@ -50,8 +50,11 @@ std::shared_ptr<AudioClip> Audio::clip(const std::string& name, std::string& err
 
 ListenerPose Audio::listenerPose() const {
     ListenerPose pose;
-    if (AudioListener* l = listener()) {
-        const Transform& t = l->transform();
+    const Transform* ears = mainCamera_ ? mainCamera_() : nullptr;
+    if (!ears)
+        if (AudioListener* l = listener()) ears = &l->transform();
+    if (ears) {
+        const Transform& t = *ears;
         pose.position = t.position();
         pose.forward = t.forward();
         pose.up = t.up();

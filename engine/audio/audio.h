@@ -7,6 +7,7 @@
 // alone, so isPlaying() answers the same way either way. The audio clock is the world's unscaled time.
 #include <cstdint>
 #include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,10 @@ public:
     // The listener heard now (nullptr: none, the listener is at the origin).
     AudioListener* listener() const { return listeners_.empty() ? nullptr : listeners_.back(); }
     ListenerPose listenerPose() const;
+    // The ears follow the camera that draws the main picture: the app tells where that is (a transform,
+    // or nullptr when no camera draws). Without it, or with no such camera, the listener heard is the
+    // AudioListener enabled last.
+    void setListenerFollows(std::function<const Transform*()> mainCamera) { mainCamera_ = std::move(mainCamera); }
 
     // Sounds the device is playing now; empty without a device.
     std::vector<DeviceVoice> deviceVoices() const;
@@ -84,6 +89,7 @@ private:
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
     std::vector<AudioSource*> sources_;
     std::vector<AudioListener*> listeners_;
+    std::function<const Transform*()> mainCamera_;
     std::uint64_t lastVoiceId_ = 0;
 };
 

@@ -17,6 +17,7 @@ HEX_DESCRIBE(AudioSource) {
     c.field("minDistance", &AudioSource::minDistance);
     c.field("maxDistance", &AudioSource::maxDistance);
     c.property("isPlaying", &AudioSource::isPlaying);
+    c.property("audibleVolume", &AudioSource::audibleVolume);
     c.op("Play", &AudioSource::Play);
     c.op("Stop", &AudioSource::Stop);
     c.op("PlayOneShot", static_cast<void (AudioSource::*)(const std::shared_ptr<AudioClip>&)>(&AudioSource::PlayOneShot));
