@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/session.h"
@@ -29,6 +30,10 @@ int runWindowed(const Options& o, Session& s) {
         std::cerr << "hexhouse: the renderer could not start: " << error << "\n";
         return 1;
     }
+    // Drawn on the processor (no GPU), the house is drawn at half the window's size to stay playable;
+    // pictures taken with --screenshot are drawn in full. HEXHOUSE_RENDER_SCALE (0.25 .. 1) chooses.
+    if (const char* env = std::getenv("HEXHOUSE_RENDER_SCALE"); env && *env) renderer.setRenderScale(float(std::atof(env)));
+    else if (o.screenshot.empty() && renderer.softwareRendering()) renderer.setRenderScale(0.5f);
     // The renderer lets go of the window on every way out of here.
     struct Detach {
         hex::Renderer& r;

@@ -174,7 +174,21 @@ void main() {
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
+    float radius = 0; // of the sphere round the mesh's origin that holds every vertex
 };
+
+// Is a sphere (world centre, radius) at least partly inside the view? The planes come from the rows of
+// the view-projection matrix (points inside have -w <= x, y, z <= w).
+bool sphereInView(const Mat4& viewProjection, const Vec3& centre, float radius) {
+    const glm::mat4 m = glm::transpose(viewProjection);
+    const Vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    for (const Vec4& p : planes) {
+        const float len = glm::length(Vec3(p));
+        if (len <= 0) continue;
+        if ((glm::dot(Vec3(p), centre) + p.w) / len < -radius) return false;
+    }
+    return true;
+}
 
 struct SpriteVertex {
     Vec3 position;
@@ -215,6 +229,7 @@ struct Renderer::Gpu {
     GLuint uiVao = 0, uiVbo = 0;
 
     ~Gpu() {
+        dropSceneTarget();
         for (auto& [m, g] : meshes) {
             glDeleteVertexArrays(1, &g.vao);
             glDeleteBuffers(1, &g.vbo);
@@ -249,6 +264,7 @@ struct Renderer::Gpu {
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
         glBindVertexArray(0);
         g.indexCount = GLsizei(m.indices.size());
+        for (const Vertex& v : m.vertices) g.radius = std::max(g.radius, glm::length(v.position));
         return meshes[&m] = g;
     }
 
@@ -267,6 +283,32 @@ struct Renderer::Gpu {
         entry.source = image;
         entry.version = image->version;
         return entry.texture;
+    }
+
+    // An offscreen picture for the 3D scene when it is drawn at less than the window's size.
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneW = 0, sceneH = 0;
+    void ensureSceneTarget(int w, int h) {
+        if (sceneFbo && w == sceneW && h == sceneH) return;
+        dropSceneTarget();
+        glGenFramebuffers(1, &sceneFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glGenRenderbuffers(1, &sceneColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+        glGenRenderbuffers(1, &sceneDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        sceneW = w;
+        sceneH = h;
+    }
+    void dropSceneTarget() {
+        if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+        if (sceneColor) glDeleteRenderbuffers(1, &sceneColor);
+        if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+        sceneFbo = sceneColor = sceneDepth = 0;
     }
 
     void forgetGoneImages() {
@@ -331,13 +373,13 @@ void setFog(ShaderProgram& s, const RenderSettings& settings, Vec3 cameraPositio
 }
 
 // The lights that matter most for a camera: directional ones first, then the nearest others.
-std::vector<Light*> chooseLights(std::vector<Light*> lights, Vec3 cameraPosition) {
+std::vector<Light*> chooseLights(std::vector<Light*> lights, Vec3 cameraPosition, std::size_t most = kMaxLights) {
     auto key = [&](Light* l) {
         if (l->type == LightType::Directional) return -1.0f;
         return std::fmax(0.0f, math::distance(l->transform().position(), cameraPosition) - l->range);
     };
     std::stable_sort(lights.begin(), lights.end(), [&](Light* a, Light* b) { return key(a) < key(b); });
-    if (lights.size() > std::size_t(kMaxLights)) lights.resize(std::size_t(kMaxLights));
+    if (lights.size() > most) lights.resize(most);
     return lights;
 }
 
@@ -362,6 +404,8 @@ bool Renderer::attach(Window& window, std::string& error) {
     makeDynamicArray(gpu->uiVao, gpu->uiVbo, {2, 2});
     gpu_ = std::move(gpu);
     window_ = &window;
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    rendererName_ = name ? name : "";
     return true;
 }
 
@@ -425,8 +469,18 @@ void Renderer::draw() {
     const RenderSettings& settings = scene.settings;
     const int screenW = world_.screen().width, screenH = world_.screen().height;
 
+    // The 3D scene may be drawn smaller and stretched to the window (software rendering); the interface
+    // is always drawn at the window's own size.
+    const bool scaled = renderScale_ < 0.999f;
+    const float scale = scaled ? renderScale_ : 1.0f;
+    const int targetW = std::max(1, int(std::lround(float(screenW) * scale)));
+    const int targetH = std::max(1, int(std::lround(float(screenH) * scale)));
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, screenW, screenH);
+    if (scaled) {
+        gpu.ensureSceneTarget(targetW, targetH);
+        glBindFramebuffer(GL_FRAMEBUFFER, gpu.sceneFbo);
+    }
+    glViewport(0, 0, targetW, targetH);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -435,13 +489,13 @@ void Renderer::draw() {
     const auto renderers = scene.meshRenderers.live();
     const auto billboards = scene.billboards.live();
     const auto particleSystems = scene.particleSystems.live();
-    const auto allLights = scene.lights.live();
+    const auto sceneLights = scene.lights.live();
     const auto particleTexture = Texture::byName("particle");
 
     for (Camera* camera : scene.drawOrder()) {
         const Rect r = camera->pixelRect();
-        const GLint x = GLint(std::lround(r.x)), y = GLint(std::lround(r.y));
-        const GLsizei w = GLsizei(std::lround(r.w)), h = GLsizei(std::lround(r.h));
+        const GLint x = GLint(std::lround(r.x * scale)), y = GLint(std::lround(r.y * scale));
+        const GLsizei w = GLsizei(std::lround(r.w * scale)), h = GLsizei(std::lround(r.h * scale));
         if (w <= 0 || h <= 0) continue;
         glViewport(x, y, w, h);
         glEnable(GL_SCISSOR_TEST);
@@ -462,24 +516,49 @@ void Renderer::draw() {
         ms.set("uViewProjection", viewProjection);
         ms.set("uAmbient", Vec3(settings.ambient.r, settings.ambient.g, settings.ambient.b));
         setFog(ms, settings, eye);
-        const auto lights = chooseLights(allLights, eye);
-        ms.set("uLightCount", int(lights.size()));
-        for (std::size_t i = 0; i < lights.size(); ++i) {
-            const Light& l = *lights[i];
+        // Each mesh is lit by the lights that reach it (at most kMaxLights): a light's range against the
+        // mesh's bounding sphere. Most things in a house are lit by one or two lamps, which keeps the
+        // per-pixel work small on a software renderer.
+        GLint lightLocations[kMaxLights][3];
+        for (int i = 0; i < kMaxLights; ++i) {
             const std::string n = std::to_string(i);
-            const Vec3 forward = l.transform().forward();
-            glUniform4f(ms.location(("uLightPosition[" + n + "]").c_str()), l.transform().position().x,
-                        l.transform().position().y, l.transform().position().z, float(int(l.type)));
-            glUniform4f(ms.location(("uLightColor[" + n + "]").c_str()), l.color.r * l.intensity,
-                        l.color.g * l.intensity, l.color.b * l.intensity, l.range);
-            glUniform4f(ms.location(("uLightDirection[" + n + "]").c_str()), forward.x, forward.y, forward.z,
-                        std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad));
+            lightLocations[i][0] = ms.location(("uLightPosition[" + n + "]").c_str());
+            lightLocations[i][1] = ms.location(("uLightColor[" + n + "]").c_str());
+            lightLocations[i][2] = ms.location(("uLightDirection[" + n + "]").c_str());
         }
+        // The lights nearest the camera come first when more than kMaxLights reach one mesh.
+        const std::vector<Light*> allLights = chooseLights(sceneLights, eye, sceneLights.size());
+        std::vector<Light*> lit;
+        std::vector<Light*> uploaded{nullptr}; // nothing uploaded yet
+        auto lightMesh = [&](const Vec3& centre, float radius) {
+            lit.clear();
+            for (Light* l : allLights) {
+                if (lit.size() == std::size_t(kMaxLights)) break;
+                if (l->type == LightType::Directional ||
+                    math::distance(l->transform().position(), centre) < l->range + radius)
+                    lit.push_back(l);
+            }
+            if (lit == uploaded) return;
+            uploaded = lit;
+            ms.set("uLightCount", int(lit.size()));
+            for (std::size_t i = 0; i < lit.size(); ++i) {
+                const Light& l = *lit[i];
+                const Vec3 forward = l.transform().forward();
+                const Vec3 at = l.transform().position();
+                glUniform4f(lightLocations[i][0], at.x, at.y, at.z, float(int(l.type)));
+                glUniform4f(lightLocations[i][1], l.color.r * l.intensity, l.color.g * l.intensity,
+                            l.color.b * l.intensity, l.range);
+                glUniform4f(lightLocations[i][2], forward.x, forward.y, forward.z,
+                            std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad));
+            }
+        };
         ms.set("uTexture", 0);
         glActiveTexture(GL_TEXTURE0);
 
         std::vector<std::pair<float, MeshRenderer*>> seeThrough;
         auto drawMesh = [&](MeshRenderer& mr) {
+            const Vec3 scale = glm::abs(mr.transform().lossyScale());
+            lightMesh(mr.transform().position(), gpu.mesh(*mr.mesh).radius * std::max({scale.x, scale.y, scale.z}));
             const Mat4& model = mr.transform().localToWorld();
             ms.set("uModel", model);
             ms.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
@@ -494,11 +573,20 @@ void Renderer::draw() {
             glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
         };
         glDisable(GL_BLEND);
+        // Only what the camera can see, the nearest first so that the depth test spares hidden pixels.
+        std::vector<std::pair<float, MeshRenderer*>> solid;
         for (MeshRenderer* mr : renderers) {
             if (!mr->mesh) continue;
-            if (mr->transparent()) seeThrough.push_back({math::distance(mr->transform().position(), eye), mr});
-            else drawMesh(*mr);
+            const Vec3 scale = glm::abs(mr->transform().lossyScale());
+            const float radius = gpu.mesh(*mr->mesh).radius * std::max({scale.x, scale.y, scale.z});
+            const Vec3 centre = mr->transform().position();
+            if (!sphereInView(viewProjection, centre, radius)) continue;
+            const float distance = math::distance(centre, eye);
+            if (mr->transparent()) seeThrough.push_back({distance, mr});
+            else solid.push_back({distance - radius, mr});
         }
+        std::sort(solid.begin(), solid.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        for (auto& [d, mr] : solid) drawMesh(*mr);
         std::stable_sort(seeThrough.begin(), seeThrough.end(), [](auto& a, auto& b) { return a.first > b.first; });
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -562,6 +650,14 @@ void Renderer::draw() {
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
+    }
+
+    if (scaled) {
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, targetW, targetH, 0, 0, screenW, screenH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
     // --- the user interface on top, in screen pixels

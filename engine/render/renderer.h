@@ -5,6 +5,7 @@
 // Each frame: the main camera's picture, then the cameras with a smaller viewport in their own
 // rectangles, then the user interface's DrawList on top (from the overlay hook), then the tools hook
 // (the console and inspector draw themselves there), then the picture is shown.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -36,6 +37,15 @@ public:
 
     // Draws the current scene now and writes it to a PNG file; returns "" or what went wrong.
     std::string screenshot(const std::filesystem::path& file);
+    // The 3D scene can be drawn at a fraction of the window's size and stretched to it (0.25 .. 1); the
+    // interface stays sharp. The app lowers it where the picture is drawn in software.
+    void setRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.25f, 1.0f); }
+    float renderScale() const { return renderScale_; }
+    // The OpenGL driver's name, and whether it draws on the processor (Mesa's llvmpipe or softpipe).
+    const std::string& rendererName() const { return rendererName_; }
+    bool softwareRendering() const {
+        return rendererName_.find("llvmpipe") != std::string::npos || rendererName_.find("softpipe") != std::string::npos;
+    }
     // Writes the next drawn frame to a PNG file and logs the outcome ("screenshot written: FILE").
     void requestScreenshot(const std::filesystem::path& file) { pendingShot_ = file; }
     // Draws the current scene now and returns its pixels (RGBA, rows from the bottom up).
@@ -55,6 +65,8 @@ private:
     std::function<const DrawList*()> overlay_;
     std::function<void()> tools_;
     std::filesystem::path pendingShot_;
+    float renderScale_ = 1;
+    std::string rendererName_;
 };
 
 // Writes RGBA pixels (rows from the bottom up) to a PNG file; returns "" or what went wrong.
