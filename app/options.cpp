@@ -1,17 +1,6 @@
 #include "app/options.h"
 
-#include <cmath>
-#include <cstdlib>
-
-namespace {
-
-bool number(const std::string& text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return !text.empty() && end && *end == '\0' && std::isfinite(out);
-}
-
-} // namespace
+#include "engine/core/value.h"
 
 const char* usageText() {
     return "usage: hexhouse [--headless] [--scene NAME] [--script FILE] [--frames N] [--seconds S]\n"
@@ -33,7 +22,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         auto numeric = [&](double& out, double min, bool whole) -> bool {
             std::string v;
             if (!value(v)) return false;
-            if (!number(v, out) || out < min || (whole && out != double(static_cast<long long>(out)))) {
+            if (!hex::parseFiniteNumber(v, out) || out < min || (whole && out != double(static_cast<long long>(out)))) {
                 error = a + ": \"" + v + "\" is not a valid " + (whole ? "whole number" : "number");
                 return false;
             }

@@ -41,10 +41,8 @@ bool startSession(const Options& o, const std::string& assetRoot, Session& s) {
     hex::addInputCommands(*s.console, *s.world);
     if (o.headless)
         s.console->addCommand("screenshot", "screenshot FILE.png (needs a window)", [](const std::vector<std::string>&) {
-            hex::CommandResult r;
-            r.ok = false;
-            r.error = "screenshot needs a window: run without --headless (under xvfb-run where no display exists)";
-            return r;
+            return hex::CommandResult::failure(
+                "screenshot needs a window: run without --headless (under xvfb-run where no display exists)");
         });
     auto errors = s.world->loadSceneNow(o.scene);
     if (!errors.empty()) {

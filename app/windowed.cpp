@@ -49,17 +49,9 @@ int runWindowed(const Options& o, Session& s) {
     renderer.setToolsHook([&] { tools.draw(); });
 
     s.console->addCommand("screenshot", "screenshot FILE.png", [&](const std::vector<std::string>& w) {
-        hex::CommandResult r;
-        if (w.size() != 1) {
-            r.ok = false;
-            r.error = "usage: screenshot FILE.png";
-            return r;
-        }
-        std::string file = w[0];
-        if (file.size() >= 2 && file.front() == '"') file = file.substr(1, file.size() - 2);
-        r.error = renderer.screenshot(file);
-        r.ok = r.error.empty();
-        return r;
+        if (w.size() != 1) return hex::CommandResult::failure("usage: screenshot FILE.png");
+        const std::string error = renderer.screenshot(hex::Console::unquote(w[0]));
+        return error.empty() ? hex::CommandResult{} : hex::CommandResult::failure(error);
     });
     if (!o.script.empty()) {
         auto report = s.console->runScript(o.script, std::cout);

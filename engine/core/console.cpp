@@ -39,12 +39,7 @@ Value valueFromWords(const std::vector<std::string>& w, std::size_t from, std::s
     return parseValueText(joined);
 }
 
-CommandResult fail(std::string error) {
-    CommandResult r;
-    r.ok = false;
-    r.error = std::move(error);
-    return r;
-}
+CommandResult fail(std::string error) { return CommandResult::failure(std::move(error)); }
 
 CommandResult okWith(std::string output = {}) {
     CommandResult r;
@@ -52,12 +47,6 @@ CommandResult okWith(std::string output = {}) {
     return r;
 }
 
-// A finite number written out in full ("nan" and "inf" are not numbers a command can use).
-bool parseDouble(const std::string& s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end && *end == '\0' && end != s.c_str() && std::isfinite(out);
-}
 
 // The most a single frames or seconds command runs: a day of frames at 60 per second.
 constexpr double kMostFrames = 60.0 * 60 * 60 * 24;
@@ -102,24 +91,16 @@ std::vector<std::string> Console::split(const std::string& line, std::string* er
     return words;
 }
 
+std::string Console::unquote(const std::string& w) {
+    return w.size() >= 2 && w.front() == '"' && w.back() == '"' ? w.substr(1, w.size() - 2) : w;
+}
+
 SceneObject* Console::findObject(const std::string& designatorIn) const {
-    std::string d = designatorIn;
-    if (d.size() >= 2 && d.front() == '"' && d.back() == '"') d = d.substr(1, d.size() - 2);
+    const std::string d = unquote(designatorIn);
     if (!d.empty() && d[0] == '@') return world_.findPath(d.substr(1));
     if (SceneObject* o = world_.findByName(d)) return o;
     // Hidden objects too: a tester wants to show what the game hid.
-    struct Walk {
-        static SceneObject* in(const std::vector<std::unique_ptr<SceneObject>>& list, const std::string& n) {
-            for (const auto& o : list) {
-                if (o->removed()) continue;
-                if (o->name == n) return o.get();
-                if (SceneObject* r = in(o->children(), n)) return r;
-            }
-            return nullptr;
-        }
-    };
-    for (Scene* s : world_.scenes())
-        if (SceneObject* o = Walk::in(s->roots(), d)) return o;
+    if (SceneObject* o = world_.forEachObject([&](SceneObject& x) { return x.name == d; }, true)) return o;
     return world_.findPath(d);
 }
 
@@ -184,15 +165,13 @@ CommandResult Console::execute(const std::string& lineIn) {
     if (w.empty()) return okWith();
     const std::string& cmd = w[0];
 
-    auto needArgs = [&](std::size_t n, const char* usage) -> bool { return w.size() >= n + 1 || (void(usage), false); };
-    auto number = [&](std::size_t i, double& out) -> bool { return i < w.size() && parseDouble(w[i], out); };
+    auto number = [&](std::size_t i, double& out) -> bool { return i < w.size() && parseFiniteNumber(w[i], out); };
 
     if (cmd == "help") return okWith(help());
     if (cmd == "echo") return okWith(joinWords(w, 1));
     if (cmd == "load") {
-        if (!needArgs(1, "")) return fail("usage: load SCENE");
-        std::string name = w[1];
-        if (name.size() >= 2 && name.front() == '"') name = name.substr(1, name.size() - 2);
+        if (w.size() != 2) return fail("usage: load SCENE");
+        const std::string name = unquote(w[1]);
         auto errors = world_.loadSceneNow(name);
         if (!errors.empty()) {
             std::string all;
@@ -395,8 +374,7 @@ CommandResult Console::expect(const std::vector<std::string>& w) {
             r.error = "usage: expect log contains TEXT | expect log lacks TEXT";
             return r;
         }
-        std::string text = joinWords(w, 3);
-        if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+        const std::string text = unquote(joinWords(w, 3));
         const bool has = world_.log().contains(text);
         if (has != (w[2] == "contains")) {
             r.ok = false;
@@ -422,7 +400,7 @@ CommandResult Console::expect(const std::vector<std::string>& w) {
     double tol = 1e-3;
     for (std::size_t i = next + 1; i < w.size(); ++i)
         if (w[i] == "within") {
-            if (i + 1 >= w.size() || !parseDouble(w[i + 1], tol)) {
+            if (i + 1 >= w.size() || !parseFiniteNumber(w[i + 1], tol)) {
                 r.ok = false;
                 r.error = "expect: \"within\" needs a tolerance";
                 return r;

@@ -22,6 +22,13 @@ struct CommandResult {
     std::string output;      // what the command prints (a value, a list); may be empty
     std::string error;       // why it failed
     bool expectation = false; // the command was an `expect`
+
+    static CommandResult failure(std::string why) {
+        CommandResult r;
+        r.ok = false;
+        r.error = std::move(why);
+        return r;
+    }
 };
 
 struct ScriptReport {
@@ -46,6 +53,8 @@ public:
 
     // Splits a command line into words; double quotes keep blanks ("Hammer ").
     static std::vector<std::string> split(const std::string& line, std::string* error = nullptr);
+    // A word without the double quotes that kept its blanks: "\"Hammer \"" -> "Hammer ".
+    static std::string unquote(const std::string& word);
     std::string help() const;
 
     // An object by "@path" (inactive ones too) or by name (active first, then any).

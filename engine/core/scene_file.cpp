@@ -483,9 +483,8 @@ struct PendingFields {
     SceneObject* templateRoot;
 };
 
-void build(World& world, const ObjectBlueprint& bp, Scene& scene, SceneObject* parent, SceneObject* templateRoot,
-           std::vector<PendingFields>& pending, std::vector<SceneObject*>& created, std::vector<std::string>& errors,
-           const std::function<SceneObject&(const ObjectBlueprint&, SceneObject*)>& make) {
+void build(const ObjectBlueprint& bp, SceneObject* parent, SceneObject* templateRoot, std::vector<PendingFields>& pending,
+           std::vector<SceneObject*>& created, const std::function<SceneObject&(const ObjectBlueprint&, SceneObject*)>& make) {
     SceneObject& o = make(bp, parent);
     o.tag = bp.tag;
     o.layer = bp.layer;
@@ -500,7 +499,7 @@ void build(World& world, const ObjectBlueprint& bp, Scene& scene, SceneObject* p
         Component& ref = o.attach(std::move(c), cb.info);
         pending.push_back({&ref, &cb, &o, root});
     }
-    for (const auto& ch : bp.children) build(world, ch, scene, &o, root, pending, created, errors, make);
+    for (const auto& ch : bp.children) build(ch, &o, root, pending, created, make);
 }
 
 } // namespace
@@ -527,9 +526,8 @@ std::vector<std::string> World::instantiate(const std::vector<const ObjectBluepr
     };
     const std::size_t first = created.size();
     // Every object first, then the fields: a reference may name an object written further down the file.
-    for (const ObjectBlueprint* bp : roots) build(*this, *bp, scene, parent, nullptr, pending, created, errors, make);
+    for (const ObjectBlueprint* bp : roots) build(*bp, parent, nullptr, pending, created, make);
     SceneObject* copyRoot = created.size() > first ? created[first] : nullptr;
-    if (asTemplateCopy && copyRoot) copyRoot->transform().markDirty();
 
     for (const auto& p : pending) {
         ResolveContext ctx;
@@ -603,9 +601,7 @@ std::vector<std::string> World::loadSceneFile(const std::filesystem::path& file,
     }
 
     unloadScene(*active_);
-    compactBehaviours();
-    // Timed sequences of the old scene have been ended with it; drop their entries.
-    freeGraveyard();
+    freeGraveyard(); // the old scene's objects go now; their sequences ended with them
     active_ = std::move(scene);
     sceneLoaded_ = true;
     // Parts created while this runs are told by system<S>() itself.

@@ -79,6 +79,12 @@ static bool parseNumber(const std::string& t, Value& out) {
     return false;
 }
 
+bool parseFiniteNumber(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end && *end == '\0' && end != text.c_str() && std::isfinite(out);
+}
+
 Value parseValueText(const std::string& textIn) {
     std::string text = textIn;
     auto trim = [](std::string s) {

@@ -61,4 +61,7 @@ private:
 // quoted strings, "none"; anything else is a plain string.
 Value parseValueText(const std::string& text);
 
+// A finite number written out in full ("nan", "inf" and trailing words are not numbers a command can use).
+bool parseFiniteNumber(const std::string& text, double& out);
+
 } // namespace hex

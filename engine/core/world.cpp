@@ -311,20 +311,25 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
     return ref;
 }
 
-SceneObject* World::findByName(std::string_view name) const {
+SceneObject* World::forEachObject(const std::function<bool(SceneObject&)>& visit, bool includeInactive) const {
     struct Walk {
-        static SceneObject* in(const std::vector<std::unique_ptr<SceneObject>>& list, std::string_view n) {
+        static SceneObject* in(const std::vector<std::unique_ptr<SceneObject>>& list,
+                               const std::function<bool(SceneObject&)>& visit, bool includeInactive) {
             for (const auto& o : list) {
-                if (!o->activeInHierarchy()) continue;
-                if (o->name == n) return o.get();
-                if (SceneObject* r = in(o->children(), n)) return r;
+                if (o->removed() || (!includeInactive && !o->activeInHierarchy())) continue;
+                if (visit(*o)) return o.get();
+                if (SceneObject* r = in(o->children(), visit, includeInactive)) return r;
             }
             return nullptr;
         }
     };
     for (Scene* s : scenes())
-        if (SceneObject* o = Walk::in(s->roots(), name)) return o;
+        if (SceneObject* o = Walk::in(s->roots(), visit, includeInactive)) return o;
     return nullptr;
+}
+
+SceneObject* World::findByName(std::string_view name) const {
+    return forEachObject([&](SceneObject& o) { return o.name == name; });
 }
 
 SceneObject* World::findPath(std::string_view path) const {
@@ -337,20 +342,16 @@ Component* World::findFirstByClassName(std::string_view className) const {
     const ClassInfo* info = Registry::instance().find(className);
     if (!info) return nullptr;
     // Any component, not only behaviours: the console reads joysticks, audio sources and the like too.
-    struct Walk {
-        static Component* in(const std::vector<std::unique_ptr<SceneObject>>& list, const ClassInfo& info) {
-            for (const auto& o : list) {
-                if (!o->activeInHierarchy()) continue;
-                for (const auto& c : o->components())
-                    if (!c->removed() && info.isInstance(*c)) return c.get();
-                if (Component* r = in(o->children(), info)) return r;
+    Component* found = nullptr;
+    forEachObject([&](SceneObject& o) {
+        for (const auto& c : o.components())
+            if (!c->removed() && info->isInstance(*c)) {
+                found = c.get();
+                return true;
             }
-            return nullptr;
-        }
-    };
-    for (Scene* s : scenes())
-        if (Component* c = Walk::in(s->roots(), *info)) return c;
-    return nullptr;
+        return false;
+    });
+    return found;
 }
 
 void World::keepAcrossLoads(SceneObject& o) {
@@ -454,7 +455,6 @@ void World::endOfFrame() {
         pendingScene_.clear();
         for (const auto& e : loadSceneNow(name)) log_.write(e);
     }
-    compactBehaviours();
     freeGraveyard();
 }
 

@@ -126,22 +126,26 @@ public:
     // Its behaviours get their creation call inside this call.
     SceneObject* spawn(const Template& t, const Vec3& position, const Quat& rotation);
     SceneObject* spawn(const Template& t);
+    // Visits the objects in scene order (survivors first, then the loaded scene; parents before their
+    // children), only those active in the hierarchy unless asked; `visit` returns true to stop there.
+    // Returns the object it stopped at.
+    SceneObject* forEachObject(const std::function<bool(SceneObject&)>& visit, bool includeInactive = false) const;
     // First object in scene order, active in the hierarchy, whose name matches exactly.
     SceneObject* findByName(std::string_view name) const;
     // An object by its path of names from a scene root (inactive ones too).
     SceneObject* findPath(std::string_view path) const;
     // First behaviour of a class on an active object, in scene order.
     template <class T> T* findFirst() const {
-        for (Behaviour* b : behaviours_)
-            if (b && b->object().activeInHierarchy())
-                if (auto* t = dynamic_cast<T*>(b)) return t;
-        return nullptr;
+        T* found = nullptr;
+        forEachObject([&](SceneObject& o) { return (found = o.get<T>()) != nullptr; });
+        return found;
     }
     template <class T> std::vector<T*> findAll() const {
         std::vector<T*> r;
-        for (Behaviour* b : behaviours_)
-            if (b && b->object().activeInHierarchy())
-                if (auto* t = dynamic_cast<T*>(b)) r.push_back(t);
+        forEachObject([&](SceneObject& o) {
+            for (T* t : o.getAll<T>()) r.push_back(t);
+            return false;
+        });
         return r;
     }
     Component* findFirstByClassName(std::string_view className) const;

@@ -177,18 +177,25 @@ struct GpuMesh {
     float radius = 0; // of the sphere round the mesh's origin that holds every vertex
 };
 
-// Is a sphere (world centre, radius) at least partly inside the view? The planes come from the rows of
-// the view-projection matrix (points inside have -w <= x, y, z <= w).
-bool sphereInView(const Mat4& viewProjection, const Vec3& centre, float radius) {
-    const glm::mat4 m = glm::transpose(viewProjection);
-    const Vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
-    for (const Vec4& p : planes) {
-        const float len = glm::length(Vec3(p));
-        if (len <= 0) continue;
-        if ((glm::dot(Vec3(p), centre) + p.w) / len < -radius) return false;
+// The six planes of a camera's view, from the rows of its view-projection matrix (points inside have
+// -w <= x, y, z <= w), normalised so that a sphere tests against them by its radius.
+struct ViewVolume {
+    Vec4 planes[6];
+    explicit ViewVolume(const Mat4& viewProjection) {
+        const glm::mat4 m = glm::transpose(viewProjection);
+        const Vec4 raw[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+        for (int i = 0; i < 6; ++i) {
+            const float len = glm::length(Vec3(raw[i]));
+            planes[i] = len > 0 ? raw[i] / len : Vec4(0, 0, 0, 1);
+        }
     }
-    return true;
-}
+    // Is a sphere (world centre, radius) at least partly inside?
+    bool holds(const Vec3& centre, float radius) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+        return true;
+    }
+};
 
 struct SpriteVertex {
     Vec3 position;
@@ -221,6 +228,16 @@ struct Sprite {
 
 struct Renderer::Gpu {
     ShaderProgram meshShader, spriteShader, uiShader;
+    // Where the mesh shader's light arrays are: position, colour, direction of each light.
+    GLint lightLocations[kMaxLights][3] = {};
+    void findLightLocations() {
+        for (int i = 0; i < kMaxLights; ++i) {
+            const std::string n = std::to_string(i);
+            lightLocations[i][0] = meshShader.location(("uLightPosition[" + n + "]").c_str());
+            lightLocations[i][1] = meshShader.location(("uLightColor[" + n + "]").c_str());
+            lightLocations[i][2] = meshShader.location(("uLightDirection[" + n + "]").c_str());
+        }
+    }
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GLuint> textures;
     std::unordered_map<const ImageData*, UiImage> uiImages;
@@ -400,6 +417,7 @@ bool Renderer::attach(Window& window, std::string& error) {
         !gpu->spriteShader.build("sprite", kSpriteVertex, kSpriteFragment, error) ||
         !gpu->uiShader.build("interface", kUiVertex, kUiFragment, error))
         return false;
+    gpu->findLightLocations();
     makeDynamicArray(gpu->spriteVao, gpu->spriteVbo, {3, 2, 4});
     makeDynamicArray(gpu->uiVao, gpu->uiVbo, {2, 2});
     gpu_ = std::move(gpu);
@@ -519,13 +537,7 @@ void Renderer::draw() {
         // Each mesh is lit by the lights that reach it (at most kMaxLights): a light's range against the
         // mesh's bounding sphere. Most things in a house are lit by one or two lamps, which keeps the
         // per-pixel work small on a software renderer.
-        GLint lightLocations[kMaxLights][3];
-        for (int i = 0; i < kMaxLights; ++i) {
-            const std::string n = std::to_string(i);
-            lightLocations[i][0] = ms.location(("uLightPosition[" + n + "]").c_str());
-            lightLocations[i][1] = ms.location(("uLightColor[" + n + "]").c_str());
-            lightLocations[i][2] = ms.location(("uLightDirection[" + n + "]").c_str());
-        }
+        const auto& lightLocations = gpu.lightLocations;
         // The lights nearest the camera come first when more than kMaxLights reach one mesh.
         const std::vector<Light*> allLights = chooseLights(sceneLights, eye, sceneLights.size());
         std::vector<Light*> lit;
@@ -555,10 +567,16 @@ void Renderer::draw() {
         ms.set("uTexture", 0);
         glActiveTexture(GL_TEXTURE0);
 
-        std::vector<std::pair<float, MeshRenderer*>> seeThrough;
-        auto drawMesh = [&](MeshRenderer& mr) {
-            const Vec3 scale = glm::abs(mr.transform().lossyScale());
-            lightMesh(mr.transform().position(), gpu.mesh(*mr.mesh).radius * std::max({scale.x, scale.y, scale.z}));
+        // A mesh in view: its bounding sphere (for the lights that reach it) and its distance (for order).
+        struct InView {
+            float distance;
+            MeshRenderer* renderer;
+            Vec3 centre;
+            float radius;
+        };
+        auto drawMesh = [&](const InView& v) {
+            MeshRenderer& mr = *v.renderer;
+            lightMesh(v.centre, v.radius);
             const Mat4& model = mr.transform().localToWorld();
             ms.set("uModel", model);
             ms.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
@@ -574,24 +592,26 @@ void Renderer::draw() {
         };
         glDisable(GL_BLEND);
         // Only what the camera can see, the nearest first so that the depth test spares hidden pixels.
-        std::vector<std::pair<float, MeshRenderer*>> solid;
+        const ViewVolume view(viewProjection);
+        std::vector<InView> solid, seeThrough;
         for (MeshRenderer* mr : renderers) {
             if (!mr->mesh) continue;
             const Vec3 scale = glm::abs(mr->transform().lossyScale());
             const float radius = gpu.mesh(*mr->mesh).radius * std::max({scale.x, scale.y, scale.z});
             const Vec3 centre = mr->transform().position();
-            if (!sphereInView(viewProjection, centre, radius)) continue;
+            if (!view.holds(centre, radius)) continue;
             const float distance = math::distance(centre, eye);
-            if (mr->transparent()) seeThrough.push_back({distance, mr});
-            else solid.push_back({distance - radius, mr});
+            if (mr->transparent()) seeThrough.push_back({distance, mr, centre, radius});
+            else solid.push_back({distance - radius, mr, centre, radius});
         }
-        std::sort(solid.begin(), solid.end(), [](auto& a, auto& b) { return a.first < b.first; });
-        for (auto& [d, mr] : solid) drawMesh(*mr);
-        std::stable_sort(seeThrough.begin(), seeThrough.end(), [](auto& a, auto& b) { return a.first > b.first; });
+        std::sort(solid.begin(), solid.end(), [](const InView& a, const InView& b) { return a.distance < b.distance; });
+        for (const InView& v : solid) drawMesh(v);
+        std::stable_sort(seeThrough.begin(), seeThrough.end(),
+                         [](const InView& a, const InView& b) { return a.distance > b.distance; });
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (auto& [d, mr] : seeThrough) drawMesh(*mr);
+        for (const InView& v : seeThrough) drawMesh(v);
 
         // --- sprites: billboards and particles face the camera; blended ones back to front, then glows
         std::vector<Sprite> sprites;

@@ -1,6 +1,5 @@
 #include "engine/ui/console_commands.h"
 
-#include <cstdlib>
 
 #include "engine/core/console.h"
 #include "engine/input/input.h"
@@ -11,17 +10,10 @@ namespace hex {
 namespace {
 
 bool num(const std::vector<std::string>& w, std::size_t i, float& out) {
-    if (i >= w.size()) return false;
-    char* end = nullptr;
-    out = std::strtof(w[i].c_str(), &end);
-    return end && *end == '\0' && end != w[i].c_str();
-}
-
-CommandResult failed(const std::string& e) {
-    CommandResult r;
-    r.ok = false;
-    r.error = e;
-    return r;
+    double d = 0;
+    if (i >= w.size() || !parseFiniteNumber(w[i], d)) return false;
+    out = float(d);
+    return true;
 }
 
 MouseButton buttonNamed(const std::string& s, bool& ok) {
@@ -39,18 +31,18 @@ void addInputCommands(Console& console, World& world) {
     console.addCommand("touch", "touch down|move|up ID X Y", [&world](const std::vector<std::string>& w) {
         float id, x, y;
         if (w.size() != 4 || !num(w, 1, id) || !num(w, 2, x) || !num(w, 3, y))
-            return failed("usage: touch down|move|up ID X Y");
+            return CommandResult::failure("usage: touch down|move|up ID X Y");
         Input& in = world.system<Input>();
         if (w[0] == "down") in.touchDown(int(id), {x, y});
         else if (w[0] == "move") in.touchMove(int(id), {x, y});
         else if (w[0] == "up") in.touchUp(int(id), {x, y});
-        else return failed("usage: touch down|move|up ID X Y");
+        else return CommandResult::failure("usage: touch down|move|up ID X Y");
         return CommandResult{};
     });
     console.addCommand("key", "key down|up NAME", [&world](const std::vector<std::string>& w) {
-        if (w.size() != 2 || (w[0] != "down" && w[0] != "up")) return failed("usage: key down|up NAME");
+        if (w.size() != 2 || (w[0] != "down" && w[0] != "up")) return CommandResult::failure("usage: key down|up NAME");
         const Key k = keyFromName(w[1]);
-        if (k == Key::Unknown) return failed("unknown key " + w[1]);
+        if (k == Key::Unknown) return CommandResult::failure("unknown key " + w[1]);
         Input& in = world.system<Input>();
         if (w[0] == "down") in.keyDown(k);
         else in.keyUp(k);
@@ -58,15 +50,14 @@ void addInputCommands(Console& console, World& world) {
     });
     console.addCommand("axis", "axis NAME VALUE | axis NAME release", [&world](const std::vector<std::string>& w) {
         float v;
-        if (w.size() != 2) return failed("usage: axis NAME VALUE | axis NAME release");
-        std::string name = w[0];
-        if (name.size() >= 2 && name.front() == '"') name = name.substr(1, name.size() - 2);
+        if (w.size() != 2) return CommandResult::failure("usage: axis NAME VALUE | axis NAME release");
+        const std::string name = Console::unquote(w[0]);
         if (name != "Horizontal" && name != "Vertical" && name != "Mouse X" && name != "Mouse Y")
-            return failed("unknown axis " + name + " (Horizontal, Vertical, \"Mouse X\", \"Mouse Y\")");
+            return CommandResult::failure("unknown axis " + name + " (Horizontal, Vertical, \"Mouse X\", \"Mouse Y\")");
         Input& in = world.system<Input>();
         if (w[1] == "release") in.releaseAxis(name);
         else if (num(w, 1, v)) in.setAxis(name, v);
-        else return failed("usage: axis NAME VALUE | axis NAME release");
+        else return CommandResult::failure("usage: axis NAME VALUE | axis NAME release");
         return CommandResult{};
     });
     console.addCommand("mouse", "mouse move DX DY | mouse to X Y | mouse down|up [BUTTON]",
@@ -80,21 +71,21 @@ void addInputCommands(Console& console, World& world) {
                            } else if ((w.size() == 1 || w.size() == 2) && (w[0] == "down" || w[0] == "up")) {
                                bool ok = true;
                                const MouseButton b = w.size() == 2 ? buttonNamed(w[1], ok) : MouseButton::Left;
-                               if (!ok) return failed("unknown mouse button " + w[1]);
+                               if (!ok) return CommandResult::failure("unknown mouse button " + w[1]);
                                in.mouseButton(b, w[0] == "down");
                            } else {
-                               return failed("usage: mouse move DX DY | mouse to X Y | mouse down|up [BUTTON]");
+                               return CommandResult::failure("usage: mouse move DX DY | mouse to X Y | mouse down|up [BUTTON]");
                            }
                            return CommandResult{};
                        });
     console.addCommand("press", "press OBJ", [&world, &console](const std::vector<std::string>& w) {
-        if (w.size() != 1) return failed("usage: press OBJ");
+        if (w.size() != 1) return CommandResult::failure("usage: press OBJ");
         SceneObject* o = console.findObject(w[0]);
-        if (!o) return failed("no object " + w[0]);
-        if (!o->activeInHierarchy()) return failed(o->path() + " is hidden");
+        if (!o) return CommandResult::failure("no object " + w[0]);
+        if (!o->activeInHierarchy()) return CommandResult::failure(o->path() + " is hidden");
         world.advanceFrames(1); // lay the interface out for this frame's screen
         const Rect r = world.system<Ui>().screenRect(*o);
-        if (r.w <= 0 || r.h <= 0) return failed(o->path() + " is not on screen");
+        if (r.w <= 0 || r.h <= 0) return CommandResult::failure(o->path() + " is not on screen");
         const Vec2 at(r.x + r.w / 2, r.y + r.h / 2);
         Input& in = world.system<Input>();
         const int finger = 90; // a finger of its own, apart from any the script holds
@@ -106,7 +97,7 @@ void addInputCommands(Console& console, World& world) {
     });
     console.addCommand("screen", "screen W H", [&world](const std::vector<std::string>& w) {
         float x, y;
-        if (w.size() != 2 || !num(w, 0, x) || !num(w, 1, y) || x < 1 || y < 1) return failed("usage: screen W H");
+        if (w.size() != 2 || !num(w, 0, x) || !num(w, 1, y) || x < 1 || y < 1) return CommandResult::failure("usage: screen W H");
         world.screen().width = int(x);
         world.screen().height = int(y);
         return CommandResult{};

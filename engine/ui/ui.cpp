@@ -81,6 +81,8 @@ Canvas* Ui::canvasAbove(const SceneObject& object) const {
 }
 
 const std::vector<Ui::Element>& Ui::layout() const {
+    if (layoutFrame_ == world_.clock().frameCount) return elements_;
+    layoutFrame_ = world_.clock().frameCount;
     elements_.clear();
     std::vector<Canvas*> roots;
     for (const auto& ref : canvases_) {
@@ -168,11 +170,13 @@ float Ui::scaleOf(const SceneObject& object) const {
 }
 
 void Ui::frameBegin() {
+    layoutChanged();
     for (const Touch& touch : input_.touches()) {
         if (touch.phase == TouchPhase::Began) {
             auto [widget, element] = topControlAt(touch.position);
             if (widget && widget->pointerDown({touch.fingerId, touch.position, element->rect, element->scale}))
                 held_[touch.fingerId] = Ref<UiWidget>(*widget);
+            layoutChanged();
             continue;
         }
         auto held = held_.find(touch.fingerId);
@@ -188,6 +192,7 @@ void Ui::frameBegin() {
         if (touch.phase == TouchPhase::Ended) {
             held_.erase(held);
             widget->pointerUp(e); // last: the operation it calls may change the interface
+            layoutChanged();
         } else {
             widget->pointerDrag(e);
         }
@@ -211,23 +216,28 @@ void Ui::pressGamepadButtons() {
         {"LeftShoulder", GamepadButton::LeftShoulder}, {"RightShoulder", GamepadButton::RightShoulder},
         {"DpadUp", GamepadButton::DpadUp}, {"DpadDown", GamepadButton::DpadDown},
         {"DpadLeft", GamepadButton::DpadLeft}, {"DpadRight", GamepadButton::DpadRight}};
+    std::vector<std::string_view> down;
+    for (const auto& [name, button] : names)
+        if (input_.getGamepadButtonDown(button)) down.push_back(name);
+    if (down.empty()) return; // the usual frame: nothing to look for
     std::vector<Button*> pressed;
     for (const Element& e : layout())
         for (Button* b : e.object->getAll<Button>()) {
             if (b->gamepadButton.empty() || !b->enabled() || !b->interactable || !b->takesInput()) continue;
-            for (const auto& [name, button] : names)
-                if (b->gamepadButton == name && input_.getGamepadButtonDown(button)) pressed.push_back(b);
+            if (std::find(down.begin(), down.end(), b->gamepadButton) != down.end()) pressed.push_back(b);
         }
     // Pressed after the walk: an operation may change the interface.
     std::vector<Ref<Button>> refs;
     for (Button* b : pressed) refs.emplace_back(b);
     for (auto& r : refs)
         if (Button* b = r.get()) b->Press();
+    if (!refs.empty()) layoutChanged();
 }
 
 void Ui::frameEnd() { buildDrawList(); }
 
 void Ui::buildDrawList() {
+    layoutChanged(); // what the frame's behaviours showed and hid
     drawList_.clear();
     for (const Element& e : layout()) {
         DrawContext ctx{drawList_, e.rect, e.scale, e.tint};

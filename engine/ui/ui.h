@@ -146,6 +146,10 @@ private:
     std::vector<Ref<Canvas>> canvases_;
     std::map<int, Ref<UiWidget>> held_; // finger id -> the widget that keeps it
     mutable std::vector<Element> elements_;
+    // The layout is worked out once per frame phase: at the start of a frame (touches), again for the
+    // picture at its end, and on first use in between.
+    mutable std::int64_t layoutFrame_ = -1;
+    void layoutChanged() const { layoutFrame_ = -1; }
     DrawList drawList_;
 };
 

@@ -54,8 +54,7 @@ Vec3 adjustVelocityToSlope(hex::World& world, const Vec3& bodyPosition, const Ve
 
 void movingStep(hex::World& world, hex::Transform& body, hex::CharacterController* mover, const Vec2& move,
                 float speedLimit, float gravity) {
-    Vec3 h(move.x, 0, move.y);
-    if (glm::length(h) > speedLimit) h = glm::length(h) > 0 ? h * (speedLimit / glm::length(h)) : h;
+    const Vec3 h = hex::math::clampLength(Vec3(move.x, 0, move.y), speedLimit);
     const Vec3 v(h.x, -gravity, h.z);
     const float vy = adjustVelocityToSlope(world, body.position(), v).y;
     const float dt = world.deltaTime();
