@@ -69,9 +69,10 @@ void Audio::frameEnd() {
     for (AudioSource* s : sources_) s->dropEnded(t);
     if (!output_) return;
 
-    output_->begin(listenerPose());
+    const ListenerPose ears = listenerPose();
+    output_->begin(ears);
     for (AudioSource* s : sources_) {
-        const float heard = s->audibleVolume();
+        const float heard = s->audibleVolumeAt(ears.position);
         const Vec3 position = s->transform().position();
         // Mostly-3D sources are placed around the listener; mostly-2D ones sound at the listener.
         const bool positioned = s->spatialBlend >= 0.5f;

@@ -56,10 +56,13 @@ bool AudioSource::isPlaying() const {
 }
 
 float AudioSource::audibleVolume() const {
+    return audibleVolumeAt(audio_ ? audio_->listenerPose().position : Vec3(0));
+}
+
+float AudioSource::audibleVolumeAt(const Vec3& listenerAt) const {
     const float level = math::clamp01(volume);
     const float blend = math::clamp01(spatialBlend);
     if (blend == 0) return level;
-    const Vec3 listenerAt = audio_ ? audio_->listenerPose().position : Vec3(0);
     const float share = distanceAttenuation(math::distance(transform().position(), listenerAt), minDistance, maxDistance);
     return level * ((1 - blend) + blend * share);
 }

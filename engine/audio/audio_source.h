@@ -45,6 +45,8 @@ public:
 
     // The volume at which the listener hears the source now, by `volume`, the distance and `spatialBlend`.
     float audibleVolume() const;
+    // The same for a listener standing at `listenerAt` (the audio part asks once a frame for all sources).
+    float audibleVolumeAt(const Vec3& listenerAt) const;
 
     // One sound on the source: the own clip or a one-shot.
     struct Voice {
