@@ -1,0 +1,5 @@
+#include "game/days/LesDaysPourPlayer.h"
+
+HEX_DESCRIBE(LesDaysPourPlayer) {
+    c.field("ok", &LesDaysPourPlayer::ok);
+}
