@@ -108,8 +108,8 @@ void Taking::Take() {
     this->*kItems[i].flag = true;
     objectInHand = held ? held->ref() : hex::Ref<hex::SceneObject>();
 
-    // Each item exists once: at its starting place, in the hand, or as one thrown copy. Whichever of
-    // the two in the house it was goes.
+    // Each item exists once: at its starting place, in the hand, or as one thrown copy. The copy goes
+    // if there is one, and the item at its starting place if it is still there.
     if (hex::SceneObject* copy = world().findByName(kItems[i].copyName)) world().removeNow(*copy);
     if (std::size_t(i) < LesPrefaps.size())
         if (hex::SceneObject* start = LesPrefaps[std::size_t(i)].get()) world().removeNow(*start);
