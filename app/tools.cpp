@@ -41,6 +41,8 @@ Tools::~Tools() {
 }
 
 bool Tools::open() const { return s_->consoleOpen || s_->inspectorOpen; }
+bool Tools::consoleOpen() const { return s_->consoleOpen; }
+bool Tools::inspectorOpen() const { return s_->inspectorOpen; }
 
 bool Tools::handleEvent(const SDL_Event& e) {
     if (e.type == SDL_KEYDOWN && !e.key.repeat) {
