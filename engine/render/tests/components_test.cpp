@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/console.h"
+
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -91,15 +93,42 @@ TEST_F(SceneTest, BadRenderingFieldsAreErrorsNamingWhatAndWhere) {
     }
 }
 
-TEST_F(SceneTest, MalformedFogSettingsAreLoggedAndTheRestStillApplies) {
-    const auto errors = load(R"({ "settings": { "fog": { "enabled": "yes", "end": 9, "density": 2 } }, "objects": [] })");
-    EXPECT_TRUE(errors.empty()) << joined(errors);
-    const RenderSettings& s = RenderSettings::of(world);
-    EXPECT_FALSE(s.fogEnabled);
-    EXPECT_FLOAT_EQ(s.fogEnd, 9);
-    const std::string log = joined(world.log().lines());
-    EXPECT_NE(log.find("\"enabled\" must be true or false"), std::string::npos) << log;
-    EXPECT_NE(log.find("unknown key \"density\""), std::string::npos) << log;
+TEST_F(SceneTest, BadSettingsRefuseTheFile) {
+    // Each malformed entry once, with the file and the key; the scene that ran stays.
+    ASSERT_TRUE(load(R"({ "settings": { "fog": { "enabled": true } }, "objects": [] })").empty());
+    const struct {
+        const char* settings;
+        const char* message;
+    } cases[] = {
+        {R"({ "ambient": "dark" })", R"(settings: "ambient": expected a colour [r, g, b] or [r, g, b, a], got a string)"},
+        {R"({ "ambient": [0.1, 1e300, 0.1] })", R"(settings: "ambient": entry 1: the number 1e+300 is too large for a float)"},
+        {R"({ "fog": { "enabled": "yes" } })", R"(settings: "fog": field "enabled": expected true or false, got a string)"},
+        {R"({ "fog": { "end": "far" } })", R"(settings: "fog": field "end": expected a number, got a string)"},
+        {R"({ "fog": { "density": 2 } })", R"(settings: "fog": unknown field "density" (expected enabled, color, start, end))"},
+        {R"({ "fog": 3 })", R"(settings: "fog" must be an object with enabled, color, start, end)"},
+    };
+    for (const auto& c : cases) {
+        const auto errors = load(std::string(R"({ "settings": )") + c.settings + R"(, "objects": [] })");
+        ASSERT_EQ(errors.size(), 1u) << c.settings << "\n" << joined(errors);
+        EXPECT_NE(errors[0].find(".json: "), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
+        EXPECT_TRUE(RenderSettings::of(world).fogEnabled) << c.settings;
+    }
+}
+
+TEST_F(SceneTest, TheConsoleReadsAndSetsFogAndAmbient) {
+    ASSERT_TRUE(load(R"({ "settings": { "ambient": [0.1, 0.2, 0.3], "fog": { "enabled": true, "start": 5, "end": 7 } },
+                          "objects": [] })").empty());
+    Console console(world);
+    EXPECT_EQ(console.execute("get fog.enabled").output, "true");
+    EXPECT_EQ(console.execute("get fog.end").output, "7");
+    EXPECT_TRUE(console.execute("expect ambient ~= 0.1 0.2 0.3 1").ok);
+    EXPECT_TRUE(console.execute("set fog.color 1 0 0").ok);
+    EXPECT_TRUE(console.execute("set fog.start 2").ok);
+    EXPECT_EQ(RenderSettings::of(world).fogColor.r, 1);
+    EXPECT_EQ(RenderSettings::of(world).fogStart, 2);
+    EXPECT_FALSE(console.execute("set fog.enabled 1").ok);
+    EXPECT_FALSE(console.execute("set fog.end nan").ok);
 }
 
 TEST_F(SceneTest, EachSceneBringsItsOwnFog) {
