@@ -24,7 +24,7 @@ struct AnimatorTest : ::testing::Test {
     }
 };
 
-TEST_F(AnimatorTest, TheFlagPlaysThePoseAndLoweringItPlaysBackToRest) {
+TEST_F(AnimatorTest, FlagPlaysPoseAndBack) {
     EXPECT_EQ(drawer.transform().localPosition(), Vec3(1, 0, 0));
     anim.SetBool("OpenTeroireCercle1", true);
     w.advanceSeconds(0.25);
@@ -55,7 +55,7 @@ TEST_F(AnimatorTest, PlaybackSpeedAndPauseAndUnknownNames) {
     EXPECT_TRUE(anim.GetBool("TeroireColoireThereOnn")) << "still set, as the caller asked";
 }
 
-TEST_F(AnimatorTest, TheConsoleReadsAndSetsFlagsByName) {
+TEST_F(AnimatorTest, ConsoleReadsFlagsByName) {
     Console console(w);
     EXPECT_EQ(console.execute("get Drawer:Animator.flag OpenTeroireCercle1").output, "false");
     EXPECT_TRUE(console.execute("set Drawer:Animator.flag OpenTeroireCercle1 true").ok);

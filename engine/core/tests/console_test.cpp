@@ -96,7 +96,7 @@ TEST_F(ConsoleTest, ExpectationsCompare) {
     }
 }
 
-TEST_F(ConsoleTest, ScriptsReportFailuresByLineAndEndWithTheCount) {
+TEST_F(ConsoleTest, ScriptsReportFailuresByLine) {
     std::string out;
     auto r = run("# a comment\n"
                  "set Recorder.number 2\n"
@@ -127,7 +127,7 @@ TEST_F(ConsoleTest, LogExpectationsAndObjectCommands) {
     EXPECT_TRUE(console.execute("expect log lacks Enemy Died").ok);
 }
 
-TEST_F(ConsoleTest, WorldValuesEnabledExistenceAndLogCounts) {
+TEST_F(ConsoleTest, ValuesExistenceAndLogCounts) {
     // `enabled` is a field of every component class.
     EXPECT_EQ(console.execute("get Keeper:Recorder.enabled").output, "true");
     EXPECT_TRUE(console.execute("set Keeper:Recorder.enabled false").ok);

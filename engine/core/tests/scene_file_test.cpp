@@ -35,7 +35,7 @@ std::string joined(const std::vector<std::string>& v) {
     return s;
 }
 
-TEST(SceneFile, MalformedFilesGiveMessagesNamingWhatAndWhere) {
+TEST(SceneFile, MalformedFilesNameWhatAndWhere) {
     struct Case {
         const char* text;
         const char* message;
@@ -94,7 +94,7 @@ TEST(SceneFile, MalformedFilesGiveMessagesNamingWhatAndWhere) {
     }
 }
 
-TEST(SceneFile, HugeNumbersAreRefusedWithTheFileNamed) {
+TEST(SceneFile, HugeNumbersAreRefused) {
     Assets a;
     a.templates("broken", R"({"templates": {"Crate": {"components": [{"class": "Recorder", "speed": 1e999}]}}})");
     a.scene("Room", R"({"objects": [{"name": "A"}]})");
@@ -163,7 +163,7 @@ TEST(SceneFile, EmptyReferencesAndShortListsAreWarnings) {
     EXPECT_TRUE(w.log().contains(w.loadWarnings().front())) << "warnings are written to the log as well";
 }
 
-TEST(SceneFile, TemplatesAreWrittenOnceAndUsedWithOverrides) {
+TEST(SceneFile, TemplatesWithOverrides) {
     Assets a;
     a.templates("doors", R"({"templates": {
       "Door": {"tag": "Porte1", "components": [{"class": "Recorder", "number": 1, "target": "@./Leaf"}],
@@ -199,7 +199,7 @@ TEST(SceneFile, TemplatesAreWrittenOnceAndUsedWithOverrides) {
     EXPECT_EQ(copy->get<Recorder>()->target.get(), copy) << "@. is the copy itself";
 }
 
-TEST(SceneFile, TemplatesUseEachOtherInAnyOrderAndComponentsOfOneClassCanBeTwo) {
+TEST(SceneFile, TemplatesInAnyOrder) {
     Assets a;
     a.scene("Order", R"({
       "templates": {
@@ -262,7 +262,7 @@ TEST(SceneFile, SceneLoadTakesEffectAtTheEndOfTheFrame) {
     EXPECT_EQ(w.activeScene().name(), "Game");
 }
 
-TEST(SceneFile, SurvivorsStayAndSecondCopiesRemoveThemselvesAtCreation) {
+TEST(SceneFile, SurvivorsStaySecondCopiesGo) {
     Assets a;
     a.scene("Menu", R"({"objects": [{"name": "Keeper", "components": [{"class": "Recorder", "target": "@Keeper"}]},
                                      {"name": "Copy", "components": [{"class": "SelfRemover"}]}]})");

@@ -9,7 +9,7 @@ namespace {
 
 const std::string kData = HEX_TEST_DATA;
 
-TEST(SceneBake, LoadedSceneIsBakedWithItsSettingsAndItsAgentsWalk) {
+TEST(SceneBake, SceneIsBakedAndAgentsWalk) {
     World world(WorldOptions{{}, 1, false});
     Navigation& navigation = world.system<Navigation>();
     ASSERT_EQ(world.loadSceneFile(kData + "/two_rooms.json", "TwoRooms"), std::vector<std::string>{});
@@ -29,7 +29,7 @@ TEST(SceneBake, LoadedSceneIsBakedWithItsSettingsAndItsAgentsWalk) {
     EXPECT_EQ(agent->velocity(), Vec3(0));
 }
 
-TEST(SceneBake, FirstAgentBakesWhenNavigationWasNotRunningAtLoad) {
+TEST(SceneBake, FirstAgentBakes) {
     World world(WorldOptions{{}, 1, false});
     ASSERT_EQ(world.loadSceneFile(kData + "/two_rooms.json", "TwoRooms"), std::vector<std::string>{});
     auto* navigation = world.findSystem<Navigation>();

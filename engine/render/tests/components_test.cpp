@@ -38,7 +38,7 @@ struct SceneTest : ::testing::Test {
 
 } // namespace
 
-TEST_F(SceneTest, ASceneDeclaresCamerasMeshesLightsParticlesAndFog) {
+TEST_F(SceneTest, SceneDeclaresWhatIsDrawn) {
     const auto errors = load(R"({
       "settings": { "ambient": [0.2, 0.2, 0.25],
                     "fog": { "enabled": true, "color": [0, 0, 0], "start": 5, "end": 7 } },
@@ -73,7 +73,7 @@ TEST_F(SceneTest, ASceneDeclaresCamerasMeshesLightsParticlesAndFog) {
     EXPECT_FALSE(world.findByName("Fire")->get<ParticleSystem>()->isPlaying());
 }
 
-TEST_F(SceneTest, BadRenderingFieldsAreErrorsNamingWhatAndWhere) {
+TEST_F(SceneTest, BadFieldsAreNamed) {
     struct Case {
         const char* component;
         const char* expected;
@@ -116,7 +116,7 @@ TEST_F(SceneTest, BadSettingsRefuseTheFile) {
     }
 }
 
-TEST_F(SceneTest, TheConsoleReadsAndSetsFogAndAmbient) {
+TEST_F(SceneTest, ConsoleReadsFogAndAmbient) {
     ASSERT_TRUE(load(R"({ "settings": { "ambient": [0.1, 0.2, 0.3], "fog": { "enabled": true, "start": 5, "end": 7 } },
                           "objects": [] })").empty());
     Console console(world);
@@ -138,7 +138,7 @@ TEST_F(SceneTest, EachSceneBringsItsOwnFog) {
     EXPECT_FALSE(RenderSettings::of(world).fogEnabled);
 }
 
-TEST(RenderSettingsTest, GameCodeSwitchesFogAndFarClipAtRunTime) {
+TEST(RenderSettingsTest, CodeSwitchesFogAndFarClip) {
     World world{WorldOptions{.echoLog = false}};
     Camera& cam = world.createObject("Player").add<Camera>();
     RenderSettings& fog = RenderSettings::of(world);
@@ -156,7 +156,7 @@ TEST(RenderSettingsTest, GameCodeSwitchesFogAndFarClipAtRunTime) {
     EXPECT_FLOAT_EQ(Camera::main(world)->farClipPlane, 18);
 }
 
-TEST(RendererHeadlessTest, WithoutAWindowFramesRunAndScreenshotsSayWhy) {
+TEST(RendererHeadlessTest, FramesRunShotsSayWhy) {
     World world{WorldOptions{.echoLog = false}};
     world.createObject("Eye").add<Camera>();
     world.createObject("Box").add<MeshRenderer>().mesh = Mesh::primitive("box");
@@ -217,7 +217,7 @@ TEST_F(ParticleTest, PlayEmitsStopLetsTheLastOnesDieOut) {
     }
 }
 
-TEST_F(ParticleTest, PlayOnAwakeStartsWhenShownAndAOneShotEndsByItself) {
+TEST_F(ParticleTest, PlayOnAwakeAndOneShot) {
     ParticleSystem& glow = add(ParticleKind::Glow);
     EXPECT_TRUE(glow.isPlaying());
     ParticleSystem& burst = add(ParticleKind::Sparks);
@@ -247,14 +247,14 @@ TEST_F(ParticleTest, TheCapBoundsTheParticles) {
     EXPECT_EQ(water.particles().size(), 10u);
 }
 
-TEST_F(ParticleTest, PlayAndStopAreOperationsForScenesAndTheConsole) {
+TEST_F(ParticleTest, PlayAndStopAreOperations) {
     const ClassInfo* info = Registry::instance().find("ParticleSystem");
     ASSERT_NE(info, nullptr);
     EXPECT_NE(info->operation("Play"), nullptr);
     EXPECT_NE(info->operation("Stop"), nullptr);
 }
 
-TEST(WindowTest, WithoutADisplayOpeningFailsWithAClearMessage) {
+TEST(WindowTest, NoDisplayFailsClearly) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     World world{WorldOptions{.echoLog = false}};
