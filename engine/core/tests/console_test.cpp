@@ -158,6 +158,17 @@ TEST_F(ConsoleTest, ValuesExistenceAndLogCounts) {
     EXPECT_EQ(r.error, "expected the line \"Le joueur rampe\" == 3 times in the log, found it 2 times");
 }
 
+TEST(EscapeControls, KeepsLinesTabsAndUtf8) {
+    EXPECT_EQ(escapeControls("a\x1b[2Jb\rc\x7f"), "a\\x1B[2Jb\\x0Dc\\x7F");
+    EXPECT_EQ(escapeControls("deux\tmots\nLe joueur se relève"), "deux\tmots\nLe joueur se relève");
+    // A script's failure lines are printed that way.
+    World w{WorldOptions{.echoLog = false}};
+    Console console{w};
+    std::ostringstream out;
+    console.runScriptText("frobnicate\x1b[2J\n", "t.hex", out);
+    EXPECT_NE(out.str().find("unknown command frobnicate\\x1B[2J"), std::string::npos) << out.str();
+}
+
 TEST(NumberText, OneReaderForEveryEntry) {
     struct Case {
         const char* text;
