@@ -5,6 +5,7 @@
 HEX_DESCRIBE(hex::Animator) {
     c.field("parameters", &hex::Animator::parameters);
     c.field("speed", &hex::Animator::speed);
+    c.keyed("flag", &hex::Animator::GetBool, &hex::Animator::SetBool);
     c.op("SetTrue", &hex::Animator::SetTrue);
     c.op("SetFalse", &hex::Animator::SetFalse);
 }
