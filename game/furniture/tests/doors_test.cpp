@@ -229,6 +229,43 @@ TEST(SwingingDoors, PhysicsRate) {
     EXPECT_GT(degreesBetween(swing("Porte1", 1 / 30.0), swing("Porte1", 1 / 120.0)), 0.5f);
 }
 
+// The mechanism also serves a leaf whose flag runs the other way and whose sounds come at other moments (the
+// hiding wardrobes): isOpen false at the start, CloseDoor leaves the start with its close sound at once,
+// the open sound comes at the end of the phase.
+class InvertedLeaf : public furniture::SwingingLeaf {
+public:
+    static constexpr furniture::LeafRow kRow{furniture::Turning::EachFrame, -90, 6, 0.6, {},
+                                             {furniture::Clip::Close, furniture::SoundRule::Always},
+                                             {furniture::Clip::Open, furniture::SoundRule::IfSilentAndSet}};
+    bool isOpen = false;
+    InvertedLeaf() : SwingingLeaf(kRow) {}
+
+protected:
+    bool& stateFlag() override { return isOpen; }
+};
+
+TEST(SwingingDoors, ServeALeafWithAnInvertedFlag) {
+    Piece p("Porte1"); // only for its world, collider and source
+    p.w.removeNow(*p.behaviour);
+    auto& leaf = p.object.add<InvertedLeaf>();
+    leaf.openSound = p.open;
+    leaf.closeSound = p.close;
+    p.w.frame(0.02);
+    leaf.OpenDoor();
+    EXPECT_EQ(leaf.runningSequences(), 0u) << "B does nothing from the start state";
+    leaf.CloseDoor();
+    EXPECT_TRUE(leaf.isOpen);
+    EXPECT_TRUE(p.sounds("close"));
+    EXPECT_FALSE(leaf.colliderOn());
+    p.run(0.615);
+    EXPECT_TRUE(leaf.colliderOn());
+    EXPECT_TRUE(p.sounds("open"));
+    p.run(2);
+    EXPECT_LT(degreesBetween(p.object.transform().rotation(), math::euler(-90, 0, 0)), 0.01f);
+    leaf.OpenDoor();
+    EXPECT_FALSE(leaf.isOpen);
+}
+
 TEST(SwingingDoors, WithoutItsParts) {
     World w{WorldOptions{.echoLog = false}};
     auto& bare = w.createObject("Bare");
