@@ -31,8 +31,8 @@ GATES_GONE = ["DesactiveFire", "CarePasmment", "bois0", "bois1", "bois2", "bois3
 
 def load_build_house():
     loader = importlib.machinery.SourceFileLoader("build_house", os.path.join(ROOT, "scripts", "build-house"))
-    spec = importlib.util.spec_from_loader("build_house", loader)
-    module = importlib.util.module_from_spec(spec)
+    found = importlib.util.spec_from_loader("build_house", loader)
+    module = importlib.util.module_from_spec(found)
     loader.exec_module(module)
     return module
 
