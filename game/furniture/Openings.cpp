@@ -80,8 +80,8 @@ bool SmallDoor::colliderOn() const { return takesPart(boxColider); }
 } // namespace furniture
 
 bool PortePtiteScree2::mayOpen() {
-    const CablePige* wire = need(CablePigee, "CablePigee");
-    return wire && wire->TuAsDejaUtuliseLeMgas;
+    if (!CablePigee.wasSet()) reportMissing("CablePigee");
+    return CablePige::isCut(CablePigee);
 }
 
 void Library::Start() {

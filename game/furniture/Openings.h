@@ -71,7 +71,7 @@ protected:
     bool mayOpen() override;
 
 private:
-    hex::Ref<CablePige> CablePigee; // the wire; missing or gone reads as "not cut yet"
+    hex::Ref<CablePige> CablePigee; // the wire; never set reads as "not cut yet", removed as cut
 };
 
 // The small door of the knee cupboard in the library.

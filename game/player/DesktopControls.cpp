@@ -11,6 +11,8 @@ HEX_DESCRIBE(DesktopControls) {
     c.field("player", &DesktopControls::player).required();
     c.field("hint", &DesktopControls::hint);
     c.field("hintSeconds", &DesktopControls::hintSeconds);
+    c.field("useButton", &DesktopControls::useButton).required();
+    c.field("dropButton", &DesktopControls::dropButton).required();
 }
 
 void DesktopControls::Start() {
@@ -48,6 +50,14 @@ void DesktopControls::Update() {
         if (stick > 0.5f) switchTo(*p, ControllerMode::PC);
         return;
     }
+    if (input.getKeyDown(hex::Key::E)) pressIfShown(useButton);
+    if (input.getKeyDown(hex::Key::G)) pressIfShown(dropButton);
     if (input.getKeyDown(hex::Key::Escape)) input.setCaptureSuspended(true);
     else if (input.captureSuspended() && input.getMouseButtonDown(hex::MouseButton::Left)) input.setCaptureSuspended(false);
+}
+
+// A button shown and able to take a touch, pressed as a click on it would press it.
+void DesktopControls::pressIfShown(const hex::Ref<hex::Button>& button) {
+    hex::Button* b = button.get();
+    if (b && b->isActiveAndEnabled() && b->interactable && b->takesInput()) b->Press();
 }

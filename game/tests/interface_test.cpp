@@ -128,7 +128,7 @@ TEST_F(HouseInterface, ElementsAreStoredAsTheGameExpects) {
     expectElements(world, {
         {"Interface/Joystick", "Joystick", true},
         {"Interface/Crosshair", "Image", true},
-        {"Interface/Prompt", "Text", true},
+        {"Interface/Prompt", "Text", false},
         {"Interface/PickUpNotice", "Text", false},
         {"Interface/Days", "Image", true},
         {"Interface/Days/Count", "Text", true},

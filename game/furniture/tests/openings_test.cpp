@@ -52,20 +52,22 @@ TEST(SmallDoors, WaitForTheCut) {
     EXPECT_TRUE(p.sounds("open"));
 }
 
-TEST(SmallDoors, NoWireIsNotCut) {
+TEST(SmallDoors, AGoneWireIsCutAnUnsetOneIsNot) {
     Piece p("PortePtiteScree2", true);
     auto& hatch = p.as<PortePtiteScree2>();
     auto& wireObject = p.w.createObject("CablePige");
-    wireObject.add<CablePige>().TuAsDejaUtuliseLeMgas = true;
+    wireObject.add<CablePige>();
     setRef(hatch, "CablePigee", "@CablePige");
     p.w.frame(0.02);
     p.w.removeNow(wireObject); // the cut wire goes 3 s after the cut
     hatch.OpenDoor();
-    EXPECT_FALSE(p.animator().GetBool("PorteScree2IsOpen"));
+    EXPECT_TRUE(p.animator().GetBool("PorteScree2IsOpen"));
+    EXPECT_EQ(p.logLines("CablePigee"), 0);
     Piece unset("PortePtiteScree2", true);
     unset.w.frame(0.02);
     unset.as<PortePtiteScree2>().OpenDoor();
     unset.as<PortePtiteScree2>().OpenDoor();
+    EXPECT_FALSE(unset.animator().GetBool("PorteScree2IsOpen"));
     EXPECT_TRUE(unset.as<PortePtiteScree2>().colliderOn());
     EXPECT_EQ(unset.logLines("CablePigee is not set; the step is skipped"), 1);
 }

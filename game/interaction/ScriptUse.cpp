@@ -1,0 +1,365 @@
+#include "game/interaction/ScriptUse.h"
+
+#include <type_traits>
+
+#include "game/interaction/probe_ray.h"
+
+// ================================================================== the look-at probe's tables
+namespace {
+
+using Seen = ScriptUse::Seen;
+
+// What a frame's look shows: the use button, and the prompt line.
+enum class Kind {
+    Show,    // button shown; the line shown, empty
+    Keep,    // button shown; the line left exactly as it was (text and visibility)
+    Clear,   // button hidden; the line shown, empty
+    Message, // button hidden; the line shows `text`
+    Nothing, // button hidden; the line emptied and hidden
+};
+struct Outcome {
+    Kind kind;
+    std::string_view text;
+};
+constexpr Outcome show{Kind::Show, {}}, keep{Kind::Keep, {}}, clear{Kind::Clear, {}}, nothing{Kind::Nothing, {}};
+constexpr Outcome message(std::string_view m) { return {Kind::Message, m}; }
+
+// Tags whose outcome is always keep. The tags are compared exactly, blanks included.
+// clang-format off
+constexpr std::string_view kKeep[] = {
+    // items that can be taken (by Taking::Take)
+    "Fuse", "TourneVis ", "CleEau ", "CleElectric  ", "CleLavaboo ", "ClePrison ", "Hammer ", "Musilimun ",
+    "ObjectCare ", "ObjectCercle", "ObjectTriangle", "Mgas", "Sou",
+    // swinging doors (Use)
+    "Porte1", "Porte2", "PorteArmoirGrande1Droit", "PorteArmoirGrande1Gauche", "PorteBloodAndLit",
+    "PorteBoiteEctrique", "PorteElectrice", "PortePtiteChambreCamera", "ptitPorteblooddroit",
+    "ptitPortebloodGauche", "PorteTeroireDroit1", "PorteTeroireGauche1", "BebKzenaBizzart", "PorteBalcon",
+    "PorteBitNoum", "PorteBloodBizart", "PorteCuisine", "PorteDirectLavabo", "PorteDroitLavabo",
+    "PorteGhacheLavabo", "PorteTeroireBitNoumDroit", "PorteTeroireBitNoumGauche", "PorteToilette",
+    "PtitArmoireMini", " DoorGarge",
+    // drawers (Use)
+    "PorteTeroireCercle1", "PorteTeroireCercle2", "PorteteroireCercleSalon", "TeroireBizzareDroit",
+    "TeroireBizzareGauche", "TeroireColoireOne", "TeroireColoireTwo", "TeroireColoireThere", "Gjar",
+    // hiding wardrobes (Use)
+    "DoorCachette1", "DoorCachette2", "DoorCachette3", "DoorCachette4", "DoorCachette5", "DoorCachette6",
+    // one-way openings (Use, Use2)
+    "PortePtiteScree1", "PortePtitescree2Etage1", "PortePtiteScreeETAGE1", "book", "PortePrisonBlood",
+    // puzzle spots (Use, Use2)
+    "triangle", "cercle", "care", "Vis1", "Vis2", "ButonSwitchCamera", "BebNfak",
+    // no action: the button shows, pressing it does nothing
+    "PortePtiteScree3Etage1", "Library",
+};
+
+// Tags whose outcome depends on what is carried and on the state of the things. Every other tag, and an
+// untagged collider: nothing.
+struct ProbeRow {
+    std::string_view tag;
+    Outcome (*outcome)(const Seen&);
+};
+constexpr ProbeRow kByFlags[] = {
+    {"PlaceFuse",             [](const Seen& s) { return s.TakeFuse || s.FuseAaSaPlace ? (s.FuseAaSaPlace ? clear : show) : message("You need a Fuse"); }},
+    {"PlaceCleEau",           [](const Seen& s) { return s.TakeCleEau ? show : s.OuvrirBrasEau ? clear : message("You need a Key to water system"); }},
+    {"WaterPlace",            [](const Seen& s) { return !s.TakeCleElectric && !s.PompeEauFoctione ? message("You need a water pump switch")
+                                                       : s.TakeCleElectric ? (s.FuseAaSaPlace ? show : message("You must turn on the electricity"))
+                                                       : clear; }},
+    {"sebella",               [](const Seen& s) { return !s.Takesou ? message("You need a pail")
+                                                       : s.OuvrirBrasEau && s.FuseAaSaPlace && s.PompeEauFoctione ? show : message("You must do something"); }},
+    {"DesactiveFire",         [](const Seen& s) { return s.IlEsRempli ? show : message(s.Takesou ? "You must fill it with water" : "You need a pail of water to put out the fire"); }},
+    {"CablePige",             [](const Seen& s) { return s.Takemgas ? show : message("You need a Scissors"); }},
+    {"PortePtiteScree2",      [](const Seen& s) { return s.TuAsDejaUtuliseLeMgas ? show : message("You can't open it now"); }},
+    {"PortePrison",           [](const Seen& s) { return s.TakeClePrison || s.isOn ? show : message("You need a key to a prison door"); }},
+    {"Cadna1",                [](const Seen& s) { return s.TakeClePrison ? show : message("You need a key to a prison door"); }},
+    {"TrucPourHammer",        [](const Seen& s) { return s.TakeHammer ? show : message("You Need Hammer"); }},
+    {"bois0",                 [](const Seen& s) { return s.TakeHammer ? show : message("You need Hammer"); }},
+    {"bois1",                 [](const Seen& s) { return s.TakeHammer ? show : message("You need Hammer"); }},
+    {"bois2",                 [](const Seen& s) { return s.TakeHammer ? show : message("You need Hammer"); }},
+    {"bois3",                 [](const Seen& s) { return s.TakeHammer ? show : message("You need Hammer"); }},
+    {"CouvertureBoiteColoir", [](const Seen& s) { return s.TakeTourneVis ? show : message("You need a Screwdriver"); }},
+    {"RodelleLavabeau",       [](const Seen& s) { return s.TakeCleLavaboo ? show : message("You need a Fauct key"); }},
+};
+// clang-format on
+
+} // namespace
+
+// ================================================================== the presses' tables
+
+// A row: the tag in view, the reference it acts on (named in the log when it is missing), the condition
+// (nullptr: whatever is carried), the action, and the carried-item flag it clears, before or after the
+// call (none: every flag stays set).
+struct ScriptUse::UseRow {
+    struct Clear {
+        bool Taking::*flag = nullptr;
+        bool before = false;
+    };
+    std::string_view tag;
+    std::string_view field;
+    bool (*condition)(const ScriptUse&);
+    void (*action)(ScriptUse&, const UseRow&);
+    Clear clears{};
+};
+
+struct ScriptUse::Tables {
+    using Row = UseRow;
+    using Clear = UseRow::Clear;
+
+    // Conditions.
+    static constexpr bool (*always)(const ScriptUse&) = nullptr;
+    template <bool Taking::*Flag> static bool carrying(const ScriptUse& u) {
+        const Taking* taking = u.need(u.scripttakte, "scripttakte");
+        return taking && taking->*Flag;
+    }
+    // When the item is used up: its flag cleared before or after the call.
+    static constexpr Clear before(bool Taking::*flag) { return {flag, true}; }
+    static constexpr Clear after(bool Taking::*flag) { return {flag, false}; }
+
+    // Actions. The toggle rule: OpenDoor while the flag (isClose, unless another is named) is set,
+    // CloseDoor otherwise.
+    template <auto Field, auto Flag = nullptr> static void toggle(ScriptUse& u, const Row& row) {
+        auto* target = u.need(u.*Field, row.field);
+        if (!target) return;
+        bool closed;
+        if constexpr (std::is_null_pointer_v<decltype(Flag)>) closed = target->isClose;
+        else closed = target->*Flag;
+        perform(u, row, [&] { closed ? target->OpenDoor() : target->CloseDoor(); });
+    }
+    // One operation of the referenced thing.
+    template <auto Field, auto Op> static void call(ScriptUse& u, const Row& row) {
+        auto* target = u.need(u.*Field, row.field);
+        if (!target) return;
+        perform(u, row, [&] { (void)(target->*Op)(); });
+    }
+    // The prison door shuts whenever it is open, and opens only with the prison key or once it has been
+    // opened before (isOn: it is unlocked for good).
+    static void prisonDoor(ScriptUse& u, const Row& row) {
+        PortePrison* door = u.need(u.PortePrisonn, row.field);
+        if (!door) return;
+        const Taking* taking = u.scripttakte.get();
+        if (!door->isClose) door->CloseDoor();
+        else if ((taking && taking->TakeClePrison) || door->isOn) door->OpenDoor();
+    }
+
+    template <class F> static void perform(ScriptUse& u, const Row& row, F&& act) {
+        Taking* taking = row.clears.flag ? u.need(u.scripttakte, "scripttakte") : nullptr;
+        if (taking && row.clears.before) taking->*row.clears.flag = false;
+        act();
+        if (taking && !row.clears.before) taking->*row.clears.flag = false;
+    }
+
+    static const Row use[];
+    static const Row use2[];
+};
+
+// Use's own table: the doors, the drawers, the hatches, the washer.
+// The rows of what comes later take the same form, for example:
+//   {"DoorCachette1", "DoorCachete1", always, toggle<&ScriptUse::DoorCachete1, &DoorCachette1::isOpen>},
+//   {"PlaceCleEau", "PlaceCleEauu", carrying<&Taking::TakeCleEau>, call<&ScriptUse::PlaceCleEauu, &PlaceCleEau::activePlaceCleEauu>, after(&Taking::TakeCleEau)},
+// clang-format off
+const ScriptUse::UseRow ScriptUse::Tables::use[] = {
+    // tag                         field                          condition                          action
+    {"Porte1",                     "porte1",                      always,                            toggle<&ScriptUse::porte1>},
+    {"Porte2",                     "porte2",                      always,                            toggle<&ScriptUse::porte2>},
+    {"PorteArmoirGrande1Droit",    "PorteArmoirGrande1Droitt",    always,                            toggle<&ScriptUse::PorteArmoirGrande1Droitt>},
+    {"PorteArmoirGrande1Gauche",   "PorteArmoirGrande1Gauch",     always,                            toggle<&ScriptUse::PorteArmoirGrande1Gauch>},
+    {"PorteBloodAndLit",           "PorteBloodAndLitt",           always,                            toggle<&ScriptUse::PorteBloodAndLitt>},
+    {"PorteBoiteEctrique",         "PorteBoiteEctriquee",         always,                            toggle<&ScriptUse::PorteBoiteEctriquee>},
+    {"PorteElectrice",             "PorteElectric",               always,                            toggle<&ScriptUse::PorteElectric>},
+    {"PortePtiteChambreCamera",    "PortePtiteChambreCameraa",    always,                            toggle<&ScriptUse::PortePtiteChambreCameraa>},
+    {"ptitPorteblooddroit",        "ptitPorteblooddroitt",        always,                            toggle<&ScriptUse::ptitPorteblooddroitt>},
+    {"ptitPortebloodGauche",       "ptitPortebloodGauchee",       always,                            toggle<&ScriptUse::ptitPortebloodGauchee>},
+    {"PorteTeroireDroit1",         "PorteTeroireDroitt1",         always,                            toggle<&ScriptUse::PorteTeroireDroitt1>},
+    {"PorteTeroireGauche1",        "PorteTeroireGauchee1",        always,                            toggle<&ScriptUse::PorteTeroireGauchee1>},
+    {"BebKzenaBizzart",            "BebKzenaBizzartt",            always,                            toggle<&ScriptUse::BebKzenaBizzartt>},
+    {"PorteBalcon",                "PorteBalconn",                always,                            toggle<&ScriptUse::PorteBalconn>},
+    {"PorteBitNoum",               "PorteBitNoumm",               always,                            toggle<&ScriptUse::PorteBitNoumm>},
+    {"PorteBloodBizart",           "PorteBloodBizartt",           always,                            toggle<&ScriptUse::PorteBloodBizartt>},
+    {"PorteCuisine",               "PorteCuisinee",               always,                            toggle<&ScriptUse::PorteCuisinee>},
+    {"PorteDirectLavabo",          "PorteDirectLavaboo",          always,                            toggle<&ScriptUse::PorteDirectLavaboo>},
+    {"PorteDroitLavabo",           "PorteDroitLavaboo",           always,                            toggle<&ScriptUse::PorteDroitLavaboo>},
+    {"PorteGhacheLavabo",          "PorteGhacheLavaboo",          always,                            toggle<&ScriptUse::PorteGhacheLavaboo>},
+    {"PorteTeroireBitNoumDroit",   "PorteTeroireBitNoumDroitt",   always,                            toggle<&ScriptUse::PorteTeroireBitNoumDroitt>},
+    {"PorteTeroireBitNoumGauche",  "PorteTeroireBitNoumGauchee",  always,                            toggle<&ScriptUse::PorteTeroireBitNoumGauchee>},
+    {"PorteToilette",              "PorteToilettee",              always,                            toggle<&ScriptUse::PorteToilettee>},
+    {"PtitArmoireMini",            "PtitArmoireMinii",            always,                            toggle<&ScriptUse::PtitArmoireMinii>},
+    {" DoorGarge",                 "DoorGarge",                   always,                            toggle<&ScriptUse::DoorGarge>},
+    {"PortePrison",                "PortePrisonn",                always,                            prisonDoor},
+    {"PorteTeroireCercle1",        "PorteTeroireCerclee1",        always,                            toggle<&ScriptUse::PorteTeroireCerclee1>},
+    {"PorteTeroireCercle2",        "PorteTeroireCerclee2",        always,                            toggle<&ScriptUse::PorteTeroireCerclee2>},
+    {"PorteteroireCercleSalon",    "PorteteroireCercleSalonN",    always,                            toggle<&ScriptUse::PorteteroireCercleSalonN>},
+    {"TeroireBizzareDroit",        "TeroireBizzareDroitt",        always,                            toggle<&ScriptUse::TeroireBizzareDroitt>},
+    {"TeroireBizzareGauche",       "TeroireBizzareGauchee",       always,                            toggle<&ScriptUse::TeroireBizzareGauchee>},
+    {"TeroireColoireOne",          "TeroireColoireOnee",          always,                            toggle<&ScriptUse::TeroireColoireOnee>},
+    {"TeroireColoireTwo",          "TeroireColoireTwow",          always,                            toggle<&ScriptUse::TeroireColoireTwow>},
+    {"TeroireColoireThere",        "TeroireColoireTheree",        always,                            toggle<&ScriptUse::TeroireColoireTheree>},
+    {"Gjar",                       "Gjarr",                       always,                            toggle<&ScriptUse::Gjarr>},
+    {"PortePtiteScree1",           "PortePtiteScre1",             always,                            call<&ScriptUse::PortePtiteScre1, &PortePtiteScree1::OpenDoor>},
+    {"PortePtiteScree2",           "PortePtiteScree2",            always,                            call<&ScriptUse::PortePtiteScree2, &::PortePtiteScree2::OpenDoor>},
+    {"PortePtitescree2Etage1",     "PortePtitescree2Etagee1",     always,                            call<&ScriptUse::PortePtitescree2Etagee1, &PortePtitescree2Etage1::OpenDoor>},
+    {"PortePtiteScreeETAGE1",      "PortePtiteScreeEtageE1",      always,                            call<&ScriptUse::PortePtiteScreeEtageE1, &PortePtiteScreeEtage1::OpenDoor>},
+    {"RodelleLavabeau",            "RodelleLavabeauu",            carrying<&Taking::TakeCleLavaboo>, call<&ScriptUse::RodelleLavabeauu, &RodelleLavabeau::OpenDoor>},
+};
+
+// Use2's table: the bookcase and the prison's blood door.
+const ScriptUse::UseRow ScriptUse::Tables::use2[] = {
+    // tag                         field                          condition                          action
+    {"book",                       "Libraryy",                    always,                            call<&ScriptUse::Libraryy, &Library::OpenDoor>},
+    {"PortePrisonBlood",           "PortePrisonBloodd",           always,                            call<&ScriptUse::PortePrisonBloodd, &PortePrisonBlood::OpenDoorBloodd>},
+};
+// clang-format on
+
+// ================================================================== the behaviour
+
+HEX_DESCRIBE(ScriptUse) {
+    c.field("cam", &ScriptUse::cam).required();
+    c.field("scripttakte", &ScriptUse::scripttakte).required();
+    c.field("ttextgameobect", &ScriptUse::ttextgameobect).required();
+    c.field("ttext", &ScriptUse::ttext).required();
+    c.field("buttonUse", &ScriptUse::buttonUse).required();
+    c.field("PlaceFusee", &ScriptUse::PlaceFusee).required();
+    c.field("PlaceCleEauu", &ScriptUse::PlaceCleEauu).required();
+    c.field("WaterPlacescriptt", &ScriptUse::WaterPlacescriptt).required();
+    c.field("sebellaa", &ScriptUse::sebellaa).required();
+    c.field("CcablePige", &ScriptUse::CcablePige).required();
+    c.field("PortePrisonn", &ScriptUse::PortePrisonn).required();
+    c.field("porte1", &ScriptUse::porte1).required();
+    c.field("porte2", &ScriptUse::porte2).required();
+    c.field("PorteArmoirGrande1Droitt", &ScriptUse::PorteArmoirGrande1Droitt).required();
+    c.field("PorteArmoirGrande1Gauch", &ScriptUse::PorteArmoirGrande1Gauch).required();
+    c.field("PorteBloodAndLitt", &ScriptUse::PorteBloodAndLitt).required();
+    c.field("PorteBoiteEctriquee", &ScriptUse::PorteBoiteEctriquee).required();
+    c.field("PorteElectric", &ScriptUse::PorteElectric).required();
+    c.field("PortePtiteChambreCameraa", &ScriptUse::PortePtiteChambreCameraa).required();
+    c.field("ptitPorteblooddroitt", &ScriptUse::ptitPorteblooddroitt).required();
+    c.field("ptitPortebloodGauchee", &ScriptUse::ptitPortebloodGauchee).required();
+    c.field("PorteTeroireDroitt1", &ScriptUse::PorteTeroireDroitt1).required();
+    c.field("PorteTeroireGauchee1", &ScriptUse::PorteTeroireGauchee1).required();
+    c.field("BebKzenaBizzartt", &ScriptUse::BebKzenaBizzartt).required();
+    c.field("PorteBalconn", &ScriptUse::PorteBalconn).required();
+    c.field("PorteBitNoumm", &ScriptUse::PorteBitNoumm).required();
+    c.field("PorteBloodBizartt", &ScriptUse::PorteBloodBizartt).required();
+    c.field("PorteCuisinee", &ScriptUse::PorteCuisinee).required();
+    c.field("PorteDirectLavaboo", &ScriptUse::PorteDirectLavaboo).required();
+    c.field("PorteDroitLavaboo", &ScriptUse::PorteDroitLavaboo).required();
+    c.field("PorteGhacheLavaboo", &ScriptUse::PorteGhacheLavaboo).required();
+    c.field("PorteTeroireBitNoumDroitt", &ScriptUse::PorteTeroireBitNoumDroitt).required();
+    c.field("PorteTeroireBitNoumGauchee", &ScriptUse::PorteTeroireBitNoumGauchee).required();
+    c.field("PorteToilettee", &ScriptUse::PorteToilettee).required();
+    c.field("PtitArmoireMinii", &ScriptUse::PtitArmoireMinii).required();
+    c.field("DoorGarge", &ScriptUse::DoorGarge).required();
+    c.field("PorteTeroireCerclee1", &ScriptUse::PorteTeroireCerclee1).required();
+    c.field("PorteTeroireCerclee2", &ScriptUse::PorteTeroireCerclee2).required();
+    c.field("PorteteroireCercleSalonN", &ScriptUse::PorteteroireCercleSalonN).required();
+    c.field("TeroireBizzareDroitt", &ScriptUse::TeroireBizzareDroitt).required();
+    c.field("TeroireBizzareGauchee", &ScriptUse::TeroireBizzareGauchee).required();
+    c.field("TeroireColoireOnee", &ScriptUse::TeroireColoireOnee).required();
+    c.field("TeroireColoireTwow", &ScriptUse::TeroireColoireTwow).required();
+    c.field("TeroireColoireTheree", &ScriptUse::TeroireColoireTheree).required();
+    c.field("Gjarr", &ScriptUse::Gjarr).required();
+    c.field("PortePtiteScre1", &ScriptUse::PortePtiteScre1).required();
+    c.field("PortePtiteScree2", &ScriptUse::PortePtiteScree2).required();
+    c.field("PortePtitescree2Etagee1", &ScriptUse::PortePtitescree2Etagee1).required();
+    c.field("PortePtiteScreeEtageE1", &ScriptUse::PortePtiteScreeEtageE1).required();
+    c.field("RodelleLavabeauu", &ScriptUse::RodelleLavabeauu).required();
+    c.field("lesCadnaa", &ScriptUse::lesCadnaa).required();
+    c.field("Libraryy", &ScriptUse::Libraryy).required();
+    c.field("PortePrisonBloodd", &ScriptUse::PortePrisonBloodd).required();
+    c.op("Use", &ScriptUse::Use);
+    c.op("Use2", &ScriptUse::Use2);
+    c.op("SetText", &ScriptUse::SetText);
+}
+
+void ScriptUse::Start() {
+    showButton(false);
+    // Room for the longest prompt, so that changing it never allocates.
+    if (hex::Text* label = ttext.get()) label->text.reserve(64);
+}
+
+void ScriptUse::Update() {
+    hex::Camera* camera = need(cam, "cam");
+    const auto hit = camera ? interaction::castProbeRay(*camera) : std::nullopt;
+    Outcome o = nothing;
+    if (hit) {
+        const std::string_view tag = hit->tag;
+        for (std::string_view t : kKeep)
+            if (t == tag) o = keep;
+        for (const ProbeRow& row : kByFlags)
+            if (row.tag == tag) o = row.outcome(seen());
+    }
+    switch (o.kind) {
+    case Kind::Show: showButton(true); showPrompt({}); break;
+    case Kind::Keep: showButton(true); break;
+    case Kind::Clear: showButton(false); showPrompt({}); break;
+    case Kind::Message: showButton(false); showPrompt(o.text); break;
+    case Kind::Nothing:
+        showPrompt({});
+        showButton(false);
+        if (hex::SceneObject* line = need(ttextgameobect, "ttextgameobect")) line->setActive(false);
+        break;
+    }
+}
+
+ScriptUse::Seen ScriptUse::seen() {
+    const Taking* t = need(scripttakte, "scripttakte");
+    const auto carrying = [t](bool Taking::*flag) { return t && t->*flag; };
+    const PlaceFuse* fuse = need(PlaceFusee, "PlaceFusee");
+    const PlaceCleEau* valve = need(PlaceCleEauu, "PlaceCleEauu");
+    const WaterPlacescript* pump = need(WaterPlacescriptt, "WaterPlacescriptt");
+    const sebella* tap = need(sebellaa, "sebellaa");
+    if (!CcablePige.wasSet()) reportMissing("CcablePige");
+    const PortePrison* prison = need(PortePrisonn, "PortePrisonn");
+    return Seen{
+        .TakeFuse = carrying(&Taking::TakeFuse),
+        .TakeTourneVis = carrying(&Taking::TakeTourneVis),
+        .TakeCleEau = carrying(&Taking::TakeCleEau),
+        .TakeCleElectric = carrying(&Taking::TakeCleElectric),
+        .TakeCleLavaboo = carrying(&Taking::TakeCleLavaboo),
+        .TakeClePrison = carrying(&Taking::TakeClePrison),
+        .TakeHammer = carrying(&Taking::TakeHammer),
+        .Takemgas = carrying(&Taking::Takemgas),
+        .Takesou = carrying(&Taking::Takesou),
+        .FuseAaSaPlace = fuse && fuse->FuseAaSaPlace,
+        .OuvrirBrasEau = valve && valve->OuvrirBrasEau,
+        .PompeEauFoctione = pump && pump->PompeEauFoctione,
+        .IlEsRempli = tap && tap->IlEsRempli,
+        .TuAsDejaUtuliseLeMgas = CablePige::isCut(CcablePige),
+        .isOn = prison && prison->isOn,
+    };
+}
+
+void ScriptUse::SetText(const std::string& newText) { showPrompt(newText); }
+
+void ScriptUse::showPrompt(std::string_view text) {
+    if (hex::Text* label = need(ttext, "ttext"); label && label->text != text) label->text.assign(text);
+    if (hex::SceneObject* line = need(ttextgameobect, "ttextgameobect")) line->setActive(true);
+}
+
+void ScriptUse::showButton(bool on) {
+    if (hex::SceneObject* button = need(buttonUse, "buttonUse")) button->setActive(on);
+}
+
+void ScriptUse::Use() {
+    // One press acts on one thing. An item taken is gone from the house at once, so the rays cast after
+    // it would meet whatever lay behind it: a take ends the press, and so does a row of Use2.
+    if (Taking* taking = need(scripttakte, "scripttakte")) {
+        const int carried = taking->carriedIndex();
+        taking->Take();
+        if (taking->carriedIndex() != carried) return;
+    }
+    if (dispatch(Tables::use2)) return;
+    dispatch(Tables::use);
+}
+
+void ScriptUse::Use2() { dispatch(Tables::use2); }
+
+bool ScriptUse::dispatch(std::span<const UseRow> rows) {
+    hex::Camera* camera = need(cam, "cam");
+    if (!camera) return false;
+    const auto hit = interaction::castProbeRay(*camera);
+    if (!hit) return false;
+    const std::string_view tag = hit->tag;
+    for (const UseRow& row : rows) {
+        if (row.tag != tag) continue;
+        if (!row.condition || row.condition(*this)) row.action(*this, row);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,3 @@
+#include "game/puzzles/PlaceFuse.h"
+
+HEX_DESCRIBE(PlaceFuse) { c.field("FuseAaSaPlace", &PlaceFuse::FuseAaSaPlace); }

@@ -1,0 +1,3 @@
+#include "game/puzzles/WaterPlacescript.h"
+
+HEX_DESCRIBE(WaterPlacescript) { c.field("PompeEauFoctione", &WaterPlacescript::PompeEauFoctione); }

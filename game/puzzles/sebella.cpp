@@ -1,0 +1,3 @@
+#include "game/puzzles/sebella.h"
+
+HEX_DESCRIBE(sebella) { c.field("IlEsRempli", &sebella::IlEsRempli); }
