@@ -140,6 +140,45 @@ turned() {
 until_state "turning with the mouse" turned
 still_running "the mouse"
 
+# The use and drop buttons. Each answer puts the player before a thing (the fuse on the electric room's
+# shelf, then the kitchen door); the questions of the other steps come back afterwards.
+cp "$state.ask" "$dir/ask"
+cat >"$state.ask" <<'EOF'
+move Player -12.75 -0.07 -41.9
+set Player.Look 180 25
+active Interface/Use
+active Interface/Drop
+get Taking.TakeFuse
+EOF
+until_state "the use button showing before the fuse" is "active Interface/Use" true
+# In the keyboard-and-mouse mode E presses the use button and G the drop button.
+xdotool key e
+until_state "the fuse taken with E" is "get Taking.TakeFuse" true
+until_state "the drop button showing" is "active Interface/Drop" true
+xdotool key g
+until_state "the fuse dropped with G" is "get Taking.TakeFuse" false
+still_running "E and G"
+cat >"$state.ask" <<'EOF'
+move Player -17.95 -0.07 -40.5
+set Player.Look 270 31.7
+active Interface/Use
+rect Interface/Use
+get PorteCuisine.isClose
+EOF
+until_state "the use button showing before the kitchen door" is "active Interface/Use" true
+# With the pointer free, a click on the use button presses it (and leaves the pointer free); a click
+# elsewhere takes the pointer again.
+xdotool key Escape
+until_state "the pointer free" fact_is pointer free
+read -r ux uy <<<"$(middle Interface/Use)"
+xdotool mousemove --window "$window" "$ux" "$uy" click 1
+until_state "the kitchen door opened with a click on the use button" is "get PorteCuisine.isClose" false
+until_state "the pointer still free" fact_is pointer free
+xdotool mousemove --window "$window" 640 360 click 1
+until_state "the pointer captured after a click on the picture" fact_is pointer captured
+mv "$dir/ask" "$state.ask"
+still_running "the use button"
+
 # The console (backquote) and the inspector (F1) open over the running game, and close again.
 xdotool key grave
 until_state "the console open" fact_is console open

@@ -53,11 +53,20 @@ void DesktopControls::Update() {
     if (input.getKeyDown(hex::Key::E)) pressIfShown(useButton);
     if (input.getKeyDown(hex::Key::G)) pressIfShown(dropButton);
     if (input.getKeyDown(hex::Key::Escape)) input.setCaptureSuspended(true);
-    else if (input.captureSuspended() && input.getMouseButtonDown(hex::MouseButton::Left)) input.setCaptureSuspended(false);
+    // A click takes the pointer again, unless it went down on an on-screen button: that click presses the
+    // button as it is released, so the pointer stays where it is.
+    else if (input.captureSuspended() && input.getMouseButtonDown(hex::MouseButton::Left) && !aButtonHeld())
+        input.setCaptureSuspended(false);
 }
 
 // A button shown and able to take a touch, pressed as a click on it would press it.
 void DesktopControls::pressIfShown(const hex::Ref<hex::Button>& button) {
     hex::Button* b = button.get();
     if (b && b->isActiveAndEnabled() && b->interactable && b->takesInput()) b->Press();
+}
+
+bool DesktopControls::aButtonHeld() const {
+    for (const hex::Button* b : world().findAll<hex::Button>())
+        if (b->pressed()) return true;
+    return false;
 }

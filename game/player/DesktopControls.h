@@ -2,7 +2,7 @@
 // Play on a computer: the game starts in the touch mode (the mouse is one finger), and the Tab key
 // switches the player's controller between the touch mode and the keyboard-and-mouse mode for the rest of
 // the run. In the keyboard-and-mouse mode the pointer is captured for looking; Escape lets go of it and a
-// click takes it up again. In that mode E presses the use button and G the drop button while they show,
+// click takes it up again (a click on an on-screen button presses the button instead). In that mode E presses the use button and G the drop button while they show,
 // as a click on them would. A game controller's sticks switch to the keyboard-and-mouse mode by
 // themselves. A short hint at the start says so.
 #include "engine/core/world.h"
@@ -29,4 +29,5 @@ private:
     hex::Sequence showHint();
     void switchTo(Player& p, ControllerMode mode);
     static void pressIfShown(const hex::Ref<hex::Button>& button);
+    bool aButtonHeld() const;
 };

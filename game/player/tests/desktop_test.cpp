@@ -1,5 +1,5 @@
-// Play on a computer: Tab switches the controller's mode for the run, Escape lets go of the pointer, a
-// game controller's sticks and buttons work the same controls.
+// Play on a computer: Tab switches the controller's mode for the run, Escape lets go of the pointer, E
+// and G press the use and drop buttons, a game controller's sticks and buttons work the same controls.
 #include <gtest/gtest.h>
 
 #include "game/player/DesktopControls.h"
@@ -81,6 +81,56 @@ TEST_F(DesktopTest, ControllerWalksAndPresses) {
     EXPECT_TRUE(r.player->isCrouching);
     w.advanceFrames(3);
     EXPECT_TRUE(r.player->isCrouching) << "one press, one toggle";
+}
+
+TEST_F(DesktopTest, EAndGPressTheirButtonsWhileTheyShow) {
+    // The crouch button stands in for both: each press toggles crouching.
+    SceneObject& shown = c.crouchImage->object();
+    auto& button = shown.add<Button>();
+    button.target = Ref<Component>(r.player);
+    button.operation = "Shift";
+    desk->useButton = Ref<Button>(button);
+    tap(Key::E);
+    EXPECT_FALSE(r.player->isCrouching) << "not in the touch mode";
+    tap(Key::Tab);
+    tap(Key::E);
+    EXPECT_TRUE(r.player->isCrouching);
+    tap(Key::G);
+    EXPECT_TRUE(r.player->isCrouching) << "G has no button yet";
+    desk->dropButton = Ref<Button>(button);
+    tap(Key::G);
+    EXPECT_FALSE(r.player->isCrouching);
+    shown.setActive(false);
+    tap(Key::E);
+    tap(Key::G);
+    EXPECT_FALSE(r.player->isCrouching) << "a hidden button is not pressed";
+    shown.setActive(true);
+    c.crouchImage->setEnabled(false);
+    tap(Key::E);
+    EXPECT_FALSE(r.player->isCrouching) << "nor one whose picture is off";
+}
+
+TEST_F(DesktopTest, AClickOnAButtonPressesItAndLeavesThePointerFree) {
+    auto& button = c.crouchImage->object().add<Button>();
+    button.target = Ref<Component>(r.player);
+    button.operation = "Shift";
+    tap(Key::Tab);
+    tap(Key::Escape);
+    w.advanceFrames(1);
+    const Rect at = w.system<Ui>().screenRect(button.object());
+    const auto click = [&](Vec2 p) {
+        input.mouseMoveTo(p);
+        input.mouseButton(MouseButton::Left, true);
+        w.advanceFrames(1);
+        input.mouseButton(MouseButton::Left, false);
+        w.advanceFrames(1);
+    };
+    click({at.x + at.w / 2, at.y + at.h / 2});
+    EXPECT_TRUE(r.player->isCrouching);
+    EXPECT_FALSE(input.pointerCaptured());
+    click({10, float(w.screen().height) - 10});
+    EXPECT_TRUE(input.pointerCaptured()) << "a click on the picture takes the pointer again";
+    EXPECT_TRUE(r.player->isCrouching);
 }
 
 } // namespace
