@@ -147,6 +147,9 @@ struct ScriptUse::Tables {
 
     static const Row use[];
     static const Row use2[];
+
+    // What the probe shows for a tag.
+    static Outcome outcomeOf(ScriptUse& u, std::string_view tag);
 };
 
 // Use's own table: the doors, the drawers, the hatches, the washer.
@@ -276,14 +279,7 @@ void ScriptUse::Start() {
 void ScriptUse::Update() {
     hex::Camera* camera = need(cam, "cam");
     const auto hit = camera ? interaction::castProbeRay(*camera) : std::nullopt;
-    Outcome o = nothing;
-    if (hit) {
-        const std::string_view tag = hit->tag;
-        for (std::string_view t : kKeep)
-            if (t == tag) o = keep;
-        for (const ProbeRow& row : kByFlags)
-            if (row.tag == tag) o = row.outcome(seen());
-    }
+    const Outcome o = hit ? Tables::outcomeOf(*this, hit->tag) : nothing;
     switch (o.kind) {
     case Kind::Show: showButton(true); showPrompt({}); break;
     case Kind::Keep: showButton(true); break;
@@ -295,6 +291,15 @@ void ScriptUse::Update() {
         if (hex::SceneObject* line = need(ttextgameobect, "ttextgameobect")) line->setActive(false);
         break;
     }
+}
+
+// By the tables; any other tag, and an untagged collider: nothing.
+Outcome ScriptUse::Tables::outcomeOf(ScriptUse& u, std::string_view tag) {
+    for (std::string_view t : kKeep)
+        if (t == tag) return keep;
+    for (const ProbeRow& row : kByFlags)
+        if (row.tag == tag) return row.outcome(u.seen());
+    return nothing;
 }
 
 ScriptUse::Seen ScriptUse::seen() {

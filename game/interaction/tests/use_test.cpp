@@ -1,8 +1,6 @@
 // The look-at probe and the use button, in the carried-item tests' room with ScriptUse added on
 // "GameScripts": one thing at a time is put on the probe ray, and the use button, the prompt line and the
 // thing are read back.
-#include <optional>
-
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "game/furniture/tests/furniture_rig.h"
