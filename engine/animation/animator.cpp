@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/ui/ui.h"
+
 HEX_DESCRIBE(hex::Animator) {
     c.field("parameters", &hex::Animator::parameters);
     c.field("speed", &hex::Animator::speed);
@@ -9,13 +11,25 @@ HEX_DESCRIBE(hex::Animator) {
     c.op("SetFalse", &hex::Animator::SetFalse);
 }
 
+namespace {
+template <class T> void describeFollower(hex::ClassBuilder<T>& c) {
+    c.field("animator", &T::animator);
+    c.field("parameter", &T::parameter);
+    c.field("duration", &T::duration);
+    c.property("progress", &T::progress);
+}
+} // namespace
+
 HEX_DESCRIBE(hex::AnimatorMotion) {
-    c.field("animator", &hex::AnimatorMotion::animator);
-    c.field("parameter", &hex::AnimatorMotion::parameter);
+    describeFollower(c);
     c.field("position", &hex::AnimatorMotion::position);
     c.field("rotation", &hex::AnimatorMotion::rotation);
-    c.field("duration", &hex::AnimatorMotion::duration);
-    c.property("progress", &hex::AnimatorMotion::progress);
+}
+
+HEX_DESCRIBE(hex::UiRectMotion) {
+    describeFollower(c);
+    c.field("scale", &hex::UiRectMotion::scale);
+    c.field("offset", &hex::UiRectMotion::offset);
 }
 
 namespace hex {
@@ -37,7 +51,7 @@ bool Animator::GetBool(const std::string& name) const {
     return it != values_.end() && it->second;
 }
 
-Animator* AnimatorMotion::findAnimator() {
+Animator* AnimatorFollower::findAnimator() {
     if (Animator* a = animator.get()) return a;
     for (SceneObject* o = &object(); o; o = o->parent())
         if (Animator* a = o->get<Animator>()) {
@@ -47,23 +61,42 @@ Animator* AnimatorMotion::findAnimator() {
     return nullptr;
 }
 
+float AnimatorFollower::advance() {
+    Animator* a = findAnimator();
+    if (!a) return -1;
+    const float target = a->GetBool(parameter) ? 1.0f : 0.0f;
+    if (progress_ == target) return -1;
+    // Game time: a paused game holds every animation where it is.
+    const float step = duration > 0 ? world().deltaTime() * a->speed / duration : 1.0f;
+    progress_ = target > progress_ ? std::min(target, progress_ + step) : std::max(target, progress_ - step);
+    return progress_ * progress_ * (3 - 2 * progress_); // smooth start and stop
+}
+
 void AnimatorMotion::Start() {
     restPosition_ = transform().localPosition();
     restRotation_ = transform().localRotation();
 }
 
 void AnimatorMotion::Update() {
-    Animator* a = findAnimator();
-    if (!a) return;
-    const float target = a->GetBool(parameter) ? 1.0f : 0.0f;
-    if (progress_ == target) return;
-    // Game time: a paused game holds every animation where it is.
-    const float step = duration > 0 ? world().deltaTime() * a->speed / duration : 1.0f;
-    progress_ = target > progress_ ? std::min(target, progress_ + step) : std::max(target, progress_ - step);
-    // Smooth start and stop.
-    const float s = progress_ * progress_ * (3 - 2 * progress_);
+    const float s = advance();
+    if (s < 0) return;
     transform().setLocalPosition(restPosition_ + position * s);
     transform().setLocalRotation(restRotation_ * math::euler(rotation * s));
+}
+
+void UiRectMotion::Start() {
+    if (const UiRect* r = object().get<UiRect>()) {
+        restSize_ = r->size;
+        restOffset_ = r->offset;
+    }
+}
+
+void UiRectMotion::Update() {
+    const float s = advance();
+    UiRect* r = object().get<UiRect>();
+    if (s < 0 || !r) return;
+    r->size = restSize_ * (1 + (scale - 1) * s);
+    r->offset = restOffset_ + offset * s;
 }
 
 } // namespace hex
