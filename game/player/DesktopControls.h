@@ -2,8 +2,9 @@
 // Play on a computer: the game starts in the touch mode (the mouse is one finger), and the Tab key
 // switches the player's controller between the touch mode and the keyboard-and-mouse mode for the rest of
 // the run. In the keyboard-and-mouse mode the pointer is captured for looking; Escape lets go of it and a
-// click takes it up again. A game controller's sticks switch to the keyboard-and-mouse mode by themselves.
-// A short hint at the start says so.
+// click (not on a button) takes it up again. Escape with the pointer already free presses the pause button
+// when it is shown. A game controller's sticks switch to the keyboard-and-mouse mode by themselves. A short
+// hint at the start says so.
 #include "engine/core/world.h"
 #include "game/player/Player.h"
 
@@ -13,6 +14,7 @@ public:
     hex::Ref<Player> player;
     hex::Ref<hex::SceneObject> hint; // shown for `hintSeconds` after the player appears
     float hintSeconds = 8;
+    hex::Ref<hex::Button> pauseButton; // pressed by Escape while the pointer is free
 
     void Start() override;
     void Update() override;

@@ -1,0 +1,7 @@
+// PLACEHOLDER until the witch lands (see Enemy.h).
+#include "game/witch/Enemy.h"
+
+HEX_DESCRIBE(Enemy) {
+    c.field("IsDetected", &Enemy::IsDetected);
+    c.field("SorciereEstMort", &Enemy::SorciereEstMort);
+}
