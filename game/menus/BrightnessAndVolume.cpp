@@ -33,7 +33,8 @@ void BrightnessAndVolume::Start() {
                 applied = s->value;
                 break;
             }
-        follow(sliders, applied);
+        for (const auto& s : sliders)
+            if (s) s->setValue(applied);
     };
     restore(brightness, kBrightnessKey, appliedBrightness_);
     restore(volume, kVolumeKey, appliedVolume_);
