@@ -341,9 +341,9 @@ bool Console::queryValue(const std::vector<std::string>& w, std::size_t& next, V
         next = 3;
         return true;
     }
-    if (q == "scene") {
-        out = Value(world_.activeScene().name());
-        label = "scene";
+    if (q == "scene" || q == "timescale") {
+        out = q == "scene" ? Value(world_.activeScene().name()) : Value(double(world_.timeScale()));
+        label = q;
         next = 2;
         return true;
     }
