@@ -49,6 +49,16 @@ void LayerNames::load(const std::filesystem::path& file) {
         for (const auto& n : j.at("layers")) names.push_back(n.get<std::string>());
         if (names.size() > 32) names.resize(32);
         if (names.size() >= 3) names_ = std::move(names);
+        // Pairs of layer names whose colliders never touch; unknown names are skipped.
+        ignored_.fill(0);
+        if (auto pairs = j.find("ignoreCollisions"); pairs != j.end() && pairs->is_array())
+            for (const auto& p : *pairs) {
+                if (!p.is_array() || p.size() != 2 || !p[0].is_string() || !p[1].is_string()) continue;
+                const int a = find(p[0].get<std::string>()), b = find(p[1].get<std::string>());
+                if (a < 0 || b < 0) continue;
+                ignored_[std::size_t(a)] |= 1u << b;
+                ignored_[std::size_t(b)] |= 1u << a;
+            }
     } catch (const std::exception&) {
         // A broken project file keeps the built-in names.
     }

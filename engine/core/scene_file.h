@@ -1,6 +1,8 @@
 #pragma once
 // Scene files: JSON documents under assets/scenes/ that describe objects, their components and field
 // values, and templates (repeated objects written once, used with overrides). See docs/scene-format.md.
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -81,10 +83,17 @@ public:
     int find(const std::string& name) const; // -1 when unknown
     const std::string& name(int layer) const;
     int count() const { return int(names_.size()); }
+    // Whether solid colliders of two layers touch: false for the pairs of the file's "ignoreCollisions"
+    // list (bodies pass through each other, the character mover is not blocked). Rays and trigger zones
+    // are not affected.
+    bool collide(int a, int b) const {
+        return a < 0 || a >= 32 || b < 0 || b >= 32 || !((ignored_[std::size_t(a)] >> b) & 1u);
+    }
 
 private:
     LayerNames();
     std::vector<std::string> names_;
+    std::array<std::uint32_t, 32> ignored_{}; // bit b of entry a: layers a and b never touch
 };
 
 // Parses a scene or template file. Errors name the file, the object path, the component and the field.

@@ -1,4 +1,7 @@
 // PLACEHOLDER until the days routine lands (see LesDaysPourPlayer.h).
 #include "game/days/LesDaysPourPlayer.h"
 
-HEX_DESCRIBE(LesDaysPourPlayer) { c.field("IlTeResteCombienDeViee", &LesDaysPourPlayer::IlTeResteCombienDeViee); }
+HEX_DESCRIBE(LesDaysPourPlayer) {
+    c.field("ok", &LesDaysPourPlayer::ok);
+    c.field("IlTeResteCombienDeViee", &LesDaysPourPlayer::IlTeResteCombienDeViee);
+}

@@ -159,5 +159,18 @@ TEST_F(HouseTest, LookAtProbePassesGlassZonesAndTrimButStopsOnTheTripWire) {
     EXPECT_NE(inside->object->name, "DoorCachette1 zone");
 }
 
+TEST_F(HouseTest, TheFlagsAndTheKeySetDrawComeFirstInTheStartUpOrder) {
+    // Creation and first-frame calls run in scene order (the flags object, kept across loads, first):
+    // nothing draws a random number before the key sets are drawn, so a seed fixes them.
+    std::vector<std::string> order;
+    world->forEachObject([&](SceneObject& o) {
+        for (Behaviour* b : o.getAll<Behaviour>()) order.push_back(b->className());
+        return false;
+    }, true);
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(order[0], "scriptJustPouDEuBool");
+    EXPECT_EQ(order[1], "LesclesRandom");
+}
+
 }  // namespace
 }  // namespace hex

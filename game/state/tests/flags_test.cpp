@@ -42,6 +42,7 @@ TEST_F(Flags, SurviveTheHouseAndTheReturnToTheMenu) {
     w.advanceFrames(1);
     EXPECT_EQ(w.activeScene().name(), "Game");
     EXPECT_EQ(w.findFirst<scriptJustPouDEuBool>(), f) << "the house finds the menu's instance";
+    EXPECT_EQ(w.findAll<scriptJustPouDEuBool>().size(), 1u) << "the house's own copy removed itself";
 
     w.loadScene("Menu");
     w.advanceFrames(3);
