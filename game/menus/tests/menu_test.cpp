@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/ads.h"
 #include "engine/animation/animator.h"
 #include "engine/platform/browser.h"
 #include "engine/ui/widgets.h"
+#include "game/ads/RewardedAdUnit.h"
+#include "game/menus/BrightnessAndVolume.h"
 #include "game/menus/StartGame.h"
+#include "game/tests/allocations.h"
 #include "game/tests/scene_fixture.h"
 
 namespace game_test {
@@ -195,6 +199,34 @@ TEST_F(MenuTest, TheVideoPageAndQuitting) {
     EXPECT_FALSE(world.quitRequested());
     press("Menu/Quit");
     EXPECT_TRUE(world.quitRequested());
+}
+
+
+TEST_F(MenuTest, StepsAtRestAllocateNothing) {
+    openShop();
+    seconds(2); // the advert service is up, the placement loaded
+    auto* sliders = world.findFirst<BrightnessAndVolume>();
+    auto steps = [&] {
+        for (int i = 0; i < 50; ++i) {
+            menu->Update();
+            sliders->Update();
+        }
+    };
+    EXPECT_EQ(test_support::allocationsDuring(steps), 0u);
+    // The advert service with an answer waiting (a load asked for), and with an advert counting down.
+    auto& ads = world.system<hex::Ads>();
+    world.findFirst<RewardedAdUnit>()->LoadAd();
+    EXPECT_EQ(test_support::allocationsDuring([&] {
+                  for (int i = 0; i < 50; ++i) ads.frameBegin();
+              }),
+              0u);
+    seconds(1.1);
+    ads.show("Rewarded_Android", *world.findFirst<RewardedAdUnit>());
+    frames(1);
+    EXPECT_EQ(test_support::allocationsDuring([&] {
+                  for (int i = 0; i < 5; ++i) ads.frameBegin();
+              }),
+              0u);
 }
 
 } // namespace
