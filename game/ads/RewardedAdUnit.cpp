@@ -3,7 +3,7 @@
 #include "game/menus/StartGame.h"
 
 HEX_DESCRIBE(RewardedAdUnit) {
-    RewardedAdUnit::describe(c, "_iOSAdUnitId", &RewardedAdUnit::_iOSAdUnitId);
+    RewardedAdUnit::describeRewarded(c);
     c.field("StartGamee", &RewardedAdUnit::StartGamee);
     c.op("fdittttttttttttttttttttttttttttttttttttttttttttttttttttttttt",
          &RewardedAdUnit::fdittttttttttttttttttttttttttttttttttttttttttttttttttttttttt);
@@ -15,9 +15,4 @@ void RewardedAdUnit::findReferences() {
 
 void RewardedAdUnit::grant() {
     if (auto* s = need(StartGamee, "StartGamee")) s->money += 1;
-}
-
-void RewardedAdUnit::fdittttttttttttttttttttttttttttttttttttttttttttttttttttttttt() {
-    LoadAd();
-    ShowAd();
 }

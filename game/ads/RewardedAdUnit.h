@@ -4,23 +4,17 @@
 
 class StartGame;
 
-class RewardedAdUnit : public AdPlacement<RewardedAdUnit> {
+class RewardedAdUnit : public RewardedPlacement<RewardedAdUnit> {
     HEX_CLASS(RewardedAdUnit)
 public:
     static constexpr const char* kName = "RewardedAdUnit";
-    RewardedAdUnit() { _androidAdUnitId = "Rewarded_Android"; }
 
     hex::Ref<StartGame> StartGamee;
 
     // LoadAd() then ShowAd(), for a scene control.
-    void fdittttttttttttttttttttttttttttttttttttttttttttttttttttttttt();
+    void fdittttttttttttttttttttttttttttttttttttttttttttttttttttttttt() { loadAndShow(); }
 
 protected:
-    PlacementKind kind() const override { return PlacementKind::Rewarded; }
-    const std::string& iosAdUnitId() const override { return _iOSAdUnitId; }
     void findReferences() override;
     void grant() override;
-
-private:
-    std::string _iOSAdUnitId = "Rewarded_iOS";
 };

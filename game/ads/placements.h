@@ -48,7 +48,7 @@ protected:
     virtual void askedToShow() {}    // the interstitial's day, at the request
 
     // Registers the fields and operations the three share; `iosField` is the class's own name for its iOS id.
-    template <class M> static void describe(hex::ClassBuilder<Self>& c, const char* iosField, M Self::*ios) {
+    template <class M, class B> static void describe(hex::ClassBuilder<Self>& c, const char* iosField, M B::*ios) {
         c.field("_androidAdUnitId", &Self::_androidAdUnitId);
         c.field(iosField, ios);
         c.field("_adUnitId", &Self::_adUnitId);
@@ -58,6 +58,24 @@ protected:
 
     std::string _androidAdUnitId;
     std::string _adUnitId;
+};
+
+// The two rewarded placements: the same names and steps; each class supplies its reward.
+template <class Self> class RewardedPlacement : public AdPlacement<Self> {
+protected:
+    RewardedPlacement() { this->_androidAdUnitId = "Rewarded_Android"; }
+    PlacementKind kind() const override { return PlacementKind::Rewarded; }
+    const std::string& iosAdUnitId() const override { return _iOSAdUnitId; }
+    // LoadAd() then ShowAd(): what their named operations do.
+    void loadAndShow() {
+        this->LoadAd();
+        this->ShowAd();
+    }
+    static void describeRewarded(hex::ClassBuilder<Self>& c) {
+        AdPlacement<Self>::describe(c, "_iOSAdUnitId", &RewardedPlacement::_iOSAdUnitId);
+    }
+
+    std::string _iOSAdUnitId = "Rewarded_iOS";
 };
 
 // The live placement of a class for a caller, or nullptr after one log line saying that `what` is skipped

@@ -3,7 +3,7 @@
 #include "game/days/LesDaysPourPlayer.h"
 
 HEX_DESCRIBE(rewradADs2) {
-    rewradADs2::describe(c, "_iOSAdUnitId", &rewradADs2::_iOSAdUnitId);
+    rewradADs2::describeRewarded(c);
     c.field("LesDaysPourPlayerr", &rewradADs2::LesDaysPourPlayerr);
     c.op("PredreUnJourrrrrrrrrrrrrrrrrrrrr", &rewradADs2::PredreUnJourrrrrrrrrrrrrrrrrrrrr);
 }
@@ -14,9 +14,4 @@ void rewradADs2::findReferences() {
 
 void rewradADs2::grant() {
     if (auto* d = need(LesDaysPourPlayerr, "LesDaysPourPlayerr")) d->IlTeResteCombienDeViee += 1;
-}
-
-void rewradADs2::PredreUnJourrrrrrrrrrrrrrrrrrrrr() {
-    LoadAd();
-    ShowAd();
 }

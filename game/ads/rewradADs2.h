@@ -5,23 +5,17 @@
 
 class LesDaysPourPlayer;
 
-class rewradADs2 : public AdPlacement<rewradADs2> {
+class rewradADs2 : public RewardedPlacement<rewradADs2> {
     HEX_CLASS(rewradADs2)
 public:
     static constexpr const char* kName = "rewradADs2";
-    rewradADs2() { _androidAdUnitId = "Rewarded_Android"; }
 
     hex::Ref<LesDaysPourPlayer> LesDaysPourPlayerr;
 
     // LoadAd() then ShowAd(): the end image's advert control.
-    void PredreUnJourrrrrrrrrrrrrrrrrrrrr();
+    void PredreUnJourrrrrrrrrrrrrrrrrrrrr() { loadAndShow(); }
 
 protected:
-    PlacementKind kind() const override { return PlacementKind::Rewarded; }
-    const std::string& iosAdUnitId() const override { return _iOSAdUnitId; }
     void findReferences() override;
     void grant() override;
-
-private:
-    std::string _iOSAdUnitId = "Rewarded_iOS";
 };

@@ -188,20 +188,16 @@ void StartGame::HardMode() {
 
 void StartGame::StartGameeOne() {
     if (auto* f = flags()) f->NormalMode = true;
-    click();
-    show(ImageLoading);
-    world().loadScene("Game"); // takes effect after this frame: the steps below still run in the menu
-    world().setTimeScale(1);   // undoes a pause the pause menu left behind
-    hide(ButtonPlay);
-    hide(TexteCoins);
-    hide(ImageShop);
+    startHouse(ImageLoading);
 }
 
-void StartGame::StartGameeTwo() {
+void StartGame::StartGameeTwo() { startHouse(ImageLoading2); }
+
+void StartGame::startHouse(const hex::Ref<hex::SceneObject>& loading) {
     click();
-    show(ImageLoading2);
-    world().loadScene("Game");
-    world().setTimeScale(1);
+    show(loading);
+    world().loadScene("Game"); // takes effect after this frame: the steps below still run in the menu
+    world().setTimeScale(1);   // undoes a pause the pause menu left behind
     hide(ButtonPlay);
     hide(TexteCoins);
     hide(ImageShop);
