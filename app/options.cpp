@@ -1,12 +1,15 @@
 #include "app/options.h"
 
+#include <cmath>
+
 #include "engine/ads/ads.h"
 #include "engine/core/value.h"
+#include "engine/render/image_file.h"
 
 const char* usageText() {
     return "usage: hexhouse [--headless] [--scene NAME] [--script FILE] [--frames N] [--seconds S]\n"
-           "                [--seed N] [--fixed-dt S] [--screenshot FILE.png [--at SECONDS]] [--assets DIR]\n"
-           "                [--ads=ok|no-fill|offline|slow] [--settings FILE]\n"
+           "                [--seed N] [--fixed-dt S] [--screenshot FILE.png|.jpg|.bmp [--at SECONDS]]\n"
+           "                [--assets DIR] [--state FILE] [--ads=ok|no-fill|offline|slow] [--settings FILE]\n"
            "Without --scene the game starts in the menu. --headless runs without window, GPU or sound device.\n"
            "--ads makes the local advert service fail as a real one can; --settings names the file of the\n"
            "player's brightness and volume (windowed runs use ~/.config/hexhouse/settings.json without it,\n"
@@ -38,8 +41,9 @@ bool parseOptions(const std::vector<std::string>& given, Options& o, std::string
         auto numeric = [&](double& out, double min, bool whole) -> bool {
             std::string v;
             if (!value(v)) return false;
-            if (!hex::parseFiniteNumber(v, out) || out < min || (whole && out != double(static_cast<long long>(out)))) {
-                error = a + ": \"" + v + "\" is not a valid " + (whole ? "whole number" : "number");
+            if (!hex::parseFiniteNumber(v, out) || out < min || (whole && out != std::floor(out))) {
+                error = a + " wants " + (whole ? "a whole number" : "a number") + " (" + hex::Value(min).toString() +
+                        " or more), not \"" + v + "\"";
                 return false;
             }
             return true;
@@ -51,12 +55,13 @@ bool parseOptions(const std::vector<std::string>& given, Options& o, std::string
         else if (a == "--scene") { if (!value(o.scene)) return false; }
         else if (a == "--assets") { if (!value(o.assets)) return false; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
+        else if (a == "--state") { if (!value(o.stateFile)) return false; }
         else if (a == "--settings") { if (!value(o.settings)) return false; }
         else if (a == "--ads") {
             if (!value(o.ads)) return false;
             hex::AdsMode mode;
             if (!hex::parseAdsMode(o.ads, mode)) {
-                error = "--ads: \"" + o.ads + "\" is not one of ok, no-fill, offline, slow";
+                error = "--ads wants ok, no-fill, offline or slow, not \"" + o.ads + "\"";
                 return false;
             }
         }
@@ -83,7 +88,11 @@ bool parseOptions(const std::vector<std::string>& given, Options& o, std::string
             }
             o.seed = static_cast<unsigned long long>(d);
         }
-        else if (a == "--at") { if (!numeric(d, 0, false)) return false; o.screenshotAt = d; }
+        else if (a == "--at") {
+            if (!numeric(d, 0, false)) return false;
+            o.screenshotAt = d;
+            o.screenshotAtGiven = true;
+        }
         else if (a == "--fixed-dt") {
             if (!numeric(d, 0, false)) return false;
             if (d <= 0 || d > 1) {
@@ -96,8 +105,20 @@ bool parseOptions(const std::vector<std::string>& given, Options& o, std::string
             return false;
         }
     }
+    if (o.screenshotAtGiven && o.screenshot.empty()) {
+        error = "--at says when to take the picture of --screenshot FILE, which is missing";
+        return false;
+    }
     if (o.headless && !o.screenshot.empty()) {
         error = "--screenshot needs a window: leave out --headless (use xvfb-run where no display exists)";
+        return false;
+    }
+    if (!o.screenshot.empty()) {
+        error = hex::imageFormatProblem(o.screenshot);
+        if (!error.empty()) return false;
+    }
+    if (o.headless && !o.stateFile.empty()) {
+        error = "--state tells what a window shows: leave out --headless";
         return false;
     }
     return true;

@@ -17,6 +17,8 @@ struct Options {
     double screenshotAt = 1.0;     // seconds after the start
     std::string ads = "ok";        // how the local advert service behaves: ok, no-fill, offline, slow
     std::string settings;          // the player's settings file; windowed runs use the XDG place without it
+    bool screenshotAtGiven = false;
+    std::string stateFile;         // written on SIGUSR1: what the window shows, for tests from outside
     bool help = false;
 };
 

@@ -7,6 +7,7 @@
 HEX_DESCRIBE(hex::Animator) {
     c.field("parameters", &hex::Animator::parameters);
     c.field("speed", &hex::Animator::speed);
+    c.keyed("flag", &hex::Animator::GetBool, &hex::Animator::SetBool);
     c.op("SetTrue", &hex::Animator::SetTrue);
     c.op("SetFalse", &hex::Animator::SetFalse);
 }
@@ -24,6 +25,7 @@ HEX_DESCRIBE(hex::AnimatorMotion) {
     describeFollower(c);
     c.field("position", &hex::AnimatorMotion::position);
     c.field("rotation", &hex::AnimatorMotion::rotation);
+    c.field("scale", &hex::AnimatorMotion::scale);
 }
 
 HEX_DESCRIBE(hex::UiRectMotion) {
@@ -75,6 +77,7 @@ float AnimatorFollower::advance() {
 void AnimatorMotion::Start() {
     restPosition_ = transform().localPosition();
     restRotation_ = transform().localRotation();
+    restScale_ = transform().localScale();
 }
 
 void AnimatorMotion::Update() {
@@ -82,6 +85,7 @@ void AnimatorMotion::Update() {
     if (s < 0) return;
     transform().setLocalPosition(restPosition_ + position * s);
     transform().setLocalRotation(restRotation_ * math::euler(rotation * s));
+    if (scale != Vec3(1)) transform().setLocalScale(restScale_ * (Vec3(1) + (scale - Vec3(1)) * s));
 }
 
 void UiRectMotion::Start() {

@@ -1,7 +1,7 @@
 #pragma once
 // Animation state machines in their simplest useful form: an Animator holds named boolean parameters and a
 // playback speed; each AnimatorMotion eases its object between its rest pose (where the scene put it) and a
-// pose of its own (an offset of position and rotation) by one parameter: toward the pose while the
+// pose of its own (an offset of position and rotation, a factor of scale) by one parameter: toward the pose while the
 // parameter is true, back to rest while it is false. A drawer slides out on "OpenTeroireCercle1", a wall
 // sinks on "MurActive", a camera glides on its cut-scene flag. UiRectMotion does the same for an element of
 // the interface (a button's press pose).
@@ -58,6 +58,7 @@ class AnimatorMotion : public AnimatorFollower {
 public:
     Vec3 position{0};        // the pose: local offset from the rest position
     Vec3 rotation{0};        // and Euler angles turned from the rest rotation (local, degrees)
+    Vec3 scale{1};           // and the rest scale multiplied by this (water that drains flattens)
 
     void Start() override;
     void Update() override;
@@ -65,6 +66,7 @@ public:
 private:
     Vec3 restPosition_{0};
     Quat restRotation_{1, 0, 0, 0};
+    Vec3 restScale_{1};
 };
 
 // The same for an element of the interface (a pressed button sinks and shrinks): it eases the element's

@@ -122,7 +122,14 @@ private:
     std::set<std::string> reading_;                                  // to catch a template that uses itself
 };
 
-// JSON to Value: numbers, booleans, strings, arrays; objects {"ref": ...} are not used.
-Value jsonToValue(const nlohmann::json& j);
+// Checks of the scene file's "settings": each engine part that reads keys there registers how it reads
+// them, so that a malformed entry refuses the file at load, named with the file and the key, like a bad
+// field. A check returns its messages ("\"ambient\": expected a colour ..."); none when all is well.
+using SettingsCheck = std::vector<std::string> (*)(const nlohmann::json& settings);
+bool addSettingsCheck(SettingsCheck check);
+
+// JSON to Value: numbers, booleans, strings, arrays; objects {"ref": ...} are not used. A whole number
+// past 64 bits leaves the reason in `error` (the first one, when there are several).
+Value jsonToValue(const nlohmann::json& j, std::string& error);
 
 } // namespace hex

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/render/image_file.h"
 #include "engine/ui/draw_list.h"
 
 namespace hex {
@@ -36,7 +37,7 @@ public:
     // Called after the overlay, before the picture is shown (Dear ImGui draws here).
     void setToolsHook(std::function<void()> hook) { tools_ = std::move(hook); }
 
-    // Draws the current scene now and writes it to a PNG file; returns "" or what went wrong.
+    // Draws the current scene now and writes it to a picture file (PNG, JPEG or BMP by its extension); returns "" or what went wrong.
     std::string screenshot(const std::filesystem::path& file);
     // The 3D scene can be drawn at a fraction of the window's size and stretched to it (0.25 .. 1); the
     // interface stays sharp. The app lowers it where the picture is drawn in software.
@@ -51,7 +52,7 @@ public:
     // c^(1/gamma). 1 leaves the picture as drawn; above 1 lifts the dark parts. Kept within 0.3 .. 3.
     void setGamma(float gamma) { gamma_ = std::isfinite(gamma) ? std::clamp(gamma, 0.3f, 3.0f) : 1.0f; }
     float gamma() const { return gamma_; }
-    // Writes the next drawn frame to a PNG file and logs the outcome ("screenshot written: FILE").
+    // Writes the next drawn frame to a picture file (PNG, JPEG or BMP by its extension) and logs the outcome ("screenshot written: FILE").
     void requestScreenshot(const std::filesystem::path& file) { pendingShot_ = file; }
     // Draws the current scene now and returns its pixels (RGBA, rows from the bottom up).
     ImageData capture();
@@ -75,8 +76,5 @@ private:
     float gamma_ = 1;
     std::string rendererName_;
 };
-
-// Writes RGBA pixels (rows from the bottom up) to a PNG file; returns "" or what went wrong.
-std::string writePng(const ImageData& image, const std::filesystem::path& file);
 
 } // namespace hex

@@ -79,7 +79,7 @@ TEST_F(HouseTest, WitchStartStandsOnHerMesh) {
     EXPECT_NEAR(marker.z, kWitchStart.z, 1e-3);
 }
 
-TEST_F(HouseTest, WitchReachesEveryPatrolPointHidingFrontAndTheWakeUpPoint) {
+TEST_F(HouseTest, WitchReachesEveryPoint) {
     std::vector<std::string> goals{"Points/PointPostion"};
     for (const char* group : {"Points/Patrol", "Points/Hiding fronts"})
         for (auto& c : object(group).children()) goals.push_back(std::string(group) + "/" + c->name);
@@ -98,7 +98,7 @@ TEST_F(HouseTest, WitchIsKeptOutOfThePlayersRefuges) {
     for (const auto& [name, p] : refuges) EXPECT_FALSE(reachable(p)) << name;
 }
 
-TEST_F(HouseTest, EveryUsableTagOfThePlanStandsOnceOnASolidCollider) {
+TEST_F(HouseTest, UsableTagsStandOnColliders) {
     const std::vector<std::string> tags{
         // room doors, cabinet and wardrobe leaves
         "PorteToilette", "PorteCuisine", "BebKzenaBizzart", " DoorGarge", "PorteElectrice", "PorteBitNoum", "Porte1",
@@ -148,7 +148,7 @@ TEST_F(HouseTest, FloorsCarryTheirFootstepTags) {
     }
 }
 
-TEST_F(HouseTest, LookAtProbePassesGlassZonesAndTrimButStopsOnTheTripWire) {
+TEST_F(HouseTest, ProbePassesGlassStopsAtWire) {
     // Standing before the trip-wire alcove, crouched eye height, looking at the bar.
     auto wire = Physics::of(*world).raycast({-9.3f, -2.576f, -45.05f}, {1, 0, 0}, 1.7f, LayerMask::allBut({"IngoreDetect"}));
     ASSERT_TRUE(wire);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/animator.h"
+#include "engine/core/console.h"
 #include "engine/ui/ui.h"
 
 namespace hex {
@@ -24,7 +25,7 @@ struct AnimatorTest : ::testing::Test {
     }
 };
 
-TEST_F(AnimatorTest, TheFlagPlaysThePoseAndLoweringItPlaysBackToRest) {
+TEST_F(AnimatorTest, FlagPlaysPoseAndBack) {
     EXPECT_EQ(drawer.transform().localPosition(), Vec3(1, 0, 0));
     anim.SetBool("OpenTeroireCercle1", true);
     w.advanceSeconds(0.25);
@@ -53,6 +54,18 @@ TEST_F(AnimatorTest, PlaybackSpeedAndPauseAndUnknownNames) {
     for (const auto& l : w.log().lines()) lines += l == "Animator on Drawer: no parameter \"TeroireColoireThereOnn\"";
     EXPECT_EQ(lines, 1);
     EXPECT_TRUE(anim.GetBool("TeroireColoireThereOnn")) << "still set, as the caller asked";
+}
+
+TEST_F(AnimatorTest, ConsoleReadsFlagsByName) {
+    Console console(w);
+    EXPECT_EQ(console.execute("get Drawer:Animator.flag OpenTeroireCercle1").output, "false");
+    EXPECT_TRUE(console.execute("set Drawer:Animator.flag OpenTeroireCercle1 true").ok);
+    EXPECT_TRUE(anim.GetBool("OpenTeroireCercle1"));
+    EXPECT_TRUE(console.execute("expect Drawer:Animator.flag OpenTeroireCercle1 == true").ok);
+    EXPECT_TRUE(console.execute("expect Animator.flag \"OpenTeroireCercle1\" != false").ok);
+    const auto noName = console.execute("get Drawer:Animator.flag");
+    EXPECT_EQ(noName.error, "Animator.flag is read by name: Drawer:Animator.flag NAME");
+    EXPECT_FALSE(console.execute("set Drawer:Animator.flag OpenTeroireCercle1 maybe").ok);
 }
 
 TEST(AnimatorMotion, FollowsTheAnimatorAboveIt) {
@@ -92,6 +105,24 @@ TEST(UiRectMotion, APressedButtonShrinksAndSinksAndComesBack) {
     w.advanceSeconds(0.2);
     EXPECT_EQ(rect.size, Vec2(300, 110));
     EXPECT_EQ(rect.offset, Vec2(10, 0));
+}
+
+TEST(AnimatorMotion, ScalesFromTheRestScale) {
+    World w{WorldOptions{.echoLog = false}};
+    auto& water = w.createObject("Water");
+    water.transform().setLocalScale({0.6f, 0.06f, 0.35f});
+    auto& anim = water.add<Animator>();
+    auto& drain = water.add<AnimatorMotion>();
+    drain.parameter = "waterGo";
+    drain.scale = {1, 0.1f, 1};
+    drain.duration = 1;
+    w.setFixedFrameTime(0.05);
+    w.advanceFrames(1);
+    anim.SetBool("waterGo", true);
+    w.advanceSeconds(0.5);
+    EXPECT_NEAR(water.transform().localScale().y, 0.06f * 0.55f, 1e-4) << "half way, smoothly";
+    w.advanceSeconds(1);
+    EXPECT_NEAR(glm::distance(water.transform().localScale(), Vec3(0.6f, 0.006f, 0.35f)), 0, 1e-6);
 }
 
 } // namespace

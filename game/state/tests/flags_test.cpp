@@ -19,7 +19,7 @@ struct Flags : ::testing::Test {
     }
 };
 
-TEST_F(Flags, AreClearedOnceBeforeTheFirstFrameOfTheSurvivor) {
+TEST_F(Flags, ClearedBeforeTheFirstFrame) {
     load("Menu");
     auto* f = w.findFirst<scriptJustPouDEuBool>();
     ASSERT_NE(f, nullptr);
