@@ -38,6 +38,10 @@ position Player
 get Player.Look
 active Interface/Crouch
 rect Interface/Crouch
+get timescale
+active Interface/PauseButton
+active Interface/PausePanel
+rect Interface/PausePanel/Resume
 EOF
 
 ALSOFT_DRIVERS=null "$game" --scene Game --state "$state" >"$dir/out" 2>&1 &
@@ -174,5 +178,20 @@ until_state "the pointer captured again" fact_is pointer captured
 xdotool key Escape
 until_state "the pointer free after Escape" fact_is pointer free
 still_running "Escape"
+
+# With the pointer free, Escape opens the pause menu once its button shows (14 s into the house); a click
+# on Resume goes on and leaves the pointer free, a click in the game takes it up again.
+until_state "the pause button showing" is "active Interface/PauseButton" true
+xdotool key Escape
+until_state "paused after Escape with a free pointer" is "get timescale" 0
+until_state "the pause panel showing" is "active Interface/PausePanel" true
+read -r rx ry <<<"$(middle Interface/PausePanel/Resume)"
+xdotool mousemove --window "$window" "$rx" "$ry" click 1
+until_state "running again after a click on Resume" is "get timescale" 1
+until_state "the pause panel gone" is "active Interface/PausePanel" false
+until_state "the pointer still free" fact_is pointer free
+xdotool mousemove --window "$window" 480 200 click 1
+until_state "the pointer taken up by a click in the game" fact_is pointer captured
+still_running "the pause menu"
 
 echo "window test: every step passed"

@@ -213,7 +213,7 @@ TEST_F(AdsTest, FailureModes) {
     }
 }
 
-TEST_F(AdsTest, AnswersToAGoneListenerAreDroppedWithOneLine) {
+TEST_F(AdsTest, GoneListenerDropped) {
     ads.initialize("game-1", false, probe);
     seconds(1);
     auto& other = world.createObject("Other").add<AdsProbe>();

@@ -83,7 +83,7 @@ TEST(AnimatorMotion, FollowsTheAnimatorAboveIt) {
     EXPECT_NEAR(stone.transform().localPosition().y, -2, 1e-5) << "a zero duration jumps";
 }
 
-TEST(UiRectMotion, APressedButtonShrinksAndSinksAndComesBack) {
+TEST(UiRectMotion, PressPoseAndBack) {
     World w{WorldOptions{.echoLog = false}};
     w.setFixedFrameTime(0.05);
     auto& button = w.createObject("Eyss");

@@ -38,7 +38,7 @@ struct AdvertTest : SceneTest {
     }
 };
 
-TEST_F(AdvertTest, AWatchedAdvertPaysOneCoinAndASkippedOneNothing) {
+TEST_F(AdvertTest, CoinWatchedNoneSkipped) {
     load("Menu");
     seconds(1.6); // the service is up and the menu's placement loaded
     StartGame* menu = world.findFirst<StartGame>();
@@ -140,7 +140,7 @@ TEST_F(AdvertTest, OfflineTheStartUpAndEveryLoadFail) {
     EXPECT_EQ(world.findFirst<StartGame>()->money, 10);
 }
 
-TEST_F(AdvertTest, AnswersAfterTheirSceneWasLeftReachNobody) {
+TEST_F(AdvertTest, AnswersAfterSceneLeft) {
     load("Menu");
     ASSERT_TRUE(press("Menu/Play"));
     ASSERT_TRUE(press("Menu/Shop/Play")); // before the menu's first load has answered
@@ -161,7 +161,7 @@ TEST_F(AdvertTest, AnswersAfterTheirSceneWasLeftReachNobody) {
     EXPECT_EQ(world.findFirst<StartGame>()->money, 10);
 }
 
-TEST_F(AdvertTest, TheHouseButtonFindsTheMenusPlacementGone) {
+TEST_F(AdvertTest, HouseButtonMenuGone) {
     house(3);
     seconds(14);
     ASSERT_TRUE(press("Interface/PauseButton"));

@@ -26,7 +26,7 @@ struct AmbienceTest : ::testing::Test {
     void until(double t) { w.advanceSeconds(t - w.clock().time); }
 };
 
-TEST_F(AmbienceTest, TheMusicComesAfterAMinuteThenPlays195AndRests300) {
+TEST_F(AmbienceTest, MusicCycle) {
     w.setFixedFrameTime(0.05);
     auto& o = w.createObject("Music");
     auto& source = o.add<hex::AudioSource>();
@@ -73,7 +73,7 @@ struct VoicesTest : AmbienceTest {
     }
 };
 
-TEST_F(VoicesTest, AVoiceAfterTwoMinutesAndAtLeast120SecondsApart) {
+TEST_F(VoicesTest, After120sAnd120sApart) {
     const double first = nextVoice(200);
     EXPECT_NEAR(first, 120, 0.11);
     source->Stop();
@@ -82,7 +82,7 @@ TEST_F(VoicesTest, AVoiceAfterTwoMinutesAndAtLeast120SecondsApart) {
     EXPECT_NEAR(second, first + 120, 0.11);
 }
 
-TEST_F(VoicesTest, HeldWhileASoundPlaysWhileSheSeesThePlayerAndWhileSheIsDead) {
+TEST_F(VoicesTest, HeldBack) {
     struct Case {
         const char* what;
         std::function<void(bool)> hold; // true: hold the voices back; false: let them go

@@ -37,7 +37,7 @@ struct BrightnessTest : SceneTest {
     }
 };
 
-TEST_F(BrightnessTest, TheFirstStartShowsTheBrightnessPageUntilDone) {
+TEST_F(BrightnessTest, FirstStartPage) {
     world.system<hex::UserSettings>().open(file);
     load("Menu");
     ASSERT_TRUE(shown("Menu/FirstStart"));

@@ -62,7 +62,7 @@ TEST_F(MenuTest, ThePricesComeOutOfTheWallet) {
     EXPECT_FALSE(flags->BabyMode || flags->NormalMode || flags->HardMode) << "buying chooses no difficulty";
 }
 
-TEST_F(MenuTest, WithoutTheCoinsAPurchaseOnlyPressesAndClicks) {
+TEST_F(MenuTest, NotEnoughCoins) {
     struct Case {
         int money;
         const char* button;
@@ -145,7 +145,7 @@ TEST_F(MenuTest, TheStartsOfTheHouse) {
     }
 }
 
-TEST_F(MenuTest, APlainPlayAfterAGameWithADifficultyKeepsThatDifficulty) {
+TEST_F(MenuTest, PlainPlayKeepsDifficulty) {
     flags->HardMode = true; // chosen for the last game, which ended at the end image
     openShop();
     press("Menu/Shop/Play");
@@ -166,7 +166,7 @@ TEST_F(MenuTest, EveryVisitOfTheMenuBringsAFreshWallet) {
     EXPECT_FALSE(green("Menu/Shop/EyeWarning")) << "but the new menu's button starts as it was stored";
 }
 
-TEST_F(MenuTest, APausedMenuHoldsItsSequencesUntilAGameStarts) {
+TEST_F(MenuTest, PausedMenuHoldsSequences) {
     world.setTimeScale(0); // the house was left through the pause menu
     openShop();
     press("Menu/Shop/Advert");

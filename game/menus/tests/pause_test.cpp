@@ -34,7 +34,7 @@ struct PauseTest : SceneTest {
     }
 };
 
-TEST_F(PauseTest, APauseFreezesTheHouseAndResumeGoesOnWhereItWas) {
+TEST_F(PauseTest, FreezeAndResume) {
     seconds(5);
     EXPECT_FALSE(press("Interface/PauseButton")) << "hidden for the first 14 s";
     hex::SceneObject& drawer = at(kDrawer);
@@ -68,7 +68,7 @@ TEST_F(PauseTest, APauseFreezesTheHouseAndResumeGoesOnWhereItWas) {
     EXPECT_TRUE(shown("Interface/PauseButton")) << "14 s of game time after the start";
 }
 
-TEST_F(PauseTest, NoHidesTheConfirmationAndYesLeavesWithEveryFlagClear) {
+TEST_F(PauseTest, ConfirmationAndMenu) {
     seconds(14.1);
     ASSERT_TRUE(press("Interface/PauseButton"));
     ASSERT_TRUE(press("Interface/PausePanel/Menu"));
