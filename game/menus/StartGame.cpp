@@ -160,30 +160,26 @@ hex::Sequence StartGame::forAnim() {
 }
 
 void StartGame::NormalMode() {
-    if (auto* f = flags()) {
-        f->BabyMode = false;
-        f->NormalMode = true;
-        f->HardMode = false;
-    }
+    chooseDifficulty(false, true, false);
     StartGameeOne();
 }
 
 void StartGame::BabyMode() {
-    if (auto* f = flags()) {
-        f->BabyMode = true;
-        f->NormalMode = false;
-        f->HardMode = false;
-    }
+    chooseDifficulty(true, false, false);
     StartGameeTwo();
 }
 
 void StartGame::HardMode() {
-    if (auto* f = flags()) {
-        f->HardMode = true;
-        f->BabyMode = false;
-        f->NormalMode = false;
-    }
+    chooseDifficulty(false, false, true);
     StartGameeTwo();
+}
+
+void StartGame::chooseDifficulty(bool baby, bool normal, bool hard) {
+    if (auto* f = flags()) {
+        f->BabyMode = baby;
+        f->NormalMode = normal;
+        f->HardMode = hard;
+    }
 }
 
 void StartGame::StartGameeOne() {

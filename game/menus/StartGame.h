@@ -55,6 +55,8 @@ public:
 
 private:
     void StartGameeTwo();
+    // One difficulty flag set, the other two cleared.
+    void chooseDifficulty(bool baby, bool normal, bool hard);
     // Shows a loading picture, asks for the house and undoes a pause; the shop closes.
     void startHouse(const hex::Ref<hex::SceneObject>& loading);
     hex::Sequence text();
