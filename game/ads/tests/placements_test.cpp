@@ -179,9 +179,9 @@ TEST_F(AdvertTest, HouseButtonMenuGone) {
 
 TEST_F(AdvertTest, ASecondPlacementOfAClassRemovesItself) {
     load("Menu");
-    auto& copy = world.createObject("Second").add<RewardedAdUnit>();
+    hex::Ref<RewardedAdUnit> copy(&world.createObject("Second").add<RewardedAdUnit>());
     frames(1);
-    EXPECT_TRUE(copy.removed());
+    EXPECT_FALSE(copy) << "gone with its object";
     EXPECT_EQ(RewardedAdUnit::Instace.get(), world.findFirst<RewardedAdUnit>());
 }
 
