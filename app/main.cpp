@@ -6,6 +6,7 @@
 
 #include "app/options.h"
 #include "app/session.h"
+#include "engine/core/log.h"
 
 int runWindowed(const Options& o, Session& s);
 
@@ -13,7 +14,7 @@ int main(int argc, char** argv) {
     Options o;
     std::string error;
     if (!parseOptions(std::vector<std::string>(argv + 1, argv + argc), o, error)) {
-        std::cerr << "hexhouse: " << error << "\n" << usageText();
+        std::cerr << "hexhouse: " << hex::escapeControls(error) << "\n" << usageText();
         return 2;
     }
     if (o.help) {

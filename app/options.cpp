@@ -1,10 +1,14 @@
 #include "app/options.h"
 
+#include <cmath>
+
 #include "engine/core/value.h"
+#include "engine/render/image_file.h"
 
 const char* usageText() {
     return "usage: hexhouse [--headless] [--scene NAME] [--script FILE] [--frames N] [--seconds S]\n"
-           "                [--seed N] [--fixed-dt S] [--screenshot FILE.png [--at SECONDS]] [--assets DIR]\n"
+           "                [--seed N] [--fixed-dt S] [--screenshot FILE.png|.jpg|.bmp [--at SECONDS]]\n"
+           "                [--assets DIR] [--state FILE]\n"
            "Without --scene the game starts in the menu. --headless runs without window, GPU or sound device.\n";
 }
 
@@ -22,8 +26,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         auto numeric = [&](double& out, double min, bool whole) -> bool {
             std::string v;
             if (!value(v)) return false;
-            if (!hex::parseFiniteNumber(v, out) || out < min || (whole && out != double(static_cast<long long>(out)))) {
-                error = a + ": \"" + v + "\" is not a valid " + (whole ? "whole number" : "number");
+            if (!hex::parseFiniteNumber(v, out) || out < min || (whole && out != std::floor(out))) {
+                error = a + " wants " + (whole ? "a whole number" : "a number") + " (" + hex::Value(min).toString() +
+                        " or more), not \"" + v + "\"";
                 return false;
             }
             return true;
@@ -35,6 +40,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         else if (a == "--scene") { if (!value(o.scene)) return false; }
         else if (a == "--assets") { if (!value(o.assets)) return false; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
+        else if (a == "--state") { if (!value(o.stateFile)) return false; }
         else if (a == "--frames") {
             if (!numeric(d, 0, true)) return false;
             if (d > 2e9) {
@@ -58,7 +64,11 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             }
             o.seed = static_cast<unsigned long long>(d);
         }
-        else if (a == "--at") { if (!numeric(d, 0, false)) return false; o.screenshotAt = d; }
+        else if (a == "--at") {
+            if (!numeric(d, 0, false)) return false;
+            o.screenshotAt = d;
+            o.screenshotAtGiven = true;
+        }
         else if (a == "--fixed-dt") {
             if (!numeric(d, 0, false)) return false;
             if (d <= 0 || d > 1) {
@@ -71,8 +81,20 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             return false;
         }
     }
+    if (o.screenshotAtGiven && o.screenshot.empty()) {
+        error = "--at says when to take the picture of --screenshot FILE, which is missing";
+        return false;
+    }
     if (o.headless && !o.screenshot.empty()) {
         error = "--screenshot needs a window: leave out --headless (use xvfb-run where no display exists)";
+        return false;
+    }
+    if (!o.screenshot.empty()) {
+        error = hex::imageFormatProblem(o.screenshot);
+        if (!error.empty()) return false;
+    }
+    if (o.headless && !o.stateFile.empty()) {
+        error = "--state tells what a window shows: leave out --headless";
         return false;
     }
     return true;

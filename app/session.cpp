@@ -46,8 +46,8 @@ bool startSession(const Options& o, const std::string& assetRoot, Session& s) {
         });
     auto errors = s.world->loadSceneNow(o.scene);
     if (!errors.empty()) {
-        for (const auto& e : errors) std::cerr << e << "\n";
-        std::cerr << "hexhouse: the scene \"" << o.scene << "\" could not be loaded\n";
+        for (const auto& e : errors) std::cerr << hex::escapeControls(e) << "\n";
+        std::cerr << "hexhouse: the scene \"" << hex::escapeControls(o.scene) << "\" could not be loaded\n";
         return false;
     }
     return true;
@@ -65,6 +65,8 @@ int runHeadless(const Options& o, Session& s) {
     if (o.seconds) w.advanceSeconds(*o.seconds);
     if (o.script.empty() && !o.frames && !o.seconds) {
         // Nothing asked for: run the game until it asks to quit.
+        std::cerr << "hexhouse: running headless until the game quits or is interrupted (Ctrl+C); give --frames, "
+                     "--seconds or --script to stop by itself\n";
         while (!w.quitRequested()) w.advanceFrames(1);
     }
     return code;

@@ -41,6 +41,8 @@ Tools::~Tools() {
 }
 
 bool Tools::open() const { return s_->consoleOpen || s_->inspectorOpen; }
+bool Tools::consoleOpen() const { return s_->consoleOpen; }
+bool Tools::inspectorOpen() const { return s_->inspectorOpen; }
 
 bool Tools::handleEvent(const SDL_Event& e) {
     if (e.type == SDL_KEYDOWN && !e.key.repeat) {
@@ -115,6 +117,11 @@ void Tools::draw() {
     if (s_->inspectorOpen) {
         ImGui::SetNextWindowSize(ImVec2(480, 600), ImGuiCond_FirstUseEver);
         if (ImGui::Begin("Inspector (F1)", &s_->inspectorOpen)) {
+            // The world's values (time scale, ambient light, fog), as the console reads them.
+            if (ImGui::CollapsingHeader("World")) {
+                for (const hex::WorldValueInfo* v : hex::Registry::instance().worldValues())
+                    ImGui::Text("%s: %s", v->name.c_str(), v->get(s_->world).toString().c_str());
+            }
             ImGui::BeginChild("tree", ImVec2(0, 260), true);
             for (hex::Scene* scene : s_->world.scenes())
                 for (const auto& r : scene->roots())
@@ -131,6 +138,10 @@ void Tools::draw() {
                     if (!info || c->removed()) continue;
                     if (!ImGui::CollapsingHeader(info->name.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) continue;
                     for (const auto& f : info->fields) {
+                        if (f.keyed()) {
+                            ImGui::Text("%s: by name (console: get ...%s NAME)", f.name.c_str(), f.name.c_str());
+                            continue;
+                        }
                         // Every registered field reads as its console text; plain ones can be edited.
                         const hex::Value v = f.get(*c);
                         if (v.isBool()) {

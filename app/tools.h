@@ -23,6 +23,8 @@ public:
     // Draws the open tools; called by the renderer just before the picture is shown.
     void draw();
     bool open() const;
+    bool consoleOpen() const;
+    bool inspectorOpen() const;
 
 private:
     struct State;

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/session.h"
+#include "app/state_dump.h"
 #include "app/tools.h"
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
@@ -46,23 +47,31 @@ int runWindowed(const Options& o, Session& s) {
         if (!tools.handleEvent(e)) input.handleEvent(e);
     });
     renderer.setOverlay([&] { return &ui.drawList(); });
-    renderer.setToolsHook([&] { tools.draw(); });
+    long drawn = 0; // frames drawn and shown
+    renderer.setToolsHook([&] {
+        ++drawn;
+        tools.draw();
+    });
 
-    s.console->addCommand("screenshot", "screenshot FILE.png", [&](const std::vector<std::string>& w) {
-        if (w.size() != 1) return hex::CommandResult::failure("usage: screenshot FILE.png");
+    s.console->addCommand("screenshot", "screenshot FILE (.png, .jpg or .bmp)", [&](const std::vector<std::string>& w) {
+        if (w.size() != 1) return hex::CommandResult::failure("usage: screenshot FILE (.png, .jpg or .bmp)");
         const std::string error = renderer.screenshot(hex::Console::unquote(w[0]));
         return error.empty() ? hex::CommandResult{} : hex::CommandResult::failure(error);
     });
+    // The exit code follows the script's failures, whether it ends with quit or the player closes the
+    // window afterwards.
+    int code = 0;
     if (!o.script.empty()) {
         auto report = s.console->runScript(o.script, std::cout);
-        if (report.quit) return report.failed > 0 ? 1 : 0;
+        if (report.failed > 0) code = 1;
+        if (report.quit) return code;
     }
+    StateDump state(o.stateFile);
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     const double started = world.clock().unscaledTime;
     bool shotRequested = false;
-    int code = 0;
     while (!window->quitRequested() && !world.quitRequested()) {
         window->pollEvents();
         // The pointer is captured for looking while the game hides the cursor, unless a tool is open.
@@ -73,6 +82,20 @@ int runWindowed(const Options& o, Session& s) {
         if (o.fixedDt) dt = *o.fixedDt;
         else if (!o.screenshot.empty()) dt = 1.0 / 30.0; // a picture at a moment of game time, however slow the machine
         world.frame(dt);
+        if (state.requested()) {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window->sdlWindow(), &w, &h);
+            const auto yesNo = [](bool b) { return std::string(b ? "true" : "false"); };
+            state.write({{"frames", std::to_string(world.clock().frameCount)},
+                         {"drawn", std::to_string(drawn)},
+                         {"window", std::to_string(w) + " " + std::to_string(h)},
+                         {"screen", std::to_string(world.screen().width) + " " + std::to_string(world.screen().height)},
+                         {"fullscreen", yesNo(window->fullscreen())},
+                         {"pointer", SDL_GetRelativeMouseMode() ? "captured" : "free"},
+                         {"console", tools.consoleOpen() ? "open" : "closed"},
+                         {"inspector", tools.inspectorOpen() ? "open" : "closed"}},
+                        *s.console);
+        }
         if (!o.screenshot.empty()) {
             const double elapsed = world.clock().unscaledTime - started;
             if (!shotRequested && elapsed >= o.screenshotAt) {

@@ -420,7 +420,7 @@ ITEM_NAMES = ["fuse", "screwdriver", "water-system key", "water-pump switch", "w
 ITEM_LABEL = ["Fuse", "Screwdriver", "Key to water system", "water pump switch", "Fauct key", "Prison key", "Hammer",
               "Legendary", "The stone square", "The stone ring", " The stone triangle", "Scissors", "Pail"]
 DROP_TEMPLATE = ["Fuse ", "TourneVis ", "CleEau ", "CleElectric  ", "CleLavaboo ", "ClePrison ", "Hammer ",
-                 "Musilimun ", "ObjectCare ", "ObjectCercle", "Object Triangle  ", "mi9as", "sou"]
+                 "Musilimun ", "ObjectCare ", "ObjectCercle ", "Object Triangle  ", "mi9as", "sou"]
 DROP_SOUND = ["EffectDrop", "EffectDrop", "BlinkingLight", "BlinkingLight", "BlinkingLight", "BlinkingLight",
               "dropwood", "musuluan", "EffectDrop", "EffectDrop", "EffectDrop", "EffectDrop", "dropwood"]
 
@@ -846,7 +846,7 @@ doc = dict(
     item_places={pid: dict(level=p[0], position=r3((p[1][0], Y(p[0], p[1][1]), p[1][2])), stand=[p[2][0], p[2][1]],
                            posture=p[3], gate=p[4], where=p[5]) for pid, p in PLACES.items()},
     items=[dict(index=i, item=ITEM_NAMES[i], tag=ITEMS[i], label=ITEM_LABEL[i], drop_template=DROP_TEMPLATE[i],
-                drop_copy=DROP_TEMPLATE[i] + "(Clone)", landing=DROP_SOUND[i], mass=1.0) for i in range(13)],
+                drop_copy=DROP_TEMPLATE[i] + "(Clone)", landing=DROP_SOUND[i], mass=1.5) for i in range(13)],
     layouts={str(n): [dict(index=i, item=ITEM_NAMES[i], place=pid,
                            position=r3((PLACES[pid][1][0], Y(PLACES[pid][0], PLACES[pid][1][1]), PLACES[pid][1][2])))
                       for i, pid in enumerate(lay)] for n, lay in LAYOUTS.items()},

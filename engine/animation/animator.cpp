@@ -7,6 +7,7 @@ HEX_DESCRIBE(hex::Animator) {
     c.field("parameters", &hex::Animator::parameters);
     c.field("speed", &hex::Animator::speed);
     c.property("playingClip", &hex::Animator::playingClipName);
+    c.keyed("flag", &hex::Animator::flag, &hex::Animator::setFlag);
     c.op("SetTrue", &hex::Animator::SetTrue);
     c.op("SetFalse", &hex::Animator::SetFalse);
 }

@@ -34,6 +34,9 @@ public:
 
     void SetBool(std::string_view name, bool value);
     bool GetBool(std::string_view name) const;
+    // For the console's `get/set TARGET.flag NAME`.
+    bool flag(const std::string& name) const { return GetBool(name); }
+    void setFlag(const std::string& name, bool value) { SetBool(name, value); }
     // For buttons and the console, which call operations of one argument.
     void SetTrue(std::string name) { SetBool(name, true); }
     void SetFalse(std::string name) { SetBool(name, false); }

@@ -6,6 +6,8 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <alsa/asoundlib.h>
+#include <cstdlib>
 
 namespace hex {
 
@@ -36,11 +38,43 @@ struct OpenAlOutput::Device {
     }
 };
 
+namespace {
+
+// ALSA reports every device it fails to find on standard error, and OpenAL Soft its own failures: a
+// machine without a sound card would see a page of them before the game's one line saying so.
+extern "C" void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void quietenTheSoundLibraries() {
+    snd_lib_error_set_handler(quietAlsa);
+    // A user who wants OpenAL Soft's own messages sets the level.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+}
+
+// What the device does with HRTF, as OpenAL Soft reports it.
+std::string hrtfText(ALCdevice* device) {
+    ALCint status = ALC_HRTF_DISABLED_SOFT;
+    alcGetIntegerv(device, ALC_HRTF_STATUS_SOFT, 1, &status);
+    const ALCchar* name = alcGetString(device, ALC_HRTF_SPECIFIER_SOFT);
+    const std::string which = name && *name ? std::string(" (") + name + ")" : "";
+    switch (status) {
+    case ALC_HRTF_ENABLED_SOFT:
+    case ALC_HRTF_REQUIRED_SOFT: return "HRTF on" + which;
+    case ALC_HRTF_HEADPHONES_DETECTED_SOFT: return "HRTF on for headphones" + which;
+    case ALC_HRTF_DENIED_SOFT: return "HRTF off (turned off in OpenAL Soft's settings)";
+    case ALC_HRTF_UNSUPPORTED_FORMAT_SOFT: return "HRTF off (the output is not stereo)";
+    default: return "HRTF off";
+    }
+}
+
+} // namespace
+
 std::unique_ptr<OpenAlOutput> OpenAlOutput::open(std::string& description) {
+    quietenTheSoundLibraries();
     auto d = std::make_unique<Device>();
     d->device = alcOpenDevice(nullptr);
     if (!d->device) {
-        description = "no sound device could be opened; sounds are timed but not heard";
+        description = "no sound device, the game runs silent (ALSOFT_LOGLEVEL=3 shows why; ALSOFT_DRIVERS=null "
+                      "skips the search)";
         return nullptr;
     }
     // Ask for HRTF; the device turns it on only where it can (stereo output with HRTF data).
@@ -56,11 +90,16 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::open(std::string& description) {
     // Distance attenuation is the audio part's own (the same with or without a device).
     alDistanceModel(AL_NONE);
 
-    const ALCchar* name = alcGetString(d->device, ALC_DEVICE_SPECIFIER);
-    description = std::string("sound device \"") + (name ? name : "?") + "\"";
-    ALCint hrtf = ALC_FALSE;
-    if (hrtfKnown) alcGetIntegerv(d->device, ALC_HRTF_SOFT, 1, &hrtf);
-    description += hrtf ? ", HRTF on" : ", HRTF off";
+    // The output's own name ("No Output" for the null driver), where the library tells it.
+    const bool allNames = alcIsExtensionPresent(d->device, "ALC_ENUMERATE_ALL_EXT") == ALC_TRUE;
+    const ALCchar* name = alcGetString(d->device, allNames ? ALC_ALL_DEVICES_SPECIFIER : ALC_DEVICE_SPECIFIER);
+    const std::string output = name ? name : "?";
+    if (output == "No Output") {
+        // The null driver mixes for nobody: whatever it does with HRTF is heard by no one.
+        description = "silent sound device \"No Output\" (ALSOFT_DRIVERS=null): sounds are timed and mixed, not heard";
+    } else {
+        description = "sound device \"" + output + "\", " + (hrtfKnown ? hrtfText(d->device) : std::string("HRTF off"));
+    }
     return std::unique_ptr<OpenAlOutput>(new OpenAlOutput(std::move(d)));
 }
 

@@ -5,6 +5,7 @@
 // std::string& error)` and `const std::string& assetName() const`.
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,18 +52,55 @@ template <> struct FieldCodec<bool> {
     static std::size_t count(bool) { return 1; }
 };
 
+// A number into a field of type N: refused when it is not finite or does not fit N (a whole number for
+// integer types, within its range; within a float's range for float). Every numeric field, vector,
+// rotation and colour reads its numbers through here, whether they come from a scene file or the console.
+template <class N> std::string readNumber(const Value& v, N& out) {
+    if (!v.isNumber()) return "expected a number, got " + v.kindName();
+    if constexpr (std::is_integral_v<N>) {
+        auto range = [] {
+            return "expected a whole number from " + std::to_string(std::numeric_limits<N>::min()) + " to " +
+                   std::to_string(std::numeric_limits<N>::max());
+        };
+        if (v.isInt()) {
+            const std::int64_t i = v.asInt();
+            bool fits;
+            if constexpr (std::is_signed_v<N>) fits = i >= std::int64_t(std::numeric_limits<N>::min()) && i <= std::int64_t(std::numeric_limits<N>::max());
+            else fits = i >= 0 && std::uint64_t(i) <= std::uint64_t(std::numeric_limits<N>::max());
+            if (!fits) return range() + ", got " + v.toString();
+            out = static_cast<N>(v.asInt());
+            return {};
+        }
+        const double d = v.asNumber();
+        if (!std::isfinite(d) || d != std::floor(d)) return "expected a whole number, got " + v.toString();
+        // Exact bounds: [min, 2^digits) holds every double that converts without overflow.
+        if (d < double(std::numeric_limits<N>::min()) || d >= std::ldexp(1.0, std::numeric_limits<N>::digits))
+            return range() + ", got " + v.toString();
+        out = static_cast<N>(d);
+    } else {
+        const double d = v.asNumber();
+        if (!std::isfinite(d)) return "expected a finite number, got " + v.toString();
+        if (std::fabs(d) > double(std::numeric_limits<N>::max()))
+            return "the number " + v.toString() + " is too large for a float (at most " +
+                   Value(double(std::numeric_limits<N>::max())).toString() + ")";
+        out = static_cast<N>(d);
+    }
+    return {};
+}
+
+// n numbers of a list into floats, each through readNumber.
+inline std::string readNumbers(const Value& v, float* out, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        std::string err = readNumber(v.asList()[i], out[i]);
+        if (!err.empty()) return n > 1 ? "entry " + std::to_string(i) + ": " + err : err;
+    }
+    return {};
+}
+
 template <class N> struct FieldCodec<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v<N, bool>>> {
     static constexpr bool isReference = false;
     static std::string typeName() { return std::is_integral_v<N> ? "int" : "float"; }
-    static std::string read(const Value& v, N& out, ResolveContext&) {
-        if (!v.isNumber()) return "expected a number, got " + v.kindName();
-        const double d = v.asNumber();
-        if constexpr (std::is_integral_v<N>) {
-            if (d != std::floor(d)) return "expected a whole number, got " + v.toString();
-        }
-        out = static_cast<N>(d);
-        return {};
-    }
+    static std::string read(const Value& v, N& out, ResolveContext&) { return readNumber(v, out); }
     static Value write(N n) {
         if constexpr (std::is_integral_v<N>) return Value(std::int64_t(n));
         else return Value(double(n));
@@ -86,7 +124,9 @@ template <int N, class V> struct VectorCodec {
     static std::string typeName() { return "vector" + std::to_string(N); }
     static std::string read(const Value& v, V& out, ResolveContext&) {
         if (!v.isNumbers(N)) return "expected a list of " + std::to_string(N) + " numbers, got " + v.kindName();
-        const auto n = v.numbers();
+        float n[N];
+        std::string err = readNumbers(v, n, N);
+        if (!err.empty()) return err;
         for (int i = 0; i < N; ++i) out[i] = n[i];
         return {};
     }
@@ -103,7 +143,9 @@ template <> struct FieldCodec<Quat> {
     static std::string typeName() { return "rotation"; }
     static std::string read(const Value& v, Quat& out, ResolveContext&) {
         if (!v.isNumbers(3)) return "expected Euler angles [x, y, z], got " + v.kindName();
-        const auto n = v.numbers();
+        float n[3];
+        std::string err = readNumbers(v, n, 3);
+        if (!err.empty()) return err;
         out = math::euler(n[0], n[1], n[2]);
         return {};
     }
@@ -117,8 +159,10 @@ template <> struct FieldCodec<Color> {
     static std::string typeName() { return "colour"; }
     static std::string read(const Value& v, Color& out, ResolveContext&) {
         if (!v.isNumbers(3) && !v.isNumbers(4)) return "expected a colour [r, g, b] or [r, g, b, a], got " + v.kindName();
-        const auto n = v.numbers();
-        out = Color{n[0], n[1], n[2], n.size() > 3 ? n[3] : 1.0f};
+        float n[4] = {0, 0, 0, 1};
+        std::string err = readNumbers(v, n, v.asList().size());
+        if (!err.empty()) return err;
+        out = Color{n[0], n[1], n[2], n[3]};
         return {};
     }
     static Value write(const Color& c) { return Value(Vec4(c.r, c.g, c.b, c.a)); }

@@ -1,5 +1,6 @@
 #include "engine/core/console.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <ostream>
@@ -15,10 +16,13 @@ namespace {
 const char* kHelp =
     "load SCENE | seed N | fixed-dt S | frames N | seconds S | timescale S\n"
     "get TARGET.FIELD | set TARGET.FIELD VALUE | call TARGET.OPERATION [ARGUMENT]\n"
+    "get TARGET.FIELD NAME | set TARGET.FIELD NAME VALUE   (fields read by name: OBJ:Animator.flag NAME)\n"
+    "get VALUE | set VALUE V   (the world's values: timescale, ambient, fog.enabled, ...; `values` lists them)\n"
     "show OBJ | hide OBJ | active OBJ | position OBJ | move OBJ X Y Z | rotation OBJ | rotate OBJ X Y Z\n"
-    "expect QUERY OP VALUE [within TOLERANCE]   (QUERY: TARGET.FIELD, active OBJ, position OBJ, position.y OBJ, "
-    "rotation OBJ, scene; OP: == != < <= > >= ~=)\n"
-    "expect log contains TEXT | expect log lacks TEXT | echo TEXT | log [N] | classes | fields CLASS | help\n"
+    "expect QUERY OP VALUE [within TOLERANCE]   (QUERY: TARGET.FIELD [NAME], VALUE, active OBJ, exists OBJ, "
+    "position OBJ, position.y OBJ, rotation OBJ, scene; OP: == != < <= > >= ~=)\n"
+    "expect exists OBJ | expect log contains TEXT | expect log lacks TEXT | expect log count TEXT OP N\n"
+    "echo TEXT | log [N] | classes | fields CLASS | values | help\n"
     "TARGET: Class (its first behaviour) or OBJ:Class; OBJ: @path/from/root or \"name\"";
 
 std::string joinWords(const std::vector<std::string>& w, std::size_t from) {
@@ -30,13 +34,14 @@ std::string joinWords(const std::vector<std::string>& w, std::size_t from) {
     return s;
 }
 
-// A value from words: one word keeps its quoting ("text"), several numbers make a list.
-Value valueFromWords(const std::vector<std::string>& w, std::size_t from, std::size_t to) {
+// A value from words: one word keeps its quoting ("text"), several numbers make a list. A number that
+// cannot be used (not finite, too large) leaves the reason in `error`.
+Value valueFromWords(const std::vector<std::string>& w, std::size_t from, std::size_t to, std::string& error) {
     if (from >= to) return Value();
-    if (to - from == 1) return parseValueText(w[from]);
+    if (to - from == 1) return parseValueText(w[from], &error);
     std::string joined;
     for (std::size_t i = from; i < to; ++i) joined += (i > from ? " " : "") + w[i];
-    return parseValueText(joined);
+    return parseValueText(joined, &error);
 }
 
 CommandResult fail(std::string error) { return CommandResult::failure(std::move(error)); }
@@ -207,10 +212,9 @@ CommandResult Console::execute(const std::string& lineIn) {
         return okWith();
     }
     if (cmd == "timescale") {
-        double s;
-        if (!number(1, s) || s < 0) return fail("usage: timescale S (0 pauses)");
-        world_.setTimeScale(float(s));
-        return okWith();
+        // The same as `set timescale S`.
+        if (w.size() != 2) return fail("usage: timescale S (0 pauses)");
+        return set({"set", "timescale", w[1]});
     }
     if (cmd == "get") return get(w);
     if (cmd == "set") return set(w);
@@ -233,6 +237,12 @@ CommandResult Console::execute(const std::string& lineIn) {
         for (const ClassInfo* c : Registry::instance().all()) out += (out.empty() ? "" : " ") + c->name;
         return okWith(out);
     }
+    if (cmd == "values") {
+        std::string out;
+        for (const WorldValueInfo* v : Registry::instance().worldValues())
+            out += (out.empty() ? "" : "\n") + v->name + " : " + v->typeName + " = " + v->get(world_).toString();
+        return okWith(out);
+    }
     if (cmd == "fields") {
         if (w.size() < 2) return fail("usage: fields CLASS");
         const ClassInfo* c = Registry::instance().find(w[1]);
@@ -246,28 +256,70 @@ CommandResult Console::execute(const std::string& lineIn) {
     return fail("unknown command " + cmd + " (try help)");
 }
 
-CommandResult Console::get(const std::vector<std::string>& w) {
-    if (w.size() != 2) return fail("usage: get TARGET.FIELD");
+bool Console::resolveSlot(const std::vector<std::string>& w, std::size_t i, Slot& out, std::size_t& next,
+                          std::string& error) const {
+    out = Slot{};
+    if (const WorldValueInfo* v = Registry::instance().findWorldValue(w[i])) {
+        out.worldValue = v;
+        out.label = w[i];
+        next = i + 1;
+        return true;
+    }
     Target t;
+    if (!resolveTarget(w[i], t, error)) return false;
+    out.component = t.component;
+    out.field = t.info->field(t.member);
+    if (!out.field) {
+        error = t.info->name + " has no field " + t.member;
+        return false;
+    }
+    out.label = t.info->name + "." + t.member;
+    next = i + 1;
+    if (out.field->keyed()) {
+        if (i + 1 >= w.size()) {
+            error = out.label + " is read by name: " + w[i] + " NAME";
+            return false;
+        }
+        out.key = unquote(w[i + 1]);
+        out.label += " " + w[i + 1];
+        next = i + 2;
+    }
+    return true;
+}
+
+Value Console::Slot::read(World& world) const {
+    if (worldValue) return worldValue->get(world);
+    return field->keyed() ? field->getKeyed(*component, key) : field->get(*component);
+}
+
+std::string Console::Slot::write(World& world, const Value& v) const {
+    if (worldValue) return worldValue->set(world, v);
+    ResolveContext ctx;
+    ctx.world = &world;
+    ctx.findObject = [&world](std::string_view path) { return world.findPath(path); };
+    return field->keyed() ? field->setKeyed(*component, key, v, ctx) : field->set(*component, v, ctx);
+}
+
+CommandResult Console::get(const std::vector<std::string>& w) {
+    if (w.size() < 2) return fail("usage: get TARGET.FIELD | get TARGET.FIELD NAME | get VALUE");
+    Slot slot;
+    std::size_t next = 0;
     std::string err;
-    if (!resolveTarget(w[1], t, err)) return fail(err);
-    const FieldInfo* f = t.info->field(t.member);
-    if (!f) return fail(t.info->name + " has no field " + t.member);
-    return okWith(f->get(*t.component).toString());
+    if (!resolveSlot(w, 1, slot, next, err)) return fail(err);
+    if (next != w.size()) return fail("usage: get " + slot.label + " (nothing after it)");
+    return okWith(slot.read(world_).toString());
 }
 
 CommandResult Console::set(const std::vector<std::string>& w) {
-    if (w.size() < 3) return fail("usage: set TARGET.FIELD VALUE");
-    Target t;
+    if (w.size() < 3) return fail("usage: set TARGET.FIELD VALUE | set TARGET.FIELD NAME VALUE | set VALUE-NAME VALUE");
+    Slot slot;
+    std::size_t next = 0;
     std::string err;
-    if (!resolveTarget(w[1], t, err)) return fail(err);
-    const FieldInfo* f = t.info->field(t.member);
-    if (!f) return fail(t.info->name + " has no field " + t.member);
-    ResolveContext ctx;
-    ctx.world = &world_;
-    ctx.findObject = [this](std::string_view path) { return world_.findPath(path); };
-    err = f->set(*t.component, valueFromWords(w, 2, w.size()), ctx);
-    if (!err.empty()) return fail(t.info->name + "." + t.member + ": " + err);
+    if (!resolveSlot(w, 1, slot, next, err)) return fail(err);
+    if (next >= w.size()) return fail("usage: set " + slot.label + " VALUE");
+    const Value v = valueFromWords(w, next, w.size(), err);
+    if (err.empty()) err = slot.write(world_, v);
+    if (!err.empty()) return fail(slot.label + ": " + err);
     return okWith();
 }
 
@@ -284,8 +336,8 @@ CommandResult Console::call(const std::vector<std::string>& w) {
     ResolveContext ctx;
     ctx.world = &world_;
     ctx.findObject = [this](std::string_view path) { return world_.findPath(path); };
-    Value arg = valueFromWords(w, 2, w.size());
-    err = op->call(*t.component, op->arity == 1 ? &arg : nullptr, &ctx);
+    Value arg = valueFromWords(w, 2, w.size(), err);
+    if (err.empty()) err = op->call(*t.component, op->arity == 1 ? &arg : nullptr, &ctx);
     if (!err.empty()) return fail(t.info->name + "." + t.member + ": " + err);
     return okWith();
 }
@@ -301,11 +353,16 @@ CommandResult Console::objectCommand(const std::string& cmd, const std::vector<s
     if (cmd == "active") return okWith(o->activeSelf() ? "true" : "false");
     if (cmd == "position") return okWith(Value(o->transform().position()).toString());
     if (cmd == "rotation") return okWith(Value(o->transform().eulerAngles()).toString());
-    Value v = valueFromWords(w, 2, w.size());
+    std::string err;
+    const Value v = valueFromWords(w, 2, w.size(), err);
+    if (!err.empty()) return fail(cmd + ": " + err);
     if (!v.isNumbers(3)) return fail("usage: " + cmd + " OBJ X Y Z");
-    const auto n = v.numbers();
-    if (cmd == "move") o->transform().setPosition({n[0], n[1], n[2]});
-    else o->transform().setEulerAngles({n[0], n[1], n[2]});
+    Vec3 n;
+    ResolveContext ctx;
+    err = FieldCodec<Vec3>::read(v, n, ctx);
+    if (!err.empty()) return fail(cmd + ": " + err);
+    if (cmd == "move") o->transform().setPosition(n);
+    else o->transform().setEulerAngles(n);
     return okWith();
 }
 
@@ -321,6 +378,18 @@ bool Console::queryValue(const std::vector<std::string>& w, std::size_t& next, V
         }
         label = q + " " + w[2];
         out = Value(double(o->transform().position()[q.back() - 'x']));
+        next = 3;
+        return true;
+    }
+    if (q == "exists") {
+        if (w.size() < 3) {
+            error = "usage: expect exists OBJ [== true|false]";
+            return false;
+        }
+        // Hidden objects exist; removed ones do not, from the moment of their removal.
+        const SceneObject* o = findObject(w[2]);
+        label = q + " " + w[2];
+        out = Value(o != nullptr && !o->removed());
         next = 3;
         return true;
     }
@@ -347,16 +416,10 @@ bool Console::queryValue(const std::vector<std::string>& w, std::size_t& next, V
         next = 2;
         return true;
     }
-    Target t;
-    if (!resolveTarget(q, t, error)) return false;
-    const FieldInfo* f = t.info->field(t.member);
-    if (!f) {
-        error = t.info->name + " has no field " + t.member;
-        return false;
-    }
-    out = f->get(*t.component);
-    label = q;
-    next = 2;
+    Slot slot;
+    if (!resolveSlot(w, 1, slot, next, error)) return false;
+    out = slot.read(world_);
+    label = slot.label;
     return true;
 }
 
@@ -368,10 +431,35 @@ CommandResult Console::expect(const std::vector<std::string>& w) {
         r.error = "usage: expect QUERY OP VALUE";
         return r;
     }
+    if (w[1] == "log" && w.size() >= 3 && w[2] == "count") {
+        // expect log count TEXT OP N: how many lines of the log are exactly TEXT.
+        if (w.size() < 6) {
+            r.ok = false;
+            r.error = "usage: expect log count TEXT OP N";
+            return r;
+        }
+        const std::string text = unquote(joinWords(std::vector<std::string>(w.begin(), w.end() - 2), 3));
+        const auto& lines = world_.log().lines();
+        const auto n = std::count(lines.begin(), lines.end(), text);
+        std::string err;
+        const Value expected = parseValueText(w.back(), &err);
+        if (!err.empty() || !expected.isNumber()) {
+            r.ok = false;
+            r.error = "usage: expect log count TEXT OP N (N a number" + (err.empty() ? ")" : ": " + err + ")");
+            return r;
+        }
+        if (!compareValues(Value(std::int64_t(n)), w[w.size() - 2], expected, 0, err)) {
+            r.ok = false;
+            r.error = err.empty() ? "expected the line \"" + text + "\" " + w[w.size() - 2] + " " + expected.toString() +
+                                        " times in the log, found it " + std::to_string(n) + " times"
+                                  : err;
+        }
+        return r;
+    }
     if (w[1] == "log") {
         if (w.size() < 4 || (w[2] != "contains" && w[2] != "lacks")) {
             r.ok = false;
-            r.error = "usage: expect log contains TEXT | expect log lacks TEXT";
+            r.error = "usage: expect log contains TEXT | expect log lacks TEXT | expect log count TEXT OP N";
             return r;
         }
         const std::string text = unquote(joinWords(w, 3));
@@ -388,6 +476,14 @@ CommandResult Console::expect(const std::vector<std::string>& w) {
     if (!queryValue(w, next, actual, label, err)) {
         r.ok = false;
         r.error = err;
+        return r;
+    }
+    if (next >= w.size() && w[1] == "exists") {
+        // expect exists OBJ: as `== true`.
+        if (!actual.asBool()) {
+            r.ok = false;
+            r.error = "expected " + label + ", there is no such object";
+        }
         return r;
     }
     if (next >= w.size()) {
@@ -408,7 +504,17 @@ CommandResult Console::expect(const std::vector<std::string>& w) {
             end = i;
             break;
         }
-    Value expected = valueFromWords(w, next + 1, end);
+    if (next + 1 >= end) {
+        r.ok = false;
+        r.error = "usage: expect " + label + " " + op + " VALUE (the value to compare with is missing)";
+        return r;
+    }
+    Value expected = valueFromWords(w, next + 1, end, err);
+    if (!err.empty()) {
+        r.ok = false;
+        r.error = "expect: " + err;
+        return r;
+    }
     if (!compareValues(actual, op, expected, tol, err)) {
         r.ok = false;
         r.error = err.empty() ? "expected " + label + " " + op + " " + expected.toString() + ", got " + actual.toString() : err;
@@ -464,9 +570,13 @@ bool compareValues(const Value& a, const std::string& op, const Value& e, double
 }
 
 ScriptReport Console::runScript(const std::filesystem::path& file, std::ostream& out) {
+    // A folder opens as a stream that reads nothing: it is no script either.
+    std::error_code ec;
+    const bool folder = std::filesystem::is_directory(file, ec);
     std::ifstream in(file);
-    if (!in) {
-        out << file.string() << ": cannot be read\n";
+    if (!in || folder) {
+        out << escapeControls(file.string()) << ": cannot be read" << (folder ? " (a folder, not a script file)" : "")
+            << "\n";
         out << "0 passed, 1 failed\n";
         return {0, 1, false};
     }
@@ -491,10 +601,10 @@ ScriptReport Console::runScriptText(const std::string& text, const std::string& 
         CommandResult r = execute(line);
         if (!r.ok) {
             ++rep.failed;
-            out << label << ":" << n << ": " << r.error << "\n";
+            out << escapeControls(label + ":" + std::to_string(n) + ": " + r.error) << "\n";
         } else {
             if (r.expectation) ++rep.passed;
-            if (!r.output.empty()) out << r.output << "\n";
+            if (!r.output.empty()) out << escapeControls(r.output) << "\n";
         }
     }
     out << rep.passed << " passed, " << rep.failed << " failed\n";

@@ -16,6 +16,8 @@ class World;
 class SceneObject;
 class Component;
 struct ClassInfo;
+struct FieldInfo;
+struct WorldValueInfo;
 
 struct CommandResult {
     bool ok = true;
@@ -67,6 +69,19 @@ private:
         std::string member; // field or operation name
     };
     bool resolveTarget(const std::string& word, Target& out, std::string& error) const;
+    // What `get`, `set` and `expect` read: a world value ("timescale"), a field (TARGET.FIELD) or a keyed
+    // field with its key (TARGET.flag NAME), named by the words from w[i]; `next` is the word after it.
+    struct Slot {
+        const WorldValueInfo* worldValue = nullptr;
+        Component* component = nullptr;
+        const FieldInfo* field = nullptr;
+        std::string key;
+        std::string label;
+        Value read(World& world) const;
+        std::string write(World& world, const Value& v) const;
+    };
+    bool resolveSlot(const std::vector<std::string>& w, std::size_t i, Slot& out, std::size_t& next,
+                     std::string& error) const;
     CommandResult get(const std::vector<std::string>& w);
     CommandResult set(const std::vector<std::string>& w);
     CommandResult call(const std::vector<std::string>& w);

@@ -5,9 +5,26 @@
 
 namespace hex {
 
+std::string escapeControls(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const unsigned char ch = static_cast<unsigned char>(c);
+        if ((ch < 0x20 && c != '\n' && c != '\t') || ch == 0x7f) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02X", ch);
+            out += code;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 void Log::write(std::string_view line) {
     if (echo_) {
-        std::fwrite(line.data(), 1, line.size(), stdout);
+        const std::string shown = escapeControls(line);
+        std::fwrite(shown.data(), 1, shown.size(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);
     }

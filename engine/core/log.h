@@ -23,4 +23,8 @@ private:
     static constexpr std::size_t kKeep = 20000;
 };
 
+// Text made safe for a terminal: control bytes (escape sequences, carriage returns, ...) shown as \xNN;
+// line breaks and tabs stay. Everything the game prints goes through it.
+std::string escapeControls(std::string_view text);
+
 } // namespace hex

@@ -40,6 +40,11 @@ struct FieldInfo {
     std::function<std::string(Component&, const Value&, ResolveContext&)> set; // "" or an error
     std::function<Value(const Component&)> get;
     std::function<std::size_t(const Component&)> count; // set entries: 0 or 1, or a list's length
+    // A field read and set by a key (an animator's flags by name): the console's `get TARGET.FIELD KEY`
+    // and `set TARGET.FIELD KEY VALUE`. Scene files do not set it; get and set above refuse without a key.
+    std::function<Value(const Component&, const std::string& key)> getKeyed;
+    std::function<std::string(Component&, const std::string& key, const Value&, ResolveContext&)> setKeyed;
+    bool keyed() const { return bool(getKeyed); }
 
     // The scene must set this reference.
     FieldInfo& required() { needed = true; return *this; }
@@ -52,6 +57,15 @@ struct OperationInfo {
     int arity = 0;
     std::string argumentType;
     std::function<std::string(Component&, const Value*, ResolveContext*)> call; // "" or an error
+};
+
+// A value of the world rather than of a component (the time scale, the scene's fog and ambient light):
+// the console reads and sets it by its name alone (`get timescale`, `set fog.enabled true`).
+struct WorldValueInfo {
+    std::string name;
+    std::string typeName;
+    std::function<Value(World&)> get;
+    std::function<std::string(World&, const Value&)> set; // "" or an error
 };
 
 struct ClassInfo {
@@ -76,10 +90,21 @@ public:
     std::vector<const ClassInfo*> all() const;
     const ClassInfo* of(const Component& c) const;
 
+    // World values, registered by the part that owns them: `set` gets the value already read as T and
+    // returns "" or why it is refused.
+    template <class T>
+    bool addWorldValue(std::string name, std::function<T(World&)> get, std::function<std::string(World&, const T&)> set);
+    const WorldValueInfo* findWorldValue(std::string_view name) const;
+    std::vector<const WorldValueInfo*> worldValues() const;
+
 private:
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> classes_;
+    std::map<std::string, WorldValueInfo, std::less<>> worldValues_;
     std::unordered_map<std::type_index, const ClassInfo*> byType_;
 };
+
+// The `enabled` switch every component class has, registered first for each.
+FieldInfo enabledField();
 
 // "hex::BoxCollider" -> "BoxCollider".
 inline const char* unqualifiedName(const char* name) {
@@ -133,6 +158,33 @@ public:
         return info_.fields.back();
     }
 
+    // A value by key, read with `getter(key)` and set with `setter(key, value)`: an animator's flags.
+    template <class R, class B, class SB, class A>
+        requires std::is_base_of_v<B, T> && std::is_base_of_v<SB, T>
+    FieldInfo& keyed(std::string name, R (B::*getter)(const std::string&) const, void (SB::*setter)(const std::string&, A)) {
+        using Codec = FieldCodec<std::remove_cvref_t<R>>;
+        using Arg = std::remove_cvref_t<A>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.typeName = Codec::typeName() + " by name";
+        f.readOnly = true;
+        const std::string usage = "needs a name: TARGET." + f.name + " NAME";
+        f.set = [usage](Component&, const Value&, ResolveContext&) -> std::string { return usage; };
+        f.get = [](const Component&) { return Value(); };
+        f.count = [](const Component&) -> std::size_t { return 0; };
+        f.getKeyed = [getter](const Component& c, const std::string& key) {
+            return Codec::write((static_cast<const T&>(c).*getter)(key));
+        };
+        f.setKeyed = [setter](Component& c, const std::string& key, const Value& v, ResolveContext& ctx) -> std::string {
+            Arg a{};
+            std::string err = FieldCodec<Arg>::read(v, a, ctx);
+            if (err.empty()) (static_cast<T&>(c).*setter)(key, a);
+            return err;
+        };
+        info_.fields.push_back(std::move(f));
+        return info_.fields.back();
+    }
+
     template <class R, class B>
         requires std::is_base_of_v<B, T>
     void op(std::string name, R (B::*fn)()) {
@@ -174,10 +226,28 @@ template <class T> bool Registry::add(const char* name) {
     info->behaviour = std::is_base_of_v<Behaviour, T>;
     info->create = [] { return std::unique_ptr<Component>(new T()); };
     info->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    info->fields.push_back(enabledField());
     ClassBuilder<T> b(*info);
     Describe<T>::fields(b);
     byType_[std::type_index(typeid(T))] = info.get();
     classes_[name] = std::move(info);
+    return true;
+}
+
+template <class T>
+bool Registry::addWorldValue(std::string name, std::function<T(World&)> get, std::function<std::string(World&, const T&)> set) {
+    WorldValueInfo v;
+    v.name = name;
+    v.typeName = FieldCodec<T>::typeName();
+    v.get = [get](World& w) { return FieldCodec<T>::write(get(w)); };
+    v.set = [set](World& w, const Value& value) -> std::string {
+        T x{};
+        ResolveContext ctx;
+        ctx.world = &w;
+        std::string err = FieldCodec<T>::read(value, x, ctx);
+        return err.empty() ? set(w, x) : err;
+    };
+    worldValues_[std::move(name)] = std::move(v);
     return true;
 }
 

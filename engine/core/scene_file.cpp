@@ -1,6 +1,8 @@
 #include "engine/core/scene_file.h"
 
 #include <algorithm>
+#include <limits>
+#include <tuple>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -14,21 +16,42 @@ using json = nlohmann::json;
 
 // ---------------------------------------------------------------- values
 
-Value jsonToValue(const json& j) {
+Value jsonToValue(const json& j, std::string& error) {
     switch (j.type()) {
     case json::value_t::null: return Value();
     case json::value_t::boolean: return Value(j.get<bool>());
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned: return Value(std::int64_t(j.get<long long>()));
+    case json::value_t::number_integer: return Value(std::int64_t(j.get<std::int64_t>()));
+    case json::value_t::number_unsigned: {
+        const std::uint64_t u = j.get<std::uint64_t>();
+        if (u > std::uint64_t(std::numeric_limits<std::int64_t>::max())) {
+            if (error.empty()) error = std::to_string(u) + " does not fit in a whole number";
+            return Value();
+        }
+        return Value(std::int64_t(u));
+    }
     case json::value_t::number_float: return Value(j.get<double>());
     case json::value_t::string: return Value(j.get<std::string>());
     case json::value_t::array: {
         ValueList l;
-        for (const auto& e : j) l.push_back(jsonToValue(e));
+        for (const auto& e : j) l.push_back(jsonToValue(e, error));
         return Value(std::move(l));
     }
     default: return Value(j.dump());
     }
+}
+
+// ---------------------------------------------------------------- settings
+
+namespace {
+std::vector<SettingsCheck>& settingsChecks() {
+    static std::vector<SettingsCheck> checks;
+    return checks;
+}
+} // namespace
+
+bool addSettingsCheck(SettingsCheck check) {
+    settingsChecks().push_back(check);
+    return true;
 }
 
 // ---------------------------------------------------------------- layers
@@ -49,6 +72,16 @@ void LayerNames::load(const std::filesystem::path& file) {
         for (const auto& n : j.at("layers")) names.push_back(n.get<std::string>());
         if (names.size() > 32) names.resize(32);
         if (names.size() >= 3) names_ = std::move(names);
+        // Pairs of layer names whose colliders never touch; unknown names are skipped.
+        ignored_.fill(0);
+        if (auto pairs = j.find("ignoreCollisions"); pairs != j.end() && pairs->is_array())
+            for (const auto& p : *pairs) {
+                if (!p.is_array() || p.size() != 2 || !p[0].is_string() || !p[1].is_string()) continue;
+                const int a = find(p[0].get<std::string>()), b = find(p[1].get<std::string>());
+                if (a < 0 || b < 0) continue;
+                ignored_[std::size_t(a)] |= 1u << b;
+                ignored_[std::size_t(b)] |= 1u << a;
+            }
     } catch (const std::exception&) {
         // A broken project file keeps the built-in names.
     }
@@ -89,13 +122,13 @@ std::string lineColumn(const std::string& text, std::size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
 
-bool readVec3(const json& j, Vec3& out) {
-    if (!j.is_array() || j.size() != 3) return false;
-    for (int i = 0; i < 3; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
-    return true;
+// [x, y, z] through the same number check as every field; "" or why not.
+std::string readVec3(const json& j, Vec3& out) {
+    std::string err;
+    const Value v = jsonToValue(j, err);
+    if (!err.empty()) return err;
+    ResolveContext none;
+    return FieldCodec<Vec3>::read(v, out, none);
 }
 
 const std::set<std::string> kObjectKeys = {"name", "tag", "layer", "active", "position", "rotation", "scale",
@@ -127,6 +160,10 @@ bool SceneParser::parseText(const std::string& text, const std::string& fileLabe
     } catch (const json::parse_error& e) {
         error("", "not valid JSON at " + lineColumn(text, e.byte) + " (" + e.what() + ")");
         return false;
+    } catch (const json::exception& e) {
+        // A number too large for a double, and whatever else the reader cannot hold.
+        error("", std::string("cannot be read as JSON (") + e.what() + ")");
+        return false;
     }
     if (!j.is_object()) {
         error("", "a scene file is a JSON object with \"objects\"");
@@ -138,8 +175,13 @@ bool SceneParser::parseText(const std::string& text, const std::string& fileLabe
             error("", "unknown key \"" + it.key() + "\" (expected scene, settings, templates, objects)");
     if (j.contains("scene") && j["scene"].is_string()) doc.name = j["scene"].get<std::string>();
     if (j.contains("settings")) {
-        if (j["settings"].is_object()) doc.settings = j["settings"];
-        else error("", "\"settings\" must be an object");
+        if (j["settings"].is_object()) {
+            doc.settings = j["settings"];
+            for (SettingsCheck check : settingsChecks())
+                for (const std::string& message : check(doc.settings)) error("settings", message);
+        } else {
+            error("", "\"settings\" must be an object");
+        }
     }
     if (j.contains("templates")) {
         if (!j["templates"].is_object()) {
@@ -269,8 +311,8 @@ bool SceneParser::applyOverrides(const json& j, const std::string& path, ObjectB
             const int n = LayerNames::instance().find(l.get<std::string>());
             if (n < 0) error(path, "unknown layer \"" + l.get<std::string>() + "\" (see assets/layers.json)");
             else bp.layer = n;
-        } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
-            bp.layer = l.get<int>();
+        } else if (l.is_number_unsigned() && l.get<std::uint64_t>() < 32) {
+            bp.layer = int(l.get<std::uint64_t>());
         } else {
             error(path, "\"layer\" must be a layer name");
         }
@@ -279,10 +321,12 @@ bool SceneParser::applyOverrides(const json& j, const std::string& path, ObjectB
         if (j["active"].is_boolean()) bp.active = j["active"].get<bool>();
         else error(path, "\"active\" must be true or false");
     }
-    if (j.contains("position") && !readVec3(j["position"], bp.position)) error(path, "\"position\" must be [x, y, z]");
-    if (j.contains("rotation") && !readVec3(j["rotation"], bp.euler))
-        error(path, "\"rotation\" must be Euler angles [x, y, z] in degrees");
-    if (j.contains("scale") && !readVec3(j["scale"], bp.scale)) error(path, "\"scale\" must be [x, y, z]");
+    for (auto [key, target, what] : {std::tuple{"position", &bp.position, "[x, y, z]"},
+                                     std::tuple{"rotation", &bp.euler, "Euler angles [x, y, z] in degrees"},
+                                     std::tuple{"scale", &bp.scale, "[x, y, z]"}})
+        if (j.contains(key))
+            if (const std::string why = readVec3(j[key], *target); !why.empty())
+                error(path, "\"" + std::string(key) + "\" must be " + what + " (" + why + ")");
     if (j.contains("components")) parseComponents(j["components"], path, bp, true);
     if (j.contains("children")) {
         if (!j["children"].is_array()) {
@@ -359,15 +403,20 @@ bool SceneParser::parseComponents(const json& j, const std::string& path, Object
         }
         for (auto it = c.begin(); it != c.end(); ++it) {
             if (it.key() == "class") continue;
-            if (it.key() != "enabled" && !info->field(it.key())) {
+            if (!info->field(it.key())) {
                 error(path, cls + ": unknown field \"" + it.key() + "\"");
                 continue;
             }
-            if (it.key() != "enabled" && info->field(it.key())->readOnly) {
+            if (info->field(it.key())->readOnly) {
                 error(path, cls + ": the field \"" + it.key() + "\" is read only");
                 continue;
             }
-            Value v = jsonToValue(it.value());
+            std::string why;
+            Value v = jsonToValue(it.value(), why);
+            if (!why.empty()) {
+                error(path, cls + "." + it.key() + ": " + why);
+                continue;
+            }
             auto f = std::find_if(target->fields.begin(), target->fields.end(),
                                   [&](const auto& p) { return p.first == it.key(); });
             if (f != target->fields.end()) f->second = std::move(v);
@@ -451,6 +500,32 @@ std::vector<const ClassInfo*> Registry::all() const {
 const ClassInfo* Registry::of(const Component& c) const {
     auto it = byType_.find(std::type_index(typeid(c)));
     return it == byType_.end() ? nullptr : it->second;
+}
+
+const WorldValueInfo* Registry::findWorldValue(std::string_view name) const {
+    auto it = worldValues_.find(name);
+    return it == worldValues_.end() ? nullptr : &it->second;
+}
+
+std::vector<const WorldValueInfo*> Registry::worldValues() const {
+    std::vector<const WorldValueInfo*> r;
+    for (const auto& [n, v] : worldValues_) r.push_back(&v);
+    return r;
+}
+
+FieldInfo enabledField() {
+    FieldInfo f;
+    f.name = "enabled";
+    f.typeName = FieldCodec<bool>::typeName();
+    f.set = [](Component& c, const Value& v, ResolveContext& ctx) -> std::string {
+        bool on = true;
+        std::string err = FieldCodec<bool>::read(v, on, ctx);
+        if (err.empty()) c.setEnabled(on);
+        return err;
+    };
+    f.get = [](const Component& c) { return Value(c.enabled()); };
+    f.count = [](const Component&) -> std::size_t { return 1; };
+    return f;
 }
 
 const FieldInfo* ClassInfo::field(std::string_view n) const {
@@ -541,12 +616,6 @@ std::vector<std::string> World::instantiate(const std::vector<const ObjectBluepr
         };
         const ClassInfo& info = *p.blueprint->info;
         for (const auto& [fname, value] : p.blueprint->fields) {
-            if (fname == "enabled") {
-                if (value.isBool()) p.component->enabled_ = value.asBool();
-                else errors.push_back(p.object->sourceFile + ": " + p.object->path() + ": " + info.name +
-                                      ".enabled: expected true or false");
-                continue;
-            }
             const FieldInfo* f = info.field(fname);
             std::string err = f->set(*p.component, value, ctx);
             if (!err.empty())

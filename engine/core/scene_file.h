@@ -1,6 +1,8 @@
 #pragma once
 // Scene files: JSON documents under assets/scenes/ that describe objects, their components and field
 // values, and templates (repeated objects written once, used with overrides). See docs/scene-format.md.
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -81,10 +83,17 @@ public:
     int find(const std::string& name) const; // -1 when unknown
     const std::string& name(int layer) const;
     int count() const { return int(names_.size()); }
+    // Whether solid colliders of two layers touch: false for the pairs of the file's "ignoreCollisions"
+    // list (bodies pass through each other, the character mover is not blocked). Rays and trigger zones
+    // are not affected.
+    bool collide(int a, int b) const {
+        return a < 0 || a >= 32 || b < 0 || b >= 32 || !((ignored_[std::size_t(a)] >> b) & 1u);
+    }
 
 private:
     LayerNames();
     std::vector<std::string> names_;
+    std::array<std::uint32_t, 32> ignored_{}; // bit b of entry a: layers a and b never touch
 };
 
 // Parses a scene or template file. Errors name the file, the object path, the component and the field.
@@ -113,7 +122,14 @@ private:
     std::set<std::string> reading_;                                  // to catch a template that uses itself
 };
 
-// JSON to Value: numbers, booleans, strings, arrays; objects {"ref": ...} are not used.
-Value jsonToValue(const nlohmann::json& j);
+// Checks of the scene file's "settings": each engine part that reads keys there registers how it reads
+// them, so that a malformed entry refuses the file at load, named with the file and the key, like a bad
+// field. A check returns its messages ("\"ambient\": expected a colour ..."); none when all is well.
+using SettingsCheck = std::vector<std::string> (*)(const nlohmann::json& settings);
+bool addSettingsCheck(SettingsCheck check);
+
+// JSON to Value: numbers, booleans, strings, arrays; objects {"ref": ...} are not used. A whole number
+// past 64 bits leaves the reason in `error` (the first one, when there are several).
+Value jsonToValue(const nlohmann::json& j, std::string& error);
 
 } // namespace hex

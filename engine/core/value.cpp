@@ -1,6 +1,8 @@
 #include "engine/core/value.h"
 
+#include <cerrno>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -60,32 +62,51 @@ std::string Value::toString() const {
     return s + "]";
 }
 
-static bool parseNumber(const std::string& t, Value& out) {
-    if (t.empty()) return false;
+NumberText readNumberText(const std::string& t, Value& out, std::string& why) {
+    if (t.empty()) return NumberText::None;
     char* end = nullptr;
-    const bool looksInt = t.find_first_of(".eE") == std::string::npos;
-    if (looksInt) {
-        long long v = std::strtoll(t.c_str(), &end, 10);
-        if (end && *end == '\0') {
-            out = Value(std::int64_t(v));
-            return true;
-        }
+    errno = 0;
+    const double d = std::strtod(t.c_str(), &end);
+    const bool overflow = errno == ERANGE && std::isinf(d);
+    if (end == t.c_str() || *end != '\0') return NumberText::None;
+    if (overflow) {
+        why = t + " is too large for a number";
+        return NumberText::Unusable;
     }
-    double d = std::strtod(t.c_str(), &end);
-    if (end && *end == '\0' && end != t.c_str()) {
-        out = Value(d);
+    if (!std::isfinite(d)) {
+        why = t + " is not a finite number (quote it for text: \"" + t + "\")";
+        return NumberText::Unusable;
+    }
+    // Written as a whole number (digits with an optional sign): read exactly, as a whole number.
+    const std::size_t digits = t[0] == '-' || t[0] == '+' ? 1 : 0;
+    if (digits < t.size() && t.find_first_not_of("0123456789", digits) == std::string::npos) {
+        errno = 0;
+        const long long v = std::strtoll(t.c_str(), &end, 10);
+        if (errno == ERANGE) {
+            why = t + " does not fit in a whole number (" + std::to_string(std::numeric_limits<std::int64_t>::min()) +
+                  " to " + std::to_string(std::numeric_limits<std::int64_t>::max()) + ")";
+            return NumberText::Unusable;
+        }
+        out = Value(std::int64_t(v));
+        return NumberText::Number;
+    }
+    out = Value(d);
+    return NumberText::Number;
+}
+
+bool parseFiniteNumber(const std::string& text, double& out, std::string* why) {
+    Value v;
+    std::string reason;
+    const NumberText kind = readNumberText(text, v, reason);
+    if (kind == NumberText::Number) {
+        out = v.asNumber();
         return true;
     }
+    if (why) *why = kind == NumberText::Unusable ? reason : "\"" + text + "\" is not a number";
     return false;
 }
 
-bool parseFiniteNumber(const std::string& text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return end && *end == '\0' && end != text.c_str() && std::isfinite(out);
-}
-
-Value parseValueText(const std::string& textIn) {
+Value parseValueText(const std::string& textIn, std::string* error) {
     std::string text = textIn;
     auto trim = [](std::string s) {
         const auto b = s.find_first_not_of(" \t");
@@ -98,7 +119,14 @@ Value parseValueText(const std::string& textIn) {
     if (text == "none" || text == "null") return Value();
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return Value(text.substr(1, text.size() - 2));
     Value n;
-    if (parseNumber(text, n)) return n;
+    std::string why;
+    switch (readNumberText(text, n, why)) {
+    case NumberText::Number: return n;
+    case NumberText::Unusable:
+        if (error) *error = why;
+        return Value();
+    case NumberText::None: break;
+    }
     // A list of numbers: "1 2 3", "(1, 2, 3)" or "[1,2,3]".
     std::string inner = text;
     if (inner.size() >= 2 && ((inner.front() == '(' && inner.back() == ')') || (inner.front() == '[' && inner.back() == ']')))
@@ -109,15 +137,22 @@ Value parseValueText(const std::string& textIn) {
     ValueList list;
     std::string word;
     bool allNumbers = true;
+    std::string listError;
     while (in >> word) {
         Value v;
-        if (!parseNumber(word, v)) {
+        const NumberText kind = readNumberText(word, v, why);
+        if (kind == NumberText::None) {
             allNumbers = false;
             break;
         }
+        if (kind == NumberText::Unusable && listError.empty()) listError = why;
         list.push_back(v);
     }
-    if (allNumbers && list.size() >= 2) return Value(list);
+    if (allNumbers && list.size() >= 2) {
+        if (listError.empty()) return Value(list);
+        if (error) *error = listError;
+        return Value();
+    }
     return Value(text);
 }
 

@@ -57,11 +57,19 @@ private:
     Storage v_;
 };
 
-// Parses a console word or phrase into a value: true/false, numbers, lists "1 2 3" or "(1, 2, 3)",
-// quoted strings, "none"; anything else is a plain string.
-Value parseValueText(const std::string& text);
+// The one reader of numbers written as text (the console, the command line): a whole number (digits with
+// an optional sign) becomes an exact 64-bit integer, anything else strtod reads in full a double. Text
+// that reads as a number but cannot be used -- not finite ("nan", "inf"), too large for a double
+// ("1e400"), a whole number past 64 bits -- is Unusable, with the reason in `why`. None: not a number.
+enum class NumberText { None, Number, Unusable };
+NumberText readNumberText(const std::string& text, Value& out, std::string& why);
 
-// A finite number written out in full ("nan", "inf" and trailing words are not numbers a command can use).
-bool parseFiniteNumber(const std::string& text, double& out);
+// Parses a console word or phrase into a value: true/false, numbers, lists "1 2 3" or "(1, 2, 3)",
+// quoted strings, "none"; anything else is a plain string. A number that cannot be used gives none and
+// the reason in `error`.
+Value parseValueText(const std::string& text, std::string* error = nullptr);
+
+// A usable number written out in full; otherwise false, with the reason in `why` when given.
+bool parseFiniteNumber(const std::string& text, double& out, std::string* why = nullptr);
 
 } // namespace hex

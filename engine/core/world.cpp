@@ -8,6 +8,18 @@
 
 namespace hex {
 
+namespace {
+// The console's `get timescale`, `set timescale S` and `expect timescale`.
+[[maybe_unused]] const bool timeScaleValue = Registry::instance().addWorldValue<float>(
+    "timescale", [](World& w) { return w.timeScale(); },
+    [](World& w, const float& s) -> std::string {
+        if (s < 0) return "the time scale is 0 (paused) or more";
+        w.setTimeScale(s);
+        return {};
+    });
+} // namespace
+
+
 // ---------------------------------------------------------------- sequences: glue to the scheduler
 
 struct SequenceAccess {

@@ -8,6 +8,16 @@ HEX_DESCRIBE(hex::NavigationStatic) { c.field("include", &hex::NavigationStatic:
 
 namespace hex {
 
+namespace {
+// A scene file whose "navigation" settings cannot be read is refused at load.
+[[maybe_unused]] const bool settingsChecked = addSettingsCheck([](const nlohmann::json& s) {
+    auto section = s.find("navigation");
+    if (section == s.end()) return std::vector<std::string>{};
+    NavMeshSettings scratch;
+    return scratch.read(*section);
+});
+} // namespace
+
 Navigation::Navigation(World& world) : world_(world) {}
 
 Navigation::~Navigation() {

@@ -71,9 +71,11 @@ bool CharacterController::standsOn(const Surface& ground, const Vec3& capsuleCen
     return top && top->collider != this && walkable(top->normal);
 }
 
-// Its own object and everything carried under it never block the mover; nor do trigger zones.
+// Its own object and everything carried under it never block the mover; nor do trigger zones, nor
+// colliders of a layer that the project keeps apart from the mover's.
 bool CharacterController::blocks(const Collider& other) const {
-    return &other != this && other.inPhysics() && !other.isTrigger && !isWithin(&other.object(), object());
+    return &other != this && other.inPhysics() && !other.isTrigger && !isWithin(&other.object(), object()) &&
+           LayerNames::instance().collide(layer(), other.layer());
 }
 
 CharacterController::Sweep CharacterController::sweep(const Vec3& from, const Vec3& to) const {

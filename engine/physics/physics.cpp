@@ -22,14 +22,15 @@ Collider* colliderOf(const btCollisionObject* o) {
 }
 
 // Colliders of one object never touch each other (a body and the trigger beside it, the mover and
-// the things it carries).
+// the things it carries), nor do colliders of two layers that the project keeps apart.
 struct SameObjectFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
         if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
             return false;
         const Collider* ca = colliderOf(static_cast<const btCollisionObject*>(a->m_clientObject));
         const Collider* cb = colliderOf(static_cast<const btCollisionObject*>(b->m_clientObject));
-        return !(ca && cb && &ca->object() == &cb->object());
+        if (!ca || !cb) return true;
+        return &ca->object() != &cb->object() && LayerNames::instance().collide(ca->layer(), cb->layer());
     }
 };
 

@@ -42,47 +42,63 @@ void RenderScene::frameEnd() {
     for (ParticleSystem* p : particleSystems.live()) p->simulate(dt);
 }
 
-namespace {
-
-bool readColor(const nlohmann::json& j, Color& out) {
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
-    for (const auto& x : j)
-        if (!x.is_number()) return false;
-    out = Color{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
-    return true;
-}
-
-} // namespace
-
-void RenderScene::sceneBuilt(Scene& scene) {
-    settings = RenderSettings{};
-    const nlohmann::json& s = scene.settings;
-    auto complain = [&](const std::string& what) {
-        world_.log().write("scene \"" + scene.name() + "\": settings: " + what);
+std::vector<std::string> readRenderSettings(const nlohmann::json& s, RenderSettings& out) {
+    std::vector<std::string> messages;
+    ResolveContext none;
+    // One entry through the field codecs, so its numbers are checked like every field's.
+    auto read = [&](const nlohmann::json& j, auto& target, const std::string& where) {
+        std::string err;
+        const Value v = jsonToValue(j, err);
+        if (err.empty()) err = FieldCodec<std::remove_reference_t<decltype(target)>>::read(v, target, none);
+        if (!err.empty()) messages.push_back(where + ": " + err);
     };
-    if (s.contains("ambient") && !readColor(s["ambient"], settings.ambient))
-        complain("\"ambient\" must be a colour [r, g, b]");
-    if (!s.contains("fog")) return;
+    if (s.contains("ambient")) read(s["ambient"], out.ambient, "\"ambient\"");
+    if (!s.contains("fog")) return messages;
     const nlohmann::json& fog = s["fog"];
     if (!fog.is_object()) {
-        complain("\"fog\" must be an object with enabled, color, start, end");
-        return;
+        messages.push_back("\"fog\" must be an object with enabled, color, start, end");
+        return messages;
     }
     for (auto it = fog.begin(); it != fog.end(); ++it) {
         const std::string& key = it.key();
-        const nlohmann::json& v = it.value();
-        if (key == "enabled") {
-            if (v.is_boolean()) settings.fogEnabled = v.get<bool>();
-            else complain("fog: \"enabled\" must be true or false");
-        } else if (key == "color") {
-            if (!readColor(v, settings.fogColor)) complain("fog: \"color\" must be a colour [r, g, b]");
-        } else if (key == "start" || key == "end") {
-            if (!v.is_number()) complain("fog: \"" + key + "\" must be a number");
-            else (key == "start" ? settings.fogStart : settings.fogEnd) = v.get<float>();
-        } else if (key != "comment") {
-            complain("fog: unknown key \"" + key + "\" (expected enabled, color, start, end)");
-        }
+        const std::string where = "\"fog\": field \"" + key + "\"";
+        if (key == "enabled") read(it.value(), out.fogEnabled, where);
+        else if (key == "color") read(it.value(), out.fogColor, where);
+        else if (key == "start") read(it.value(), out.fogStart, where);
+        else if (key == "end") read(it.value(), out.fogEnd, where);
+        else if (key != "comment")
+            messages.push_back("\"fog\": unknown field \"" + key + "\" (expected enabled, color, start, end)");
     }
+    return messages;
+}
+
+namespace {
+// The console reads and changes the running scene's light and fog by the names of the file's keys.
+template <class T> bool renderValue(const char* name, T RenderSettings::*member) {
+    return Registry::instance().addWorldValue<T>(
+        name, [member](World& w) { return RenderSettings::of(w).*member; },
+        [member](World& w, const T& v) -> std::string {
+            RenderSettings::of(w).*member = v;
+            return {};
+        });
+}
+[[maybe_unused]] const bool renderValues = renderValue("ambient", &RenderSettings::ambient) &&
+                                           renderValue("fog.enabled", &RenderSettings::fogEnabled) &&
+                                           renderValue("fog.color", &RenderSettings::fogColor) &&
+                                           renderValue("fog.start", &RenderSettings::fogStart) &&
+                                           renderValue("fog.end", &RenderSettings::fogEnd);
+
+// A scene file whose ambient or fog cannot be read is refused at load.
+[[maybe_unused]] const bool settingsChecked = addSettingsCheck([](const nlohmann::json& s) {
+    RenderSettings scratch;
+    return readRenderSettings(s, scratch);
+});
+} // namespace
+
+void RenderScene::sceneBuilt(Scene& scene) {
+    // The loader refused files with malformed entries: what is left reads cleanly.
+    settings = RenderSettings{};
+    readRenderSettings(scene.settings, settings);
 }
 
 } // namespace hex

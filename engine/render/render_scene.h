@@ -2,6 +2,7 @@
 // What there is to draw: the cameras, renderers, lights and particle systems that take part (object
 // active in the hierarchy, component enabled), and the scene-wide settings (ambient light, fog).
 // Works without any window: headless runs and tests use the same lists and settings.
+#include <string>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -26,6 +27,9 @@ struct RenderSettings {
 
     static RenderSettings& of(World& world);
 };
+
+// Reads "ambient" and "fog" of a scene's settings into `out`; returns what is malformed (and left as it was).
+std::vector<std::string> readRenderSettings(const nlohmann::json& settings, RenderSettings& out);
 
 // Components that take part, kept through safe handles in the order they were switched on.
 template <class T> class ParticipantList {
@@ -68,7 +72,7 @@ public:
     // Particles move on the frame's scaled time, window or not.
     void frameEnd() override;
     // Each scene brings its own ambient and fog: the defaults, then "ambient" and "fog" of its settings.
-    // Malformed entries are logged (naming the scene and the key) and skipped.
+    // A scene file with malformed entries is refused at load, naming the file and the key.
     void sceneBuilt(Scene& scene) override;
 
 private:

@@ -5,7 +5,6 @@
 #include <map>
 #include <unordered_map>
 
-#include <stb_image_write.h>
 
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
@@ -438,7 +437,7 @@ void Renderer::frameEnd() {
     window_->makeCurrent();
     draw();
     if (!pendingShot_.empty()) {
-        const std::string error = writePng(readPixels(), pendingShot_);
+        const std::string error = writeImage(readPixels(), pendingShot_);
         world_.log().write(error.empty() ? "screenshot written: " + pendingShot_.string() : error);
         pendingShot_.clear();
     }
@@ -455,7 +454,7 @@ ImageData Renderer::capture() {
 
 std::string Renderer::screenshot(const std::filesystem::path& file) {
     if (!window_) return "no window to take a screenshot of (headless run)";
-    return writePng(capture(), file);
+    return writeImage(capture(), file);
 }
 
 ImageData Renderer::readPixels() const {
@@ -469,16 +468,6 @@ ImageData Renderer::readPixels() const {
     glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255; // a picture has no holes
     return image;
-}
-
-std::string writePng(const ImageData& image, const std::filesystem::path& file) {
-    if (image.width <= 0 || image.height <= 0) return "screenshot: the picture is empty";
-    // PNG rows go from the top down.
-    const int stride = image.width * 4;
-    const unsigned char* lastRow = image.rgba.data() + std::size_t(stride) * std::size_t(image.height - 1);
-    if (!stbi_write_png(file.string().c_str(), image.width, image.height, 4, lastRow, -stride))
-        return "screenshot: cannot write " + file.string();
-    return {};
 }
 
 void Renderer::draw() {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/render/image_file.h"
 #include "engine/ui/draw_list.h"
 
 namespace hex {
@@ -35,7 +36,7 @@ public:
     // Called after the overlay, before the picture is shown (Dear ImGui draws here).
     void setToolsHook(std::function<void()> hook) { tools_ = std::move(hook); }
 
-    // Draws the current scene now and writes it to a PNG file; returns "" or what went wrong.
+    // Draws the current scene now and writes it to a picture file (PNG, JPEG or BMP by its extension); returns "" or what went wrong.
     std::string screenshot(const std::filesystem::path& file);
     // The 3D scene can be drawn at a fraction of the window's size and stretched to it (0.25 .. 1); the
     // interface stays sharp. The app lowers it where the picture is drawn in software.
@@ -46,7 +47,7 @@ public:
     bool softwareRendering() const {
         return rendererName_.find("llvmpipe") != std::string::npos || rendererName_.find("softpipe") != std::string::npos;
     }
-    // Writes the next drawn frame to a PNG file and logs the outcome ("screenshot written: FILE").
+    // Writes the next drawn frame to a picture file (PNG, JPEG or BMP by its extension) and logs the outcome ("screenshot written: FILE").
     void requestScreenshot(const std::filesystem::path& file) { pendingShot_ = file; }
     // Draws the current scene now and returns its pixels (RGBA, rows from the bottom up).
     ImageData capture();
@@ -68,8 +69,5 @@ private:
     float renderScale_ = 1;
     std::string rendererName_;
 };
-
-// Writes RGBA pixels (rows from the bottom up) to a PNG file; returns "" or what went wrong.
-std::string writePng(const ImageData& image, const std::filesystem::path& file);
 
 } // namespace hex

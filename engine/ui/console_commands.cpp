@@ -95,6 +95,16 @@ void addInputCommands(Console& console, World& world) {
         world.advanceFrames(1);
         return CommandResult{};
     });
+    console.addCommand("rect", "rect OBJ", [&console, &world](const std::vector<std::string>& w) {
+        if (w.size() != 1) return CommandResult::failure("usage: rect OBJ");
+        SceneObject* o = console.findObject(w[0]);
+        if (!o) return CommandResult::failure("no object " + w[0]);
+        // Where the interface put it in the latest frame: X Y W H, pixels from the bottom-left corner.
+        const Rect r = world.system<Ui>().screenRect(*o);
+        CommandResult result;
+        result.output = Value(Vec4(r.x, r.y, r.w, r.h)).toString();
+        return result;
+    });
     console.addCommand("screen", "screen W H", [&world](const std::vector<std::string>& w) {
         float x, y;
         if (w.size() != 2 || !num(w, 0, x) || !num(w, 1, y) || x < 1 || y < 1) return CommandResult::failure("usage: screen W H");

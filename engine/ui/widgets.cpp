@@ -273,6 +273,7 @@ void Button::call(const Ref<Component>& to, const std::string& op) {
 // ---------------------------------------------------------------- slider
 
 void Slider::setValue(float v) {
+    if (!std::isfinite(v)) return; // a value past any range keeps the one it has
     const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
     if (wholeNumbers) v = std::round(v);
     value = std::clamp(v, lo, hi);

@@ -21,7 +21,7 @@ std::string readFile(const fs::path& p) {
     return ss.str();
 }
 
-TEST(BadInput, BrokenCopiesOfTheHouseAreRefusedWithAMessage) {
+TEST(BadInput, BrokenHouseCopiesAreRefused) {
     const std::string house = readFile(fs::path(HEX_ASSET_DIR) / "scenes" / "Game.json");
     ASSERT_GT(house.size(), 1000u);
     const fs::path file = fs::temp_directory_path() / "hex-broken-house.json";

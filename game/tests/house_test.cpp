@@ -79,7 +79,7 @@ TEST_F(HouseTest, WitchStartStandsOnHerMesh) {
     EXPECT_NEAR(marker.z, kWitchStart.z, 1e-3);
 }
 
-TEST_F(HouseTest, WitchReachesEveryPatrolPointHidingFrontAndTheWakeUpPoint) {
+TEST_F(HouseTest, WitchReachesEveryPoint) {
     std::vector<std::string> goals{"Points/PointPostion"};
     for (const char* group : {"Points/Patrol", "Points/Hiding fronts"})
         for (auto& c : object(group).children()) goals.push_back(std::string(group) + "/" + c->name);
@@ -98,7 +98,7 @@ TEST_F(HouseTest, WitchIsKeptOutOfThePlayersRefuges) {
     for (const auto& [name, p] : refuges) EXPECT_FALSE(reachable(p)) << name;
 }
 
-TEST_F(HouseTest, EveryUsableTagOfThePlanStandsOnceOnASolidCollider) {
+TEST_F(HouseTest, UsableTagsStandOnColliders) {
     const std::vector<std::string> tags{
         // room doors, cabinet and wardrobe leaves
         "PorteToilette", "PorteCuisine", "BebKzenaBizzart", " DoorGarge", "PorteElectrice", "PorteBitNoum", "Porte1",
@@ -148,7 +148,7 @@ TEST_F(HouseTest, FloorsCarryTheirFootstepTags) {
     }
 }
 
-TEST_F(HouseTest, LookAtProbePassesGlassZonesAndTrimButStopsOnTheTripWire) {
+TEST_F(HouseTest, ProbePassesGlassStopsAtWire) {
     // Standing before the trip-wire alcove, crouched eye height, looking at the bar.
     auto wire = Physics::of(*world).raycast({-9.3f, -2.576f, -45.05f}, {1, 0, 0}, 1.7f, LayerMask::allBut({"IngoreDetect"}));
     ASSERT_TRUE(wire);
@@ -157,6 +157,19 @@ TEST_F(HouseTest, LookAtProbePassesGlassZonesAndTrimButStopsOnTheTripWire) {
     auto inside = Physics::of(*world).raycast({-22.05f, 0.924f, -48.4f}, {0, 0, -1}, 1.7f, LayerMask::allBut({"IngoreDetect"}));
     ASSERT_TRUE(inside);
     EXPECT_NE(inside->object->name, "DoorCachette1 zone");
+}
+
+TEST_F(HouseTest, TheFlagsAndTheKeySetDrawComeFirstInTheStartUpOrder) {
+    // Creation and first-frame calls run in scene order (the flags object, kept across loads, first):
+    // nothing draws a random number before the key sets are drawn, so a seed fixes them.
+    std::vector<std::string> order;
+    world->forEachObject([&](SceneObject& o) {
+        for (Behaviour* b : o.getAll<Behaviour>()) order.push_back(b->className());
+        return false;
+    }, true);
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(order[0], "scriptJustPouDEuBool");
+    EXPECT_EQ(order[1], "LesclesRandom");
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ protected:
     World world{WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false}};
 };
 
-TEST_F(HouseInterface, LoadsCleanlyWithThePlayersFixedPaths) {
+TEST_F(HouseInterface, LoadsWithFixedPaths) {
     EXPECT_TRUE(world.loadWarnings().empty()) << joined(world.loadWarnings());
 
     auto* boss = at("").getByClassName("InputBoss");
@@ -173,7 +173,7 @@ TEST_F(HouseInterface, ElementsAreStoredAsTheGameExpects) {
     EXPECT_FALSE(at("Blood").activeSelf());
 }
 
-TEST_F(HouseInterface, ThumbControlsAreLargeOnScreenAndApart) {
+TEST_F(HouseInterface, ThumbControlsAreLargeAndApart) {
     // Everything that can be on screen at once during play (one hold button stands for the four, which
     // share a spot because only one place's zone holds the player at a time).
     const std::vector<std::string> controls = {"Joystick", "Days", "Sensitivity", "Special", "Drop",
@@ -245,7 +245,7 @@ protected:
     World world{WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false}};
 };
 
-TEST_F(Templates, EveryItemLiesInTheHouseSitsInTheHandAndIsThrownAsANamedCopy) {
+TEST_F(Templates, ItemsLieHoldAndThrow) {
     const int ignored = LayerNames::instance().find("IngoreDetect");
     for (const Item& item : kItems) {
         SCOPED_TRACE(item.model);
@@ -279,7 +279,7 @@ TEST_F(Templates, EveryItemLiesInTheHouseSitsInTheHandAndIsThrownAsANamedCopy) {
     }
 }
 
-TEST_F(Templates, TheWitchIsATallFigureWithAHeadAndADoorRayAhead) {
+TEST_F(Templates, WitchIsATallFigure) {
     SceneObject* witch = spawn("Witch");
     ASSERT_NE(witch, nullptr);
     auto* capsule = witch->get<CapsuleCollider>();

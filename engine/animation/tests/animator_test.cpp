@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/animator.h"
+#include "engine/core/console.h"
 
 namespace hex {
 namespace {
@@ -23,7 +24,7 @@ struct AnimatorTest : ::testing::Test {
     }
 };
 
-TEST_F(AnimatorTest, TheFlagPlaysThePoseAndLoweringItPlaysBackToRest) {
+TEST_F(AnimatorTest, FlagPlaysPoseAndBack) {
     EXPECT_EQ(drawer.transform().localPosition(), Vec3(1, 0, 0));
     anim.SetBool("OpenTeroireCercle1", true);
     w.advanceSeconds(0.25);
@@ -52,6 +53,18 @@ TEST_F(AnimatorTest, PlaybackSpeedAndPauseAndUnknownNames) {
     for (const auto& l : w.log().lines()) lines += l == "Animator on Drawer: no parameter \"TeroireColoireThereOnn\"";
     EXPECT_EQ(lines, 1);
     EXPECT_TRUE(anim.GetBool("TeroireColoireThereOnn")) << "still set, as the caller asked";
+}
+
+TEST_F(AnimatorTest, ConsoleReadsFlagsByName) {
+    Console console(w);
+    EXPECT_EQ(console.execute("get Drawer:Animator.flag OpenTeroireCercle1").output, "false");
+    EXPECT_TRUE(console.execute("set Drawer:Animator.flag OpenTeroireCercle1 true").ok);
+    EXPECT_TRUE(anim.GetBool("OpenTeroireCercle1"));
+    EXPECT_TRUE(console.execute("expect Drawer:Animator.flag OpenTeroireCercle1 == true").ok);
+    EXPECT_TRUE(console.execute("expect Animator.flag \"OpenTeroireCercle1\" != false").ok);
+    const auto noName = console.execute("get Drawer:Animator.flag");
+    EXPECT_EQ(noName.error, "Animator.flag is read by name: Drawer:Animator.flag NAME");
+    EXPECT_FALSE(console.execute("set Drawer:Animator.flag OpenTeroireCercle1 maybe").ok);
 }
 
 TEST(AnimatorMotion, FollowsTheAnimatorAboveIt) {

@@ -42,7 +42,7 @@ protected:
 };
 
 inline std::string deviceName(const ::testing::TestParamInfo<bool>& info) {
-    return info.param ? "WithDevice" : "WithoutDevice";
+    return info.param ? "Device" : "NoDevice";
 }
 
 } // namespace hex::testing

@@ -93,7 +93,7 @@ TEST_F(ClipFiles, BadFilesAreRefusedSayingWhatIsWrong) {
     }
 }
 
-TEST_F(ClipFiles, ClipsAreFoundByNameOncePerWorldAndAMissingNameIsNamed) {
+TEST_F(ClipFiles, ClipsLoadOnceByName) {
     write("door", wavBytes({}));
     World world(WorldOptions{.assetRoot = root, .echoLog = false});
     std::string error;
@@ -112,7 +112,7 @@ TEST_F(ClipFiles, ClipsAreFoundByNameOncePerWorldAndAMissingNameIsNamed) {
     }
 }
 
-TEST_F(ClipFiles, ASceneDeclaresSourcesWithSharedClipsAndAListener) {
+TEST_F(ClipFiles, SceneDeclaresSourcesAndClips) {
     write("creak", wavBytes({}));
     std::ofstream(root / "scene.json") << R"({
       "scene": "Test",
@@ -136,7 +136,7 @@ TEST_F(ClipFiles, ASceneDeclaresSourcesWithSharedClipsAndAListener) {
     EXPECT_NE(world.system<Audio>().listener(), nullptr);
 }
 
-TEST_F(ClipFiles, ASceneNamingAMissingClipFailsNamingTheObjectAndTheClip) {
+TEST_F(ClipFiles, MissingClipInASceneIsNamed) {
     std::ofstream(root / "scene.json") << R"({"objects": [
         {"name": "Door", "components": [{"class": "AudioSource", "clip": "no_such_sound"}]}]})";
     World world(WorldOptions{.assetRoot = root, .echoLog = false});

@@ -17,7 +17,7 @@ std::vector<std::string> sounding(const AudioSource& s) {
     return names;
 }
 
-class SourceTest : public AudioWorldTest {
+class Source : public AudioWorldTest {
 protected:
     void SetUp() override {
         AudioWorldTest::SetUp();
@@ -40,7 +40,7 @@ protected:
     AudioSource* source = nullptr;
 };
 
-TEST_P(SourceTest, OneShotsSoundBesideTheOwnClipAndKeepItPlaying) {
+TEST_P(Source, OneShotsBesideTheOwnClip) {
     source->Play();
     source->PlayOneShot(longShot);
     source->PlayOneShot(longShot);
@@ -63,7 +63,7 @@ TEST_P(SourceTest, OneShotsSoundBesideTheOwnClipAndKeepItPlaying) {
     }
 }
 
-TEST_P(SourceTest, PlayRestartsOnlyTheOwnClip) {
+TEST_P(Source, PlayRestartsOnlyTheOwnClip) {
     source->PlayOneShot(longShot);
     source->Play();
     run(0.6);
@@ -80,7 +80,7 @@ TEST_P(SourceTest, PlayRestartsOnlyTheOwnClip) {
     EXPECT_EQ(sounding(*source), (std::vector<std::string>{"long"}));
 }
 
-TEST_P(SourceTest, PlayWithoutAClipCutsTheOwnClipAndPlaysNothing) {
+TEST_P(Source, PlayWithoutAClip) {
     source->Play();
     source->clip = nullptr;
     source->Play();
@@ -88,7 +88,7 @@ TEST_P(SourceTest, PlayWithoutAClipCutsTheOwnClipAndPlaysNothing) {
     EXPECT_FALSE(source->isPlaying());
 }
 
-TEST_P(SourceTest, StopSilencesTheOwnClipAndEveryOneShot) {
+TEST_P(Source, StopSilencesAll) {
     source->loop = true;
     source->Play();
     source->PlayOneShot(longShot);
@@ -102,7 +102,7 @@ TEST_P(SourceTest, StopSilencesTheOwnClipAndEveryOneShot) {
     }
 }
 
-TEST_P(SourceTest, IsPlayingFollowsTheClipLengthAndALoopPlaysUntilStopped) {
+TEST_P(Source, IsPlayingFollowsTheClip) {
     source->Play();
     run(0.9);
     EXPECT_TRUE(source->isPlaying());
@@ -121,7 +121,7 @@ TEST_P(SourceTest, IsPlayingFollowsTheClipLengthAndALoopPlaysUntilStopped) {
     EXPECT_FALSE(source->isPlaying());
 }
 
-TEST_P(SourceTest, SoundRunsOnUnscaledTimeWhileTheGameIsPaused) {
+TEST_P(Source, RunsOnUnscaledTime) {
     world->setTimeScale(0);
     source->PlayOneShot(shortShot);
     run(0.4);
@@ -139,7 +139,7 @@ TEST_P(SourceTest, SoundRunsOnUnscaledTimeWhileTheGameIsPaused) {
     EXPECT_TRUE(source->isPlaying());
 }
 
-TEST_P(SourceTest, DeactivationStopsTheSourceAndReactivationDoesNotResumeIt) {
+TEST_P(Source, HidingStopsForGood) {
     source->loop = true;
     source->Play();
     source->PlayOneShot(longShot);
@@ -162,7 +162,7 @@ TEST_P(SourceTest, DeactivationStopsTheSourceAndReactivationDoesNotResumeIt) {
     EXPECT_FALSE(source->isPlaying());
 }
 
-TEST_P(SourceTest, PlayOnAwakePlaysEachTimeTheSourceBecomesActive) {
+TEST_P(Source, PlayOnAwakeOnEachShow) {
     auto& other = world->createObject("Radio");
     other.setActive(false);
     auto& radio = other.add<AudioSource>();
@@ -178,7 +178,7 @@ TEST_P(SourceTest, PlayOnAwakePlaysEachTimeTheSourceBecomesActive) {
     EXPECT_TRUE(radio.isPlaying());
 }
 
-TEST_P(SourceTest, RemovingTheObjectSilencesItsSounds) {
+TEST_P(Source, RemovalSilences) {
     source->loop = true;
     source->Play();
     run(0.1);
@@ -192,7 +192,7 @@ TEST_P(SourceTest, RemovingTheObjectSilencesItsSounds) {
     EXPECT_TRUE(audio->deviceVoices().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Audio, SourceTest, ::testing::Bool(), testing::deviceName);
+INSTANTIATE_TEST_SUITE_P(Audio, Source, ::testing::Bool(), testing::deviceName);
 
 // ---------------------------------------------------------------- 3D sound
 
@@ -200,10 +200,10 @@ struct DistanceCase {
     float distance, spatialBlend, volume, heard;
 };
 
-class DistanceTest : public SourceTest {
+class Distance : public Source {
 protected:
     void SetUp() override {
-        SourceTest::SetUp();
+        Source::SetUp();
         if (IsSkipped()) return;
         ears = &world->createObject("Camera");
         ears->add<AudioListener>();
@@ -213,7 +213,7 @@ protected:
     SceneObject* ears = nullptr;
 };
 
-TEST_P(DistanceTest, VolumeFallsWithDistanceAsTheBlendSays) {
+TEST_P(Distance, VolumeFallsWithDistance) {
     const DistanceCase cases[] = {
         {0.5f, 1, 1, 1},      // inside minDistance: full volume
         {1, 1, 1, 1},
@@ -232,7 +232,7 @@ TEST_P(DistanceTest, VolumeFallsWithDistanceAsTheBlendSays) {
     }
 }
 
-TEST_P(DistanceTest, TheSoundFollowsItsObjectAndTheListener) {
+TEST_P(Distance, FollowsObjectAndListener) {
     source->spatialBlend = 1;
     source->loop = true;
     source->Play();
@@ -254,7 +254,7 @@ TEST_P(DistanceTest, TheSoundFollowsItsObjectAndTheListener) {
     }
 }
 
-TEST_P(DistanceTest, TheListenerEnabledLastIsHeard) {
+TEST_P(Distance, LastListenerHears) {
     auto& second = world->createObject("SecurityCamera");
     second.transform().setPosition({0, 0, 10});
     second.add<AudioListener>();
@@ -266,7 +266,7 @@ TEST_P(DistanceTest, TheListenerEnabledLastIsHeard) {
     EXPECT_EQ(audio->listenerPose().position, Vec3(0)); // no listener: heard from the origin
 }
 
-INSTANTIATE_TEST_SUITE_P(Audio, DistanceTest, ::testing::Bool(), testing::deviceName);
+INSTANTIATE_TEST_SUITE_P(Audio, Distance, ::testing::Bool(), testing::deviceName);
 
 } // namespace
 } // namespace hex

@@ -51,7 +51,23 @@ TEST_F(ConsoleTest, BadCommandsAreClearFailures) {
                    Case{"call Recorder.Add", "needs one argument"}, Case{"call Recorder.Poke 3", "takes no argument"},
                    Case{"show Ghost", "no object Ghost"}, Case{"frames -2", "usage: frames N"},
                    Case{"get Stepper.step", "no active Stepper"}, Case{"echo \"open", "a quote is not closed"},
-                   Case{"expect Recorder.number <> 3", "unknown operator <>"}}) {
+                   Case{"expect Recorder.number <> 3", "unknown operator <>"},
+                   Case{"expect Recorder.number ==", "usage: expect Recorder.number == VALUE"},
+                   Case{"set Recorder.speed nan", "Recorder.speed: nan is not a finite number"},
+                   Case{"set Recorder.speed -inf", "-inf is not a finite number"},
+                   Case{"set Recorder.speed 1e400", "1e400 is too large for a number"},
+                   Case{"set Recorder.speed 1e300", "the number 1e+300 is too large for a float"},
+                   Case{"set Recorder.number 99999999999999999999", "99999999999999999999 does not fit in a whole number"},
+                   Case{"set Recorder.number 4294967296", "expected a whole number from -2147483648 to 2147483647"},
+                   Case{"expect Recorder.number == 11111111111111111111111", "does not fit in a whole number"},
+                   Case{"set Recorder.offset nan 0 0", "nan is not a finite number"},
+                   Case{"move Keeper nan nan nan", "move: nan is not a finite number"},
+                   Case{"rotate Keeper 0 1e39 0", "rotate: entry 1: the number 1e+39 is too large for a float"},
+                   Case{"call Recorder.Add inf", "Recorder.Add: inf is not a finite number"},
+                   Case{"set Recorder.enabled yes", "Recorder.enabled: expected true or false"},
+                   Case{"set timescale -1", "timescale: the time scale is 0 (paused) or more"},
+                   Case{"get timescale 2", "usage: get timescale"},
+                   Case{"expect log count Le joueur rampe", "usage: expect log count TEXT OP N"}}) {
         auto r = console.execute(c.line);
         EXPECT_FALSE(r.ok) << c.line;
         EXPECT_NE(r.error.find(c.error), std::string::npos) << c.line << " -> " << r.error;
@@ -80,7 +96,7 @@ TEST_F(ConsoleTest, ExpectationsCompare) {
     }
 }
 
-TEST_F(ConsoleTest, ScriptsReportFailuresByLineAndEndWithTheCount) {
+TEST_F(ConsoleTest, ScriptsReportFailuresByLine) {
     std::string out;
     auto r = run("# a comment\n"
                  "set Recorder.number 2\n"
@@ -109,6 +125,77 @@ TEST_F(ConsoleTest, LogExpectationsAndObjectCommands) {
     EXPECT_TRUE(console.execute("expect log contains \"Le joueur rampe\"").ok);
     EXPECT_FALSE(console.execute("expect log contains Le joueur se relève").ok);
     EXPECT_TRUE(console.execute("expect log lacks Enemy Died").ok);
+}
+
+TEST_F(ConsoleTest, ValuesExistenceAndLogCounts) {
+    // `enabled` is a field of every component class.
+    EXPECT_EQ(console.execute("get Keeper:Recorder.enabled").output, "true");
+    EXPECT_TRUE(console.execute("set Keeper:Recorder.enabled false").ok);
+    EXPECT_FALSE(rec.enabled());
+    EXPECT_TRUE(console.execute("expect Keeper:Recorder.enabled == false").ok);
+    // The time scale, read and set like a field.
+    EXPECT_TRUE(console.execute("set timescale 0.5").ok);
+    EXPECT_EQ(console.execute("get timescale").output, "0.5");
+    EXPECT_TRUE(console.execute("timescale 0").ok);
+    EXPECT_TRUE(console.execute("expect timescale == 0").ok);
+    EXPECT_NE(console.execute("values").output.find("timescale : float = 0"), std::string::npos);
+    // Objects exist while hidden, and no more once removed.
+    keeper.setActive(false);
+    EXPECT_TRUE(console.execute("expect exists Keeper").ok);
+    EXPECT_TRUE(console.execute("expect exists Keeper == true").ok);
+    w.removeNow(hammer);
+    EXPECT_FALSE(console.execute("expect exists \"Hammer \"").ok);
+    EXPECT_TRUE(console.execute("expect exists \"Hammer \" == false").ok);
+    EXPECT_TRUE(console.execute("expect exists Ghost == false").ok);
+    // Whole lines of the log, counted.
+    w.log().write("Le joueur rampe");
+    w.log().write("Le joueur rampe");
+    w.log().write("Le joueur rampe vite");
+    EXPECT_TRUE(console.execute("expect log count Le joueur rampe == 2").ok);
+    EXPECT_TRUE(console.execute("expect log count \"Le joueur rampe\" >= 1").ok);
+    EXPECT_TRUE(console.execute("expect log count Personne == 0").ok);
+    const auto r = console.execute("expect log count Le joueur rampe == 3");
+    EXPECT_EQ(r.error, "expected the line \"Le joueur rampe\" == 3 times in the log, found it 2 times");
+}
+
+TEST(EscapeControls, KeepsLinesTabsAndUtf8) {
+    EXPECT_EQ(escapeControls("a\x1b[2Jb\rc\x7f"), "a\\x1B[2Jb\\x0Dc\\x7F");
+    EXPECT_EQ(escapeControls("deux\tmots\nLe joueur se relève"), "deux\tmots\nLe joueur se relève");
+    // A script's failure lines are printed that way.
+    World w{WorldOptions{.echoLog = false}};
+    Console console{w};
+    std::ostringstream out;
+    console.runScriptText("frobnicate\x1b[2J\n", "t.hex", out);
+    EXPECT_NE(out.str().find("unknown command frobnicate\\x1B[2J"), std::string::npos) << out.str();
+}
+
+TEST(NumberText, OneReaderForEveryEntry) {
+    struct Case {
+        const char* text;
+        NumberText kind;
+        const char* value; // as the console prints it
+    };
+    for (Case c : {Case{"5", NumberText::Number, "5"}, Case{"-5", NumberText::Number, "-5"},
+                   Case{"+7", NumberText::Number, "7"}, Case{"2.5", NumberText::Number, "2.5"},
+                   Case{"1e3", NumberText::Number, "1000"}, Case{"9223372036854775807", NumberText::Number, "9223372036854775807"},
+                   Case{"9223372036854775808", NumberText::Unusable, ""}, Case{"-99999999999999999999", NumberText::Unusable, ""},
+                   Case{"1e400", NumberText::Unusable, ""}, Case{"nan", NumberText::Unusable, ""},
+                   Case{"INF", NumberText::Unusable, ""}, Case{"1e-400", NumberText::Number, "0"},
+                   Case{"five", NumberText::None, ""}, Case{"5 apples", NumberText::None, ""}, Case{"", NumberText::None, ""}}) {
+        Value v;
+        std::string why;
+        EXPECT_EQ(readNumberText(c.text, v, why), c.kind) << c.text;
+        if (c.kind == NumberText::Number) {
+            EXPECT_EQ(v.toString(), c.value) << c.text;
+        }
+        if (c.kind == NumberText::Unusable) {
+            EXPECT_NE(why.find(c.text), std::string::npos) << why;
+        }
+    }
+    double d = 0;
+    std::string why;
+    EXPECT_FALSE(parseFiniteNumber("nan", d, &why));
+    EXPECT_EQ(why, "nan is not a finite number (quote it for text: \"nan\")");
 }
 
 } // namespace

@@ -27,7 +27,7 @@ TEST(Lifecycle, CreationCallsComeInOrderBeforeAnyStart) {
                                                          "B:Update", "A:LateUpdate", "B:LateUpdate"}));
 }
 
-TEST(Lifecycle, InactiveObjectIsCreatedOnlyWhenFirstActivated) {
+TEST(Lifecycle, CreatedWhenFirstActivated) {
     World w(WorldOptions{.echoLog = false});
     auto& a = w.createObject("A");
     a.setActive(false);

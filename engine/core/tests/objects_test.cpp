@@ -11,7 +11,7 @@ struct ObjectsTest : ::testing::Test {
     World w{WorldOptions{.echoLog = false}};
 };
 
-TEST_F(ObjectsTest, FindByNameTakesTheFirstActiveInSceneOrder) {
+TEST_F(ObjectsTest, FindTakesTheFirstActive) {
     auto& a = w.createObject("Door");
     auto& house = w.createObject("House");
     auto& b = w.createObject("Door", &house);
@@ -34,7 +34,7 @@ TEST_F(ObjectsTest, FindFirstBehaviourSkipsInactiveObjects) {
     EXPECT_EQ(w.findFirstByClassName("Recorder"), &rb);
 }
 
-TEST_F(ObjectsTest, RemovalAtOnceMakesEveryHandleReadAsGone) {
+TEST_F(ObjectsTest, RemovalEmptiesEveryHandle) {
     auto& parent = w.createObject("P");
     auto& child = w.createObject("C", &parent);
     auto& r = child.add<Recorder>();
@@ -77,7 +77,7 @@ TEST_F(ObjectsTest, RemovalAtTheEndOfTheFrameAndLater) {
     EXPECT_FALSE(hb);
 }
 
-TEST_F(ObjectsTest, SpawnedCopiesAreNamedAfterTheirTemplate) {
+TEST_F(ObjectsTest, CopiesAreNamedAfterTemplate) {
     auto bp = std::make_shared<ObjectBlueprint>();
     bp->name = "Hammer ";
     bp->active = false;
@@ -99,7 +99,7 @@ TEST_F(ObjectsTest, SpawnedCopiesAreNamedAfterTheirTemplate) {
     EXPECT_EQ(w.findByName("Hammer (Clone)"), live);
 }
 
-TEST_F(ObjectsTest, OnlyRootsSurviveSceneLoadsAndTheirChildrenGoWithThem) {
+TEST_F(ObjectsTest, OnlyRootsSurviveLoads) {
     auto& root = w.createObject("Flags");
     auto& child = w.createObject("Inner", &root);
     w.keepAcrossLoads(child);

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "engine/core/console.h"
 #include "engine/core/scene_file.h"
 #include "engine/core/tests/test_classes.h"
 
@@ -34,7 +35,7 @@ std::string joined(const std::vector<std::string>& v) {
     return s;
 }
 
-TEST(SceneFile, MalformedFilesGiveMessagesNamingWhatAndWhere) {
+TEST(SceneFile, MalformedFilesNameWhatAndWhere) {
     struct Case {
         const char* text;
         const char* message;
@@ -64,6 +65,20 @@ TEST(SceneFile, MalformedFilesGiveMessagesNamingWhatAndWhere) {
         {R"({"objects": [{"name": "A", "colour": "red"}]})", "A: unknown key \"colour\""},
         {R"({"objects": [{"name": "A", "components": [{"class": "Recorder", "spawnable": "Ghost"}]}]})",
          "A: Recorder.spawnable: unknown template \"Ghost\""},
+        // Numbers that do not fit: refused where they stand, never saturated or aborting.
+        {R"({"scene": "Tiny", "objects": [], "comment": 1e400})", "cannot be read as JSON"},
+        {R"({"objects": [{"name": "A", "components": [{"class": "Recorder", "number": 9223372036854775808}]}]})",
+         "A: Recorder.number: 9223372036854775808 does not fit in a whole number"},
+        {R"({"objects": [{"name": "A", "components": [{"class": "Recorder", "number": 4294967296}]}]})",
+         "A: Recorder.number: expected a whole number from -2147483648 to 2147483647, got 4294967296"},
+        {R"({"objects": [{"name": "A", "components": [{"class": "Recorder", "speed": 1e300}]}]})",
+         "A: Recorder.speed: the number 1e+300 is too large for a float"},
+        {R"({"objects": [{"name": "A", "components": [{"class": "Recorder", "offset": [0, -1e39, 0]}]}]})",
+         "A: Recorder.offset: entry 1: the number -1e+39 is too large for a float"},
+        {R"({"objects": [{"name": "A", "position": [0, 1e300, 0]}]})", "A: \"position\" must be [x, y, z] (entry 1:"},
+        {R"({"objects": [{"name": "A", "layer": 4294967296}]})", "A: \"layer\" must be a layer name"},
+        {R"({"objects": [{"name": "A", "components": [{"class": "Recorder", "enabled": 1}]}]})",
+         "A: Recorder.enabled: expected true or false"},
     };
     for (const Case& c : cases) {
         Assets a;
@@ -77,6 +92,24 @@ TEST(SceneFile, MalformedFilesGiveMessagesNamingWhatAndWhere) {
         EXPECT_EQ(w.findByName("Before"), &keep) << "a failed load leaves the running scene as it was";
         EXPECT_EQ(w.findFirst<Recorder>(), nullptr) << "nothing of a broken scene is created";
     }
+}
+
+TEST(SceneFile, HugeNumbersAreRefused) {
+    Assets a;
+    a.templates("broken", R"({"templates": {"Crate": {"components": [{"class": "Recorder", "speed": 1e999}]}}})");
+    a.scene("Room", R"({"objects": [{"name": "A"}]})");
+    a.scene("Huge", R"({"objects": [], "comment": 1e400})");
+    World w(WorldOptions{.assetRoot = a.root, .echoLog = false});
+    Console console(w);
+    // A shared template file is named in the log; the scenes still load.
+    ASSERT_TRUE(console.execute("load Room").ok);
+    const std::string log = joined(w.log().lines());
+    EXPECT_NE(log.find("broken.json: cannot be read as JSON"), std::string::npos) << log;
+    // The console's load is a failed command, and the running scene stays.
+    const CommandResult r = console.execute("load Huge");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("Huge.json: cannot be read as JSON"), std::string::npos) << r.error;
+    EXPECT_NE(w.findByName("A"), nullptr);
 }
 
 TEST(SceneFile, MissingSceneIsAnError) {
@@ -130,7 +163,7 @@ TEST(SceneFile, EmptyReferencesAndShortListsAreWarnings) {
     EXPECT_TRUE(w.log().contains(w.loadWarnings().front())) << "warnings are written to the log as well";
 }
 
-TEST(SceneFile, TemplatesAreWrittenOnceAndUsedWithOverrides) {
+TEST(SceneFile, TemplatesWithOverrides) {
     Assets a;
     a.templates("doors", R"({"templates": {
       "Door": {"tag": "Porte1", "components": [{"class": "Recorder", "number": 1, "target": "@./Leaf"}],
@@ -166,7 +199,7 @@ TEST(SceneFile, TemplatesAreWrittenOnceAndUsedWithOverrides) {
     EXPECT_EQ(copy->get<Recorder>()->target.get(), copy) << "@. is the copy itself";
 }
 
-TEST(SceneFile, TemplatesUseEachOtherInAnyOrderAndComponentsOfOneClassCanBeTwo) {
+TEST(SceneFile, TemplatesInAnyOrder) {
     Assets a;
     a.scene("Order", R"({
       "templates": {
@@ -229,7 +262,7 @@ TEST(SceneFile, SceneLoadTakesEffectAtTheEndOfTheFrame) {
     EXPECT_EQ(w.activeScene().name(), "Game");
 }
 
-TEST(SceneFile, SurvivorsStayAndSecondCopiesRemoveThemselvesAtCreation) {
+TEST(SceneFile, SurvivorsStaySecondCopiesGo) {
     Assets a;
     a.scene("Menu", R"({"objects": [{"name": "Keeper", "components": [{"class": "Recorder", "target": "@Keeper"}]},
                                      {"name": "Copy", "components": [{"class": "SelfRemover"}]}]})");

@@ -26,7 +26,7 @@ TEST_F(SequenceTest, FirstStepRunsInsideTheCall) {
     EXPECT_TRUE(s.running.running());
 }
 
-TEST_F(SequenceTest, WaitResumesAtTheFirstFrameWithEnoughScaledTime) {
+TEST_F(SequenceTest, WaitResumesOnTime) {
     struct Case {
         double frame, wait;
         float scale;
@@ -43,7 +43,7 @@ TEST_F(SequenceTest, WaitResumesAtTheFirstFrameWithEnoughScaledTime) {
     }
 }
 
-TEST_F(SequenceTest, NoWaitRunsOutAtTimeScaleZeroButNextFrameDoes) {
+TEST_F(SequenceTest, PausedWaitsButNextFrameRuns) {
     w.setTimeScale(0);
     s.running = s.waitOnce();
     w.advanceFrames(200);
@@ -108,7 +108,7 @@ TEST_F(SequenceTest, SeveralRunSideBySide) {
     EXPECT_EQ(s.runningSequences(), 2u);
 }
 
-TEST_F(SequenceTest, ASequenceThatHidesItsOwnObjectEndsAfterItsStep) {
+TEST_F(SequenceTest, HidingItsObjectEndsIt) {
     s.running = s.hideSelfThenContinue();
     EXPECT_EQ(s.step, 2);
     EXPECT_FALSE(s.running.running());
@@ -124,7 +124,7 @@ TEST_F(SequenceTest, BegunOnAnInactiveObjectItDoesNotRun) {
     EXPECT_FALSE(s.running.running());
 }
 
-TEST(ScheduledCall, RunsAfterItsDelayAndKeepsTimeWhileInactive) {
+TEST(ScheduledCall, RunsAfterItsDelay) {
     World w(WorldOptions{.echoLog = false});
     auto& o = w.createObject("R");
     auto& r = o.add<Recorder>();

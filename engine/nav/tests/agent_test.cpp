@@ -58,7 +58,7 @@ TEST_F(AgentTest, SettingADestinationFindsThePathAtOnce) {
     EXPECT_EQ(agent.velocity(), Vec3(0));
 }
 
-TEST_F(AgentTest, WalksAlongThePathTurningTowardItsMotionAndStopsAtTheEnd) {
+TEST_F(AgentTest, WalksThePathAndStops) {
     NavMeshAgent& agent = spawnAgent(start);
     Transform& body = agent.transform();
     agent.setDestination(goal);
@@ -147,7 +147,7 @@ TEST_F(AgentTest, FrozenTimeFreezesTheAgent) {
     EXPECT_NE(agent.transform().position(), held);
 }
 
-TEST_F(AgentTest, TeleportOffTheMeshHoldsStillAndBackOnFindsThePathAgain) {
+TEST_F(AgentTest, TeleportOffTheMeshHoldsStill) {
     NavMeshAgent& agent = spawnAgent(start);
     Transform& body = agent.transform();
     agent.setDestination(goal);
@@ -175,7 +175,7 @@ TEST_F(AgentTest, TeleportOffTheMeshHoldsStillAndBackOnFindsThePathAgain) {
     expectStandingAt(body.position(), middle);
 }
 
-TEST_F(AgentTest, TeleportAlongTheMeshWalksOnFromTheNewPlace) {
+TEST_F(AgentTest, TeleportOnTheMeshWalksOn) {
     NavMeshAgent& agent = spawnAgent(start);
     agent.setDestination(goal);
     world.advanceFrames(20);
@@ -188,7 +188,7 @@ TEST_F(AgentTest, TeleportAlongTheMeshWalksOnFromTheNewPlace) {
     EXPECT_NEAR(agent.transform().position().x, 9.4f, 1e-3f);
 }
 
-TEST_F(AgentTest, UnreachableDestinationLeadsToTheNearestReachablePoint) {
+TEST_F(AgentTest, UnreachableGoesToNearestPoint) {
     // An island of floor with no way to it, beyond the end of the second leg.
     addSlab(world, world.findByName("Level"), "Island", 8.8f, 10, 12, 14, 0);
     navigation().bake();
@@ -248,7 +248,7 @@ TEST_F(AgentTest, AgentOfARemovedOrHiddenObjectIsLeftAlone) {
     navigation().bake();
 }
 
-TEST(AgentWithoutMesh, StandsStillWithTheStraightDistance) {
+TEST(AgentWithoutMesh, StandsStill) {
     World world(WorldOptions{{}, 1, false});
     auto& agent = world.createObject("Witch").add<NavMeshAgent>();
     agent.setDestination(Vec3(3, 0, 4));

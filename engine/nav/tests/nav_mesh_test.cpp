@@ -82,7 +82,7 @@ TEST_F(NavMeshTest, StairsAreWalkableUpToTheClimbHeight) {
     }
 }
 
-TEST_F(NavMeshTest, DoorwaysJoinRoomsAndUnmarkedDoorsDoNotBlockThem) {
+TEST_F(NavMeshTest, DoorwaysJoinRooms) {
     SceneObject& house = walkableRoot(world, "House");
     buildHouse(world, house, 2, 1, 0);
     // A closed door in the doorway between the rooms (x = 5, z 2..3), as its own root without the marker,
@@ -139,7 +139,7 @@ TEST_F(NavMeshTest, NothingMarkedMeansNoMesh) {
     EXPECT_TRUE(world.log().lines().empty());
 }
 
-TEST(NavMeshBake, GeometryWithoutFloorOrWithBadIndicesIsAnError) {
+TEST(NavMeshBake, NoFloorOrBadIndicesFail) {
     std::string error;
     EXPECT_FALSE(NavMesh::bake({}, {}, NavMeshSettings{}, error));
     EXPECT_EQ(error, "no geometry to bake");
@@ -160,7 +160,7 @@ TEST(NavMeshBake, FloorSeenFromBelowIsNotWalkable) {
     EXPECT_FALSE(NavMesh::bake(square, {0, 2, 1, 0, 3, 2}, NavMeshSettings{}, error));
 }
 
-TEST(NavMeshSettingsRead, TakesKnownNumbersAndNamesEveryBadField) {
+TEST(NavMeshSettingsRead, NamesEveryBadField) {
     NavMeshSettings s;
     auto errors = s.read(nlohmann::json::parse(R"({"agentRadius": 0.5, "maxSlope": 30, "agentHeigth": 2,
                                                   "maxClimb": "high", "cellSize": -1})"));

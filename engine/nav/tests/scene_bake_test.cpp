@@ -9,7 +9,7 @@ namespace {
 
 const std::string kData = HEX_TEST_DATA;
 
-TEST(SceneBake, LoadedSceneIsBakedWithItsSettingsAndItsAgentsWalk) {
+TEST(SceneBake, SceneIsBakedAndAgentsWalk) {
     World world(WorldOptions{{}, 1, false});
     Navigation& navigation = world.system<Navigation>();
     ASSERT_EQ(world.loadSceneFile(kData + "/two_rooms.json", "TwoRooms"), std::vector<std::string>{});
@@ -29,7 +29,7 @@ TEST(SceneBake, LoadedSceneIsBakedWithItsSettingsAndItsAgentsWalk) {
     EXPECT_EQ(agent->velocity(), Vec3(0));
 }
 
-TEST(SceneBake, FirstAgentBakesWhenNavigationWasNotRunningAtLoad) {
+TEST(SceneBake, FirstAgentBakes) {
     World world(WorldOptions{{}, 1, false});
     ASSERT_EQ(world.loadSceneFile(kData + "/two_rooms.json", "TwoRooms"), std::vector<std::string>{});
     auto* navigation = world.findSystem<Navigation>();
@@ -38,22 +38,22 @@ TEST(SceneBake, FirstAgentBakesWhenNavigationWasNotRunningAtLoad) {
     EXPECT_TRUE(world.findByName("Witch")->get<NavMeshAgent>()->isOnNavMesh());
 }
 
-TEST(SceneBake, BadSettingsAreNamedInTheLogAndDefaultsUsed) {
+TEST(SceneBake, BadSettingsRefuseTheFile) {
     World world(WorldOptions{{}, 1, false});
     Navigation& navigation = world.system<Navigation>();
-    ASSERT_EQ(world.loadSceneFile(kData + "/bad_settings.json", "BadSettings"), std::vector<std::string>{});
-    EXPECT_TRUE(world.log().contains(
-        "navigation of scene \"BadSettings\": \"navigation\": unknown field \"radius\" (known: agentRadius, "
-        "agentHeight, maxClimb, maxSlope, cellSize, cellHeight)"));
-    EXPECT_TRUE(navigation.isOnMesh({0, 0, 0}));
+    ASSERT_EQ(world.loadSceneFile(kData + "/two_rooms.json", "TwoRooms"), std::vector<std::string>{});
+    EXPECT_EQ(world.loadSceneFile(kData + "/bad_settings.json", "BadSettings"),
+              std::vector<std::string>{kData + "/bad_settings.json: settings: \"navigation\": unknown field \"radius\" "
+                                               "(known: agentRadius, agentHeight, maxClimb, maxSlope, cellSize, cellHeight)"});
+    EXPECT_TRUE(navigation.isOnMesh({8, 0, 2.5f})) << "the running scene's mesh stays";
 }
 
-TEST(SceneBake, LoadingAnotherSceneReplacesTheMesh) {
+TEST(SceneBake, AnotherSceneReplacesTheMesh) {
     World world(WorldOptions{{}, 1, false});
     Navigation& navigation = world.system<Navigation>();
     ASSERT_EQ(world.loadSceneFile(kData + "/two_rooms.json", "TwoRooms"), std::vector<std::string>{});
     ASSERT_TRUE(navigation.isOnMesh({8, 0, 2.5f}));
-    ASSERT_EQ(world.loadSceneFile(kData + "/bad_settings.json", "BadSettings"), std::vector<std::string>{});
+    ASSERT_EQ(world.loadSceneFile(kData + "/floor.json", "Floor"), std::vector<std::string>{});
     EXPECT_FALSE(navigation.isOnMesh({8, 0, 2.5f}));
     EXPECT_TRUE(navigation.isOnMesh({0, 0, 0}));
 }

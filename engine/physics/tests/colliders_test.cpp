@@ -81,7 +81,7 @@ TEST_F(Colliders, StaticUnlessABodyOrTheMover) {
     EXPECT_FALSE(mover.isStatic());
 }
 
-TEST_F(Colliders, SceneFileDeclaresCollidersAndReportsBadFields) {
+TEST_F(Colliders, SceneFileDeclaresColliders) {
     const std::string good = ::testing::TempDir() + "colliders_good.json";
     std::ofstream(good) << R"({"objects": [
         {"name": "Floor", "tag": "Concrete", "layer": "IngoreDetect",

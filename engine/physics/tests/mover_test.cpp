@@ -118,5 +118,37 @@ TEST_F(Mover, CrouchingShrinksTheCapsuleAtOnce) {
     EXPECT_FALSE(probe && probe->tag == "Player"); // the ray passes over the crouched capsule
 }
 
+TEST_F(Mover, LayersKeptApartInTheProjectPassThroughEachOther) {
+    // assets/layers.json keeps "Player" and "Props" apart.
+    const int props = LayerMask::layerNumber("Props");
+    ASSERT_GE(props, 0);
+    player->layer = LayerMask::layerNumber("Player");
+    player->transform().setPosition({0, 0.01f, 0});
+    walk({0, 0, 0}, 2);
+    // A body let go inside the capsule falls through it to the floor, and the player stays put.
+    SceneObject& dropped = box("Dropped", {0, 1.2f, 0}, {0.2f, 0.2f, 0.2f});
+    dropped.layer = props;
+    dropped.get<BoxCollider>()->refresh();
+    dropped.add<Rigidbody>();
+    world.advanceSeconds(1.5);
+    EXPECT_NEAR(dropped.transform().position().y, 0.1f, 0.02f);
+    walk({0, 0, 0}, 5);
+    EXPECT_NEAR(at().x, 0, 1e-4f);
+    EXPECT_NEAR(at().z, 0, 1e-4f);
+    // A wall of that layer does not stop the walk; rays still see it.
+    SceneObject& wall = box("PropWall", {0, 1, 1}, {4, 2, 0.2f});
+    wall.layer = props;
+    wall.get<BoxCollider>()->refresh();
+    EXPECT_TRUE(physics().raycast(Vec3(0, 1, -1), Vec3(0, 0, 1), 5));
+    walk({0, 0, 1}, 50);
+    EXPECT_GT(at().z, 1.5f);
+    // The same wall on the default layer does.
+    wall.layer = 0;
+    wall.get<BoxCollider>()->refresh();
+    player->transform().setPosition({0, 0.01f, 0});
+    walk({0, 0, 1}, 50);
+    EXPECT_LT(at().z, 1 - 0.1f - 0.3f + 1e-3f);
+}
+
 } // namespace
 } // namespace hex::test

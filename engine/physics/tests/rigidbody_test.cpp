@@ -70,7 +70,7 @@ TEST_F(Bodies, ImpulseChangesVelocityByImpulseOverMass) {
     EXPECT_FLOAT_EQ(rb->velocity.y, 4);
 }
 
-TEST_F(Bodies, RemovingTheColliderLeavesAFallingBodyWithoutShape) {
+TEST_F(Bodies, NoColliderFallsWithoutShape) {
     box("Floor", {0, -0.5f, 0}, {10, 1, 10});
     SceneObject& c = crate({0, 0.5f, 0});
     world.advanceSeconds(0.5);

@@ -27,7 +27,7 @@ void expectNear(Vec3 a, Vec3 b, float tolerance = 1e-4f) {
 
 } // namespace
 
-TEST_F(CameraTest, RayThroughTheCentrePixelGoesAlongTheCameraForward) {
+TEST_F(CameraTest, CentreRayGoesForward) {
     Camera& cam = addCamera("Eye", 0);
     cam.transform().setPosition({1, 2, 3});
     cam.transform().setEulerAngles({30, 45, 0}); // looking down and to the right
@@ -74,7 +74,7 @@ TEST_F(CameraTest, RaysFollowTheViewportAndTheScreenSize) {
     expectNear(inset.screenPointToRay({600, 450}).direction, math::kForward);
 }
 
-TEST_F(CameraTest, ViewAndProjectionPutPointsAheadInsideTheClipVolume) {
+TEST_F(CameraTest, PointsAheadAreInTheClipVolume) {
     Camera& cam = addCamera("Eye", 0);
     cam.farClipPlane = 7;
     auto clipDepth = [&](Vec3 p) {
@@ -88,7 +88,7 @@ TEST_F(CameraTest, ViewAndProjectionPutPointsAheadInsideTheClipVolume) {
     EXPECT_LT(clipDepth({0, 0, 8}), 1);
 }
 
-TEST_F(CameraTest, TheHighestDepthFullScreenCameraDrawsTheMainPicture) {
+TEST_F(CameraTest, HighestFullScreenIsMain) {
     EXPECT_EQ(Camera::main(world), nullptr);
     Camera& low = addCamera("Low", -1);
     Camera& high = addCamera("High", 2);

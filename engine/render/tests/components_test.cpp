@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/console.h"
+
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -36,7 +38,7 @@ struct SceneTest : ::testing::Test {
 
 } // namespace
 
-TEST_F(SceneTest, ASceneDeclaresCamerasMeshesLightsParticlesAndFog) {
+TEST_F(SceneTest, SceneDeclaresWhatIsDrawn) {
     const auto errors = load(R"({
       "settings": { "ambient": [0.2, 0.2, 0.25],
                     "fog": { "enabled": true, "color": [0, 0, 0], "start": 5, "end": 7 } },
@@ -71,7 +73,7 @@ TEST_F(SceneTest, ASceneDeclaresCamerasMeshesLightsParticlesAndFog) {
     EXPECT_FALSE(world.findByName("Fire")->get<ParticleSystem>()->isPlaying());
 }
 
-TEST_F(SceneTest, BadRenderingFieldsAreErrorsNamingWhatAndWhere) {
+TEST_F(SceneTest, BadFieldsAreNamed) {
     struct Case {
         const char* component;
         const char* expected;
@@ -91,15 +93,42 @@ TEST_F(SceneTest, BadRenderingFieldsAreErrorsNamingWhatAndWhere) {
     }
 }
 
-TEST_F(SceneTest, MalformedFogSettingsAreLoggedAndTheRestStillApplies) {
-    const auto errors = load(R"({ "settings": { "fog": { "enabled": "yes", "end": 9, "density": 2 } }, "objects": [] })");
-    EXPECT_TRUE(errors.empty()) << joined(errors);
-    const RenderSettings& s = RenderSettings::of(world);
-    EXPECT_FALSE(s.fogEnabled);
-    EXPECT_FLOAT_EQ(s.fogEnd, 9);
-    const std::string log = joined(world.log().lines());
-    EXPECT_NE(log.find("\"enabled\" must be true or false"), std::string::npos) << log;
-    EXPECT_NE(log.find("unknown key \"density\""), std::string::npos) << log;
+TEST_F(SceneTest, BadSettingsRefuseTheFile) {
+    // Each malformed entry once, with the file and the key; the scene that ran stays.
+    ASSERT_TRUE(load(R"({ "settings": { "fog": { "enabled": true } }, "objects": [] })").empty());
+    const struct {
+        const char* settings;
+        const char* message;
+    } cases[] = {
+        {R"({ "ambient": "dark" })", R"(settings: "ambient": expected a colour [r, g, b] or [r, g, b, a], got a string)"},
+        {R"({ "ambient": [0.1, 1e300, 0.1] })", R"(settings: "ambient": entry 1: the number 1e+300 is too large for a float)"},
+        {R"({ "fog": { "enabled": "yes" } })", R"(settings: "fog": field "enabled": expected true or false, got a string)"},
+        {R"({ "fog": { "end": "far" } })", R"(settings: "fog": field "end": expected a number, got a string)"},
+        {R"({ "fog": { "density": 2 } })", R"(settings: "fog": unknown field "density" (expected enabled, color, start, end))"},
+        {R"({ "fog": 3 })", R"(settings: "fog" must be an object with enabled, color, start, end)"},
+    };
+    for (const auto& c : cases) {
+        const auto errors = load(std::string(R"({ "settings": )") + c.settings + R"(, "objects": [] })");
+        ASSERT_EQ(errors.size(), 1u) << c.settings << "\n" << joined(errors);
+        EXPECT_NE(errors[0].find(".json: "), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
+        EXPECT_TRUE(RenderSettings::of(world).fogEnabled) << c.settings;
+    }
+}
+
+TEST_F(SceneTest, ConsoleReadsFogAndAmbient) {
+    ASSERT_TRUE(load(R"({ "settings": { "ambient": [0.1, 0.2, 0.3], "fog": { "enabled": true, "start": 5, "end": 7 } },
+                          "objects": [] })").empty());
+    Console console(world);
+    EXPECT_EQ(console.execute("get fog.enabled").output, "true");
+    EXPECT_EQ(console.execute("get fog.end").output, "7");
+    EXPECT_TRUE(console.execute("expect ambient ~= 0.1 0.2 0.3 1").ok);
+    EXPECT_TRUE(console.execute("set fog.color 1 0 0").ok);
+    EXPECT_TRUE(console.execute("set fog.start 2").ok);
+    EXPECT_EQ(RenderSettings::of(world).fogColor.r, 1);
+    EXPECT_EQ(RenderSettings::of(world).fogStart, 2);
+    EXPECT_FALSE(console.execute("set fog.enabled 1").ok);
+    EXPECT_FALSE(console.execute("set fog.end nan").ok);
 }
 
 TEST_F(SceneTest, EachSceneBringsItsOwnFog) {
@@ -109,7 +138,7 @@ TEST_F(SceneTest, EachSceneBringsItsOwnFog) {
     EXPECT_FALSE(RenderSettings::of(world).fogEnabled);
 }
 
-TEST(RenderSettingsTest, GameCodeSwitchesFogAndFarClipAtRunTime) {
+TEST(RenderSettingsTest, CodeSwitchesFogAndFarClip) {
     World world{WorldOptions{.echoLog = false}};
     Camera& cam = world.createObject("Player").add<Camera>();
     RenderSettings& fog = RenderSettings::of(world);
@@ -127,7 +156,7 @@ TEST(RenderSettingsTest, GameCodeSwitchesFogAndFarClipAtRunTime) {
     EXPECT_FLOAT_EQ(Camera::main(world)->farClipPlane, 18);
 }
 
-TEST(RendererHeadlessTest, WithoutAWindowFramesRunAndScreenshotsSayWhy) {
+TEST(RendererHeadlessTest, FramesRunShotsSayWhy) {
     World world{WorldOptions{.echoLog = false}};
     world.createObject("Eye").add<Camera>();
     world.createObject("Box").add<MeshRenderer>().mesh = Mesh::primitive("box");
@@ -188,7 +217,7 @@ TEST_F(ParticleTest, PlayEmitsStopLetsTheLastOnesDieOut) {
     }
 }
 
-TEST_F(ParticleTest, PlayOnAwakeStartsWhenShownAndAOneShotEndsByItself) {
+TEST_F(ParticleTest, PlayOnAwakeAndOneShot) {
     ParticleSystem& glow = add(ParticleKind::Glow);
     EXPECT_TRUE(glow.isPlaying());
     ParticleSystem& burst = add(ParticleKind::Sparks);
@@ -218,14 +247,14 @@ TEST_F(ParticleTest, TheCapBoundsTheParticles) {
     EXPECT_EQ(water.particles().size(), 10u);
 }
 
-TEST_F(ParticleTest, PlayAndStopAreOperationsForScenesAndTheConsole) {
+TEST_F(ParticleTest, PlayAndStopAreOperations) {
     const ClassInfo* info = Registry::instance().find("ParticleSystem");
     ASSERT_NE(info, nullptr);
     EXPECT_NE(info->operation("Play"), nullptr);
     EXPECT_NE(info->operation("Stop"), nullptr);
 }
 
-TEST(WindowTest, WithoutADisplayOpeningFailsWithAClearMessage) {
+TEST(WindowTest, NoDisplayFailsClearly) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     World world{WorldOptions{.echoLog = false}};

@@ -17,7 +17,7 @@ TEST(Props, SpinnerTurnsAboutItsLocalVerticalAtItsSpeed) {
     EXPECT_NEAR(math::angle(o.transform().rotation(), math::euler(0, 0, 90) * math::angleAxis(90, math::kUp)), 0, 0.5);
 }
 
-TEST(Props, HeadingSweeperFollowsTheSineOfTheTimeSinceStart) {
+TEST(Props, SweeperFollowsASine) {
     World w(WorldOptions{.echoLog = false});
     auto& o = w.createObject("Lamp");
     o.transform().setEulerAngles({0, 10, 0});
@@ -32,7 +32,7 @@ TEST(Props, HeadingSweeperFollowsTheSineOfTheTimeSinceStart) {
     EXPECT_NEAR(o.transform().eulerAngles().y, 340, 0.2); // 10 - 30
 }
 
-TEST(FlyCamera, FliesAlongItsViewAndTurnsWithTheHeldMouse) {
+TEST(FlyCamera, FliesAndTurns) {
     World w(WorldOptions{.echoLog = false});
     auto& input = w.system<Input>();
     auto& cam = w.createObject("Camera");

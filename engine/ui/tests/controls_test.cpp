@@ -70,7 +70,7 @@ struct SlideCase {
 
 class ButtonSlide : public ButtonTest, public ::testing::WithParamInterface<SlideCase> {};
 
-TEST_P(ButtonSlide, PressesOnlyWhenTheTouchBeginsAndEndsOnIt) {
+TEST_P(ButtonSlide, PressesOnlyIfBegunAndEndedOn) {
     input.touchDown(2, GetParam().from);
     frame();
     input.touchMove(2, GetParam().to);
@@ -132,7 +132,7 @@ TEST_F(ButtonTest, FurtherCallsRunInOrder) {
     EXPECT_EQ(second.presses, 10);
 }
 
-TEST_F(ButtonTest, TheOperationIsFoundAmongTheTargetObjectsComponents) {
+TEST_F(ButtonTest, FindsTheOperationOnTheTarget) {
     SceneObject& holder = world.createObject("Holder");
     auto& first = holder.add<Image>(); // a component without the operation
     auto& counter2 = holder.add<UiTestCounter>();
@@ -150,7 +150,7 @@ struct BadCall {
 
 class ButtonMisconfigured : public ButtonTest, public ::testing::WithParamInterface<BadCall> {};
 
-TEST_P(ButtonMisconfigured, WritesALogLineInsteadOfFailing) {
+TEST_P(ButtonMisconfigured, LogsInsteadOfFailing) {
     button.operation = GetParam().operation;
     if (GetParam().removeTarget) world.removeNow(counter.object());
     button.Press();
@@ -242,7 +242,7 @@ TEST_F(JoystickTest, AppearsUnderTheFingerAndReadsThePush) {
     EXPECT_EQ(stick.Direction(), Vec2(0, 0));
 }
 
-TEST_F(JoystickTest, TheKnobFollowsTheFingerWithinItsRadiusOnScreen) {
+TEST_F(JoystickTest, KnobFollowsWithinItsRadius) {
     stick.radius = 100;
     push({300, 300}, {300, 0});
     frame();
@@ -272,7 +272,7 @@ struct SnapCase {
 
 class JoystickSnapping : public JoystickTest, public ::testing::WithParamInterface<SnapCase> {};
 
-TEST_P(JoystickSnapping, SnapsBothAxesToEightDirections) {
+TEST_P(JoystickSnapping, SnapsToEightWays) {
     stick.snapX = stick.snapY = true;
     const float a = GetParam().degreesFromRight * math::kDeg2Rad;
     push({200, 360}, Vec2(std::cos(a), std::sin(a)) * 60.0f);
@@ -309,7 +309,7 @@ TEST_F(JoystickTest, HidingItLetsGoAndReadsZero) {
 
 // ---------------------------------------------------------------- over a control
 
-TEST_F(UiFixture, OverAControlAnswersForEveryElementThatTakesInput) {
+TEST_F(UiFixture, OverAControlForEveryInput) {
     box("Button", 150, 100).add<Button>();
     box("Panel", 450, 100).add<Panel>();
     box("Blocking image", 750, 100).add<Image>().raycastTarget = true;
@@ -330,7 +330,7 @@ TEST_F(UiFixture, OverAControlAnswersForEveryElementThatTakesInput) {
         EXPECT_EQ(ui.isPointerOverControl(p.at), p.over) << p.at.x << ", " << p.at.y;
 }
 
-TEST_F(JoystickTest, AFingerSteeringTheJoystickStaysOverAControl) {
+TEST_F(JoystickTest, SteeringFingerIsOverAControl) {
     push({200, 200}, {800, 0}); // the thumb wanders to the right part of the screen
     ASSERT_NE(input.findTouch(1), nullptr);
     EXPECT_FALSE(ui.isPointerOverControl({1000, 200}));
@@ -340,7 +340,7 @@ TEST_F(JoystickTest, AFingerSteeringTheJoystickStaysOverAControl) {
     EXPECT_FALSE(ui.isTouchOverControl(2));
 }
 
-TEST_F(UiFixture, AControlOnTopTakesTheTouchFromTheOneBelow) {
+TEST_F(UiFixture, TopControlTakesTheTouch) {
     auto& counter = world.createObject("Counter").add<UiTestCounter>();
     SceneObject& under = box("Under", 640, 360);
     auto& button = under.add<Button>();

@@ -22,7 +22,7 @@ struct LayoutCase {
 
 class LayoutAtWindowSize : public UiFixture, public ::testing::WithParamInterface<LayoutCase> {};
 
-TEST_P(LayoutAtWindowSize, KeepsAnchorsAndScalesSizes) {
+TEST_P(LayoutAtWindowSize, KeepsAnchorsAndScales) {
     const LayoutCase& c = GetParam();
     resize(c.width, c.height);
     SceneObject& button = element("Use", {1, 0}, {1, 0}, {160, 160}, {-120, 120});
@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   160 * 1.41421f, 160 * 1.41421f},
                                  {20 * 1.41421f, 20 * 1.41421f, 2560 - 40 * 1.41421f, 720 - 40 * 1.41421f}}));
 
-TEST_F(UiFixture, ChildrenArePlacedInTheirParentWithItsPivot) {
+TEST_F(UiFixture, ChildrenUseTheParentPivot) {
     // A panel whose bottom-left corner is its pivot, and a child stretched across its top half.
     SceneObject& panel = element("Panel", {0, 0}, {0, 0}, {400, 200}, {100, 50}, nullptr, {0, 0});
     SceneObject& strip = element("Strip", {0, 0.5f}, {1, 1}, {0, 0}, {0, 0}, &panel);

@@ -48,7 +48,7 @@ TEST_F(DesktopTest, TabSwitchesModesForTheRestOfTheRun) {
     EXPECT_FALSE(input.pointerCaptured());
 }
 
-TEST_F(DesktopTest, EscapeLetsGoOfThePointerAndAClickTakesItBack) {
+TEST_F(DesktopTest, EscapeFreesThePointer) {
     tap(Key::Tab);
     tap(Key::Escape);
     EXPECT_FALSE(input.pointerCaptured());
@@ -65,7 +65,7 @@ TEST_F(DesktopTest, EscapeLetsGoOfThePointerAndAClickTakesItBack) {
     EXPECT_GT(r.player->Look.x, heading);
 }
 
-TEST_F(DesktopTest, AGameControllerWalksAndPressesTheOnScreenButtons) {
+TEST_F(DesktopTest, ControllerWalksAndPresses) {
     input.gamepadAxis(GamepadAxis::LeftY, 1);
     w.advanceFrames(3);
     EXPECT_EQ(r.player->ModePcAndMobile, ControllerMode::PC) << "a pushed stick switches to the axes";

@@ -32,7 +32,7 @@ struct HeldItemTest : ::testing::Test {
     }
 };
 
-TEST_F(HeldItemTest, SinksFiveUnitsAStepWhileMovingAndEasesBackAtRest) {
+TEST_F(HeldItemTest, SinksWhileMoving) {
     const float start = hand->transform().position().y;
     r.player->ModePcAndMobile = ControllerMode::PC; // so that the test drives Move by the axes
     for (int i = 0; i < 50; ++i) {
@@ -48,7 +48,7 @@ TEST_F(HeldItemTest, SinksFiveUnitsAStepWhileMovingAndEasesBackAtRest) {
         << "40 % of the remaining way per step";
 }
 
-TEST_F(HeldItemTest, LookingAroundKeepsItInFrontOfTheCameraAndTurningWithIt) {
+TEST_F(HeldItemTest, StaysInFrontWhenLooking) {
     r.player->ModePcAndMobile = ControllerMode(99);
     r.player->Move = {0, 0};
     w.advanceFrames(60);
@@ -87,13 +87,13 @@ struct OldControllerTest : ::testing::Test {
     AudioSource* footsteps() const { return body.getAll<AudioSource>().back(); }
 };
 
-TEST_F(OldControllerTest, StartsInTheKeyboardModeWithItsOwnFootstepSource) {
+TEST_F(OldControllerTest, StartsInKeyboardMode) {
     EXPECT_EQ(p->ModePcAndMobile, ControllerMode::PC);
     EXPECT_EQ(body.getAll<AudioSource>().size(), 2u);
     EXPECT_NE(footsteps(), crouchSource);
 }
 
-TEST_F(OldControllerTest, StandingStillOnWoodStillStepsEveryHalfSecond) {
+TEST_F(OldControllerTest, StepsWhileStandingOnWood) {
     w.log().clear();
     w.advanceSeconds(2.0);
     int woodLines = 0;
@@ -109,7 +109,7 @@ TEST_F(OldControllerTest, StandingStillOnWoodStillStepsEveryHalfSecond) {
     EXPECT_TRUE(w.log().lines().empty()) << "any other floor: silent, and the game goes on";
 }
 
-TEST_F(OldControllerTest, CrouchingSquashesTheBodyAndStandingRestoresIt) {
+TEST_F(OldControllerTest, CrouchSquashesTheBody) {
     p->Shift();
     EXPECT_EQ(body.transform().localScale(), Vec3(0.8f, 0.3f, 0.3f));
     EXPECT_TRUE(w.log().contains("Le joueur rampe"));

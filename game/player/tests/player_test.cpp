@@ -46,7 +46,7 @@ TEST_F(PlayerTest, SetUpTakesItsOwnPartsAndTheSliderValue) {
     EXPECT_FLOAT_EQ(r.player->GravityPlayer, 20);
 }
 
-TEST_F(PlayerTest, OnlyMovingTouchesOnTheRightAndOffTheControlsTurnTheView) {
+TEST_F(PlayerTest, RightTouchesTurnTheView) {
     const float dt = 0.02f, sens = 10;
     struct Case {
         const char* what;
@@ -90,7 +90,7 @@ TEST_F(PlayerTest, PitchIsClampedAndHeadingIsNeverWrapped) {
     EXPECT_NEAR(r.body->transform().eulerAngles().y, 40, 1e-2);
 }
 
-TEST_F(PlayerTest, GatesStopWalkingAndLookingButNotFallingOrCollecting) {
+TEST_F(PlayerTest, GatesStopWalkAndLook) {
     pcMode();
     walk(1, 1);
     w.advanceFrames(10);
@@ -117,7 +117,7 @@ TEST_F(PlayerTest, GatesStopWalkingAndLookingButNotFallingOrCollecting) {
     EXPECT_NEAR(math::angle(heading, r.body->transform().rotation()), 100, 1e-2) << "collected turns apply at once";
 }
 
-TEST_F(PlayerTest, FootstepsNeedBothMoveComponentsAndNeverCutAClip) {
+TEST_F(PlayerTest, FootstepsNeedBothAxes) {
     pcMode();
     walk(1, 0); // one component exactly 0: a joystick snapped to an axis
     w.advanceFrames(30);
@@ -148,7 +148,7 @@ TEST_F(PlayerTest, FootstepsFollowTheFloorTag) {
     EXPECT_FALSE(r.source->isPlaying());
 }
 
-TEST_F(PlayerTest, CrouchingLowersTheCameraAtOnceAndSlowsFromTheNextStep) {
+TEST_F(PlayerTest, CrouchLowersAndSlows) {
     r.player->Shift();
     EXPECT_TRUE(r.player->isCrouching);
     EXPECT_FLOAT_EQ(r.mover->height, 0.5f);
@@ -180,7 +180,7 @@ TEST_F(PlayerTest, FootstepPaceFollowsTheStick) {
     }
 }
 
-TEST(SlopeRule, DownwardSpeedFollowsTheSlopeOnlyWhenItPointsDown) {
+TEST(SlopeRule, FollowsOnlyDownhill) {
     World w{WorldOptions{.echoLog = false}};
     auto& ramp = w.createObject("Ramp");
     ramp.transform().setEulerAngles({20, 0, 0}); // rises toward -z, falls toward +z

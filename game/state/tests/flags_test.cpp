@@ -19,7 +19,7 @@ struct Flags : ::testing::Test {
     }
 };
 
-TEST_F(Flags, AreClearedOnceBeforeTheFirstFrameOfTheSurvivor) {
+TEST_F(Flags, ClearedBeforeTheFirstFrame) {
     load("Menu");
     auto* f = w.findFirst<scriptJustPouDEuBool>();
     ASSERT_NE(f, nullptr);
@@ -42,6 +42,7 @@ TEST_F(Flags, SurviveTheHouseAndTheReturnToTheMenu) {
     w.advanceFrames(1);
     EXPECT_EQ(w.activeScene().name(), "Game");
     EXPECT_EQ(w.findFirst<scriptJustPouDEuBool>(), f) << "the house finds the menu's instance";
+    EXPECT_EQ(w.findAll<scriptJustPouDEuBool>().size(), 1u) << "the house's own copy removed itself";
 
     w.loadScene("Menu");
     w.advanceFrames(3);

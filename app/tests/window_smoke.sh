@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# The game in a real window on the display this runs on (a virtual one under xvfb-run), driven by real
+# window-system events from xdotool, as a player's keyboard and mouse would: the events go through the X
+# server and SDL's event path, which the console's injected input skips.
+#
+#   app/tests/window_smoke.sh build/dev/hexhouse
+#
+# The game's state is read from outside through --state: each SIGUSR1 makes it write what the window
+# shows and its console's answers to the questions below. Every step waits for its effect (asking again
+# until it shows or a generous time is up), so a slow machine only makes the test slower. After each step
+# the game must still be running and drawing.
+set -u
+
+game=${1:?usage: window_smoke.sh HEXHOUSE}
+dir=$(mktemp -d /tmp/hexhouse-window-XXXXXX)
+state=$dir/state
+pid=
+cleanup() {
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+        kill "$pid"
+        wait "$pid" 2>/dev/null
+    fi
+    rm -rf "$dir"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "window test: $*" >&2
+    [ -f "$state" ] && { echo "--- last state"; cat "$state"; } >&2
+    [ -f "$dir/out" ] && { echo "--- the game's output (end)"; tail -n 20 "$dir/out"; } >&2
+    exit 1
+}
+
+cat >"$state.ask" <<'EOF'
+get Player.isCrouching
+get Player.ModePcAndMobile
+position Player
+get Player.Look
+active Interface/Crouch
+rect Interface/Crouch
+EOF
+
+ALSOFT_DRIVERS=null "$game" --scene Game --state "$state" >"$dir/out" 2>&1 &
+pid=$!
+
+asked=1 # the first answer comes unasked
+# Waits for answer number $asked.
+answer() {
+    local i
+    for i in $(seq 600); do
+        [ -f "$state" ] && [ "$(head -n 1 "$state")" = "dump $asked" ] && return 0
+        kill -0 "$pid" 2>/dev/null || { wait "$pid"; fail "the game ended (exit code $?)"; }
+        sleep 0.1
+    done
+    fail "no answer from the game in 60 s"
+}
+ask() {
+    asked=$((asked + 1))
+    kill -USR1 "$pid" 2>/dev/null || fail "the game is gone"
+    answer
+}
+fact() { sed -n "s/^$1 //p" "$state"; }
+reply() { grep -A 1 -Fx "> $1" "$state" | tail -n 1; }
+
+# Asks until `test` succeeds: up to 90 s, for the slowest software rendering.
+until_state() {
+    local what=$1 i
+    shift
+    for i in $(seq 180); do
+        ask
+        "$@" && { echo "window test: $what"; return 0; }
+        sleep 0.5
+    done
+    fail "$what did not happen"
+}
+
+# Frames run and are drawn: both counts go up.
+frames=0
+drawn=0
+running() {
+    local f d
+    f=$(fact frames)
+    d=$(fact drawn)
+    [ "$f" -gt "$frames" ] && [ "$d" -gt "$drawn" ] && { frames=$f; drawn=$d; }
+}
+still_running() { until_state "running and drawing after $1" running; }
+
+is() { [ "$(reply "$1")" = "$2" ]; }
+fact_is() { [ "$(fact "$1")" = "$2" ]; }
+differs() { [ "$(reply "$1")" != "$2" ]; }
+
+answer
+window=$(xdotool search --pid "$pid" --onlyvisible | head -n 1)
+[ -n "$window" ] || fail "no window of the game on the display"
+still_running "the start"
+
+# X coordinates of the middle of an interface element (the game's are from the bottom-left).
+middle() {
+    local r height
+    r=$(reply "rect $1" | tr -d '[],')
+    height=$(fact window | cut -d' ' -f2)
+    read -r x y w h <<<"$r"
+    awk -v x="$x" -v y="$y" -v w="$w" -v h="$h" -v H="$height" 'BEGIN { printf "%d %d", x + w / 2, H - (y + h / 2) }'
+}
+
+# Touch mode first: the mouse is a finger, and a click on the crouch button crouches, another stands.
+until_state "the crouch button showing" is "active Interface/Crouch" true
+read -r cx cy <<<"$(middle Interface/Crouch)"
+xdotool mousemove --window "$window" "$cx" "$cy" click 1
+until_state "crouching after a click on the crouch button" is "get Player.isCrouching" true
+xdotool click 1
+until_state "standing after a second click" is "get Player.isCrouching" false
+still_running "the clicks"
+
+# Tab: the keyboard-and-mouse mode, with the pointer captured.
+xdotool key Tab
+until_state "the keyboard-and-mouse mode after Tab" is "get Player.ModePcAndMobile" '"PC"'
+until_state "the pointer captured" fact_is pointer captured
+still_running "Tab"
+
+# How far apart two answers of numbers are, on their first and last ([x, y, z]: along the floor).
+apart() { awk -v a="$1" -v b="$2" 'BEGIN {
+    n = split(a, p, /[][, ]+/); split(b, q, /[][, ]+/)
+    dx = p[2] - q[2]; dz = p[n - 1] - q[n - 1]; print sqrt(dx * dx + dz * dz) }'; }
+moved() { awk -v d="$(apart "$(reply "$1")" "$2")" -v m="$3" 'BEGIN { exit !(d > m) }'; }
+
+# W walks: half a metre along the floor.
+before=$(reply "position Player")
+xdotool keydown w
+until_state "walking while W is held" moved "position Player" "$before" 0.5
+xdotool keyup w
+still_running "W"
+
+# The mouse looks.
+before=$(reply "get Player.Look")
+turned() {
+    xdotool mousemove_relative -- 40 0
+    moved "get Player.Look" "$before" 5
+}
+until_state "turning with the mouse" turned
+still_running "the mouse"
+
+# The console (backquote) and the inspector (F1) open over the running game, and close again.
+xdotool key grave
+until_state "the console open" fact_is console open
+still_running "opening the console"
+xdotool key grave
+until_state "the console closed" fact_is console closed
+xdotool key F1
+until_state "the inspector open" fact_is inspector open
+still_running "opening the inspector"
+xdotool key F1
+until_state "the inspector closed" fact_is inspector closed
+still_running "the tools"
+
+# A smaller window: the picture and the interface follow.
+rect_before=$(reply "rect Interface/Crouch")
+xdotool windowsize "$window" 960 540
+until_state "a picture of 960 x 540" fact_is screen "960 540"
+until_state "the interface laid out again" differs "rect Interface/Crouch" "$rect_before"
+still_running "the resize"
+
+# F11: full screen, and back.
+xdotool key F11
+until_state "full screen after F11" fact_is fullscreen true
+until_state "the picture filling the screen" fact_is screen "1280 720"
+still_running "full screen"
+xdotool key F11
+until_state "a window again after F11" fact_is fullscreen false
+still_running "leaving full screen"
+
+# Escape frees the pointer.
+until_state "the pointer captured again" fact_is pointer captured
+xdotool key Escape
+until_state "the pointer free after Escape" fact_is pointer free
+still_running "Escape"
+
+echo "window test: every step passed"
