@@ -6,6 +6,7 @@
 #include "engine/render/render_scene.h"
 #include "game/common/drawing.h"
 #include "game/days/LesDaysPourPlayer.h"
+#include "game/interaction/Taking.h"
 #include "game/player/Player.h"
 #include "game/player/first_person.h"
 #include "game/state/scriptJustPouDEuBool.h"
@@ -51,6 +52,7 @@ HEX_DESCRIBE(Enemy) {
     c.field("SorciereEstMort", &Enemy::SorciereEstMort);
     c.field("useCount", &Enemy::useCount);
     c.field("ButtonUseMusluman", &Enemy::ButtonUseMusluman).required();
+    c.field("ScriptTaking", &Enemy::ScriptTaking);
     c.field("CryEnnemyAndLFire", &Enemy::CryEnnemyAndLFire).required();
     c.field("ParticlSysemFire", &Enemy::ParticlSysemFire).required();
     c.field("ParticleSystemme", &Enemy::ParticleSystemme).required();
@@ -85,6 +87,8 @@ void Enemy::Start() {
     animator = hex::Ref<hex::Animator>(object().get<hex::Animator>());
     SetNextPatrolDestination();
     audioSource = hex::Ref<hex::AudioSource>(object().get<hex::AudioSource>());
+    // The hiding places join this list of the ones found by class when they are built.
+    ScriptTaking = hex::Ref<Taking>(world().findFirst<Taking>());
     LesDaysPourPlayerr = hex::Ref<LesDaysPourPlayer>(world().findFirst<LesDaysPourPlayer>());
     hide(JumpScaryLitPrison, "JumpScaryLitPrison");
     hide(JumpScarSousDeuxLit, "JumpScarSousDeuxLit");
@@ -336,7 +340,8 @@ void Enemy::FixedUpdate() { updateSpecialButton(); }
 void Enemy::updateSpecialButton() {
     hex::SceneObject* button = ButtonUseMusluman.get();
     if (!button) return;
-    const bool carried = false; // the carried special item comes with the carried items
+    const Taking* taking = ScriptTaking.get();
+    const bool carried = taking && taking->TakeMusilimun;
     button->setActive(!SorciereEstMort && carried && useCount <= 3 && distanceEntreJoueurEtEnnemi < 6 && DetectedRapide);
     if (useCount == 3) button->setActive(false);
 }

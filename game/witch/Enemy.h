@@ -27,6 +27,7 @@ class Player;
 class NafakEntreSalonEt;
 class LesDaysPourPlayer;
 class scriptJustPouDEuBool;
+class Taking;
 
 class Enemy : public hex::Behaviour {
     HEX_CLASS(Enemy)
@@ -109,6 +110,7 @@ private:
     // --- the special item
     int useCount = 0;
     hex::Ref<hex::SceneObject> ButtonUseMusluman;
+    hex::Ref<Taking> ScriptTaking;
     std::shared_ptr<hex::AudioClip> CryEnnemyAndLFire;
     hex::Ref<hex::SceneObject> ParticlSysemFire;
     hex::Ref<hex::SceneObject> ParticleSystemme;

@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_scene.h"
+#include "game/interaction/Taking.h"
 
 namespace corridor {
 namespace {
@@ -268,6 +269,33 @@ TEST_F(Witch, TheSpecialItemBurnsHerForFiveSecondsAndShesGoneThirtyMore) {
     enemy->UseMusumain();
     enemy->UseMusumain();
     EXPECT_EQ(number(*enemy, "useCount"), 3) << "a fourth press does nothing";
+}
+
+TEST_F(Witch, TheSpecialItemsButtonShowsWhileSheCanBeBurnt) {
+    load();
+    holdStill();
+    Taking* taking = w.findFirst<Taking>();
+    struct Case { const char* what; bool carried; float away; bool wall; int uses; bool shown; };
+    for (const Case& c : {Case{"carried, near, seen", true, 4, false, 0, true},
+                          Case{"beyond 6", true, 6.2f, false, 0, false},
+                          Case{"not carried", false, 4, false, 0, false},
+                          Case{"out of sight", true, 4, true, 0, false},
+                          Case{"two uses spent", true, 4, false, 2, true},
+                          Case{"three uses spent", true, 4, false, 3, false}}) {
+        taking->TakeMusilimun = c.carried;
+        set(*enemy, "useCount", Value(c.uses));
+        object("Wall").setActive(c.wall);
+        object("Wall").transform().setPosition({0, 1, 2});
+        const float h = eye().y - body->transform().position().y;
+        putPlayer(0, std::sqrt(c.away * c.away - h * h));
+        w.advanceFrames(2);
+        EXPECT_EQ(shown("UI/Special"), c.shown) << c.what << " (at " << distance() << ")";
+    }
+    taking->TakeMusilimun = true;
+    set(*enemy, "useCount", Value(0));
+    enemy->UseMusumain();
+    w.advanceFrames(2);
+    EXPECT_FALSE(shown("UI/Special")) << "not while she burns";
 }
 
 } // namespace
