@@ -179,25 +179,35 @@ void AnimationClip::prepare(Animator& owner) {
         log.write(self + ": " + std::to_string(eventTimes.size()) + " event times but " +
                   std::to_string(eventOperations.size()) + " operations; the extra ones are left out");
     const std::size_t n = std::min(eventTimes.size(), eventOperations.size());
+    owner_ = Ref<Animator>(&owner);
     for (std::size_t k = 0; k < n; ++k) {
         Event e;
         e.time = eventTimes[k];
-        for (const auto& c : owner.object().components()) {
+        e.operation = k;
+        events_.push_back(e);
+    }
+}
+
+Component* AnimationClip::receiverOf(Event& e) {
+    if (!e.looked) {
+        e.looked = true;
+        Animator* owner = owner_.get();
+        if (!owner) return nullptr;
+        const std::string& name = eventOperations[e.operation];
+        for (const auto& c : owner->object().components()) {
             if (c->removed() || !c->classInfo()) continue;
-            const OperationInfo* op = c->classInfo()->operation(eventOperations[k]);
+            const OperationInfo* op = c->classInfo()->operation(name);
             if (op && op->arity == 0) {
                 e.op = op;
                 e.receiver = Ref<Component>(c.get(), c->lifeBlock());
                 break;
             }
         }
-        if (!e.op) {
-            log.write(self + ": no component of " + owner.object().path() + " offers the operation \"" +
-                      eventOperations[k] + "\"; that event is left out");
-            continue;
-        }
-        events_.push_back(e);
+        if (!e.op)
+            world().log().write("AnimationClip on " + object().path() + ": no component of " + owner->object().path() +
+                                " offers the operation \"" + name + "\"; that event is left out");
     }
+    return e.op ? e.receiver.get() : nullptr;
 }
 
 namespace {
@@ -229,12 +239,12 @@ void AnimationClip::advance(bool chosen, float dt, float speed) {
 
 void AnimationClip::fire(float from, float to) {
     const float L = passLength(*this);
-    for (const Event& e : events_) {
+    for (Event& e : events_) {
         bool due;
         if (loop) due = (e.time >= from && e.time < std::min(to, L)) || (to >= L && e.time < to - L);
         else due = from < L && e.time >= from && (e.time < to || (to >= L && e.time <= L));
         if (!due) continue;
-        if (Component* c = e.receiver.get()) (void)e.op->call(*c, nullptr, nullptr);
+        if (Component* c = receiverOf(e)) (void)e.op->call(*c, nullptr, nullptr);
     }
 }
 

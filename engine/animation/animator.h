@@ -124,12 +124,15 @@ private:
     friend class Animator;
     struct Event {
         float time = 0;
-        const OperationInfo* op = nullptr;
+        std::size_t operation = 0;          // index in eventOperations
+        const OperationInfo* op = nullptr;  // found when first due
         Ref<Component> receiver;
+        bool looked = false;
     };
-    // Checks the lists against each other and finds the receivers of its events; reports (once) and
-    // leaves out what does not fit.
+    // Checks the lists against each other; reports (once) and leaves out what does not fit.
     void prepare(Animator& owner);
+    // The receiver of an event, looked up on the Animator's object when the event is first due.
+    Component* receiverOf(Event& e);
     // One frame: weight toward `chosen`, time forward by `dt` × speed, events fired.
     void advance(bool chosen, float dt, float speed);
     void fire(float from, float to);
@@ -139,6 +142,7 @@ private:
     std::vector<int> slots_;                    // track -> index of the Animator's target (-1: left out)
     std::vector<std::vector<Quat>> keyTurns_;   // rotations as quaternions, per track and key
     std::vector<Event> events_;
+    Ref<Animator> owner_;
     float time_ = 0;
     float weight_ = 0;
     bool restart_ = true;                      // start from the beginning at the next frame

@@ -79,6 +79,8 @@ constexpr std::string_view kPlayerTag = "Player";
 // ---------------------------------------------------------------- set-up
 
 void Enemy::Start() {
+    if (hex::SceneObject* item = MusilimunInHand.get())
+        for (hex::MeshRenderer* r : item->getInChildren<hex::MeshRenderer>()) inHandLook_.emplace_back(hex::Ref<hex::MeshRenderer>(r), r->color);
     hide(MusilimunInHand, "MusilimunInHand");
     hide(ParticleSystemme, "ParticleSystemme");
     SorciereEstMort = false;
@@ -357,8 +359,8 @@ void Enemy::UseMusumain() {
     GoFireEnnemyMort();
     world().log().write("Enemy Died");
     if (hex::SceneObject* sparks = need(ParticleSystemme, "ParticleSystemme")) sparks->setActive(true);
-    if (hex::SceneObject* item = need(MusilimunInHand, "MusilimunInHand"))
-        for (auto* r : item->getInChildren<hex::MeshRenderer>()) r->color = hex::Color{0, 0, 0, 1};
+    for (auto& [r, own] : inHandLook_)
+        if (hex::MeshRenderer* m = r.get()) m->color = hex::Color{0, 0, 0, 1};
 }
 
 hex::Sequence Enemy::GoFireEnnemyMort() {
@@ -377,6 +379,6 @@ hex::Sequence Enemy::GoFireEnnemyMort() {
     game::setDrawing(burningRenderers, true);
     co_await hex::wait(1);
     SorciereEstMort = false;
-    if (hex::SceneObject* item = MusilimunInHand.get())
-        for (auto* r : item->getInChildren<hex::MeshRenderer>()) r->color = hex::Color{1, 1, 1, 1};
+    for (auto& [r, own] : inHandLook_)
+        if (hex::MeshRenderer* m = r.get()) m->color = own;
 }

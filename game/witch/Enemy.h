@@ -22,6 +22,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 
 class Player;
 class NafakEntreSalonEt;
@@ -116,6 +117,9 @@ private:
     hex::Ref<hex::SceneObject> ParticleSystemme;
     hex::Ref<hex::SceneObject> MusilimunInHand; // the special item as shown in the player's hand
     std::vector<hex::Ref<hex::Component>> burningRenderers;
+    // The in-hand item's renderers and their own colours: black while she burns, their own again after
+    // (the model's colours live in the renderers' tint, so its own tint is what "white" leaves unchanged).
+    std::vector<std::pair<hex::Ref<hex::MeshRenderer>, hex::Color>> inHandLook_;
 
     std::vector<hex::Ref<hex::Component>> renderers_; // her drawing, gathered at set-up
 };

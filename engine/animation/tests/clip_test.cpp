@@ -99,9 +99,11 @@ TEST_F(ClipTest, EventsCallTheAnimatedObjectOnlyWhileTheirClipPlays) {
 TEST_F(ClipTest, AClipThatPlaysOnceHoldsItsLastKeyAndBadTracksAreLeftOut) {
     w.advanceFrames(1);
     EXPECT_EQ(logged("AnimationClip on Walker/Clips/Die: target 1: its positions hold 1 keys, the times 2"), 1);
-    EXPECT_EQ(logged("AnimationClip on Walker/Clips/Die: no component of Walker offers the operation \"NoSuchOperation\""), 1);
+    const std::string noReceiver = "AnimationClip on Walker/Clips/Die: no component of Walker offers the operation \"NoSuchOperation\"";
+    EXPECT_EQ(logged(noReceiver), 0) << "told when the event is first due";
     anim->SetBool("Die", true);
     w.advanceSeconds(3);
+    EXPECT_EQ(logged(noReceiver), 1);
     EXPECT_NEAR(left->localPosition().y, 0.2f, 1e-4) << "held at the end of its pass";
     EXPECT_NEAR(walker->child("ArmRight")->transform().localPosition().y, 1.2f, 1e-5) << "the bad track moved nothing";
 }
