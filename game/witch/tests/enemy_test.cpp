@@ -8,6 +8,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_scene.h"
 #include "game/interaction/Taking.h"
+#include "game/tests/allocations.h"
+#include "game/days/suprume.h"
+#include "game/witch/musuluan.h"
 
 namespace corridor {
 namespace {
@@ -296,6 +299,30 @@ TEST_F(Witch, TheSpecialItemsButtonShowsWhileSheCanBeBurnt) {
     enemy->UseMusumain();
     w.advanceFrames(2);
     EXPECT_FALSE(shown("UI/Special")) << "not while she burns";
+}
+
+TEST_F(Witch, StepsAtRestAllocateNothing) {
+    load();
+    putPlayer(0, 14); // beyond her range, in her sight: she sees him and walks on
+    auto* days = w.findFirst<LesDaysPourPlayer>();
+    auto* counter = object("Counter").get<suprume>();
+    auto* glow = w.findFirst<musuluan>();
+    w.advanceFrames(2);
+    auto steps = [&] {
+        for (int i = 0; i < 30; ++i) {
+            enemy->Update();
+            enemy->FixedUpdate();
+            anim->LateUpdate();
+            days->FixedUpdate();
+            counter->Update();
+            glow->Update();
+        }
+    };
+    EXPECT_EQ(test_support::allocationsDuring(steps), 0u) << "walking her route";
+    set(*enemy, "waitTime", Value(1000.0));
+    w.advanceSeconds(6);
+    ASSERT_TRUE(flag(*enemy, "isWaiting"));
+    EXPECT_EQ(test_support::allocationsDuring(steps), 0u) << "standing at a point";
 }
 
 } // namespace
