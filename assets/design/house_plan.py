@@ -114,7 +114,8 @@ wall(("U",), "z", -49.85, -24.0, -8.0, EXT_WALL, [(-21.7, -20.8, 0.0, 2.1, "Port
 wall(ALL, "z", -38.15, -24.0, -8.0, EXT_WALL)
 wall(ALL, "x", -23.85, -50.0, -38.0, EXT_WALL)
 wall(("G", "U"), "x", -8.15, -50.0, -38.0, EXT_WALL)
-wall(("B",), "x", -8.15, -50.0, -38.0, EXT_WALL, [(-39.9, -38.7, 0.0, 2.2, "stone wall CarePasmment")])
+wall(("B",), "x", -8.15, -50.0, -38.0, EXT_WALL, [(-45.35, -44.75, 0.6, 1.2, "cubby niche behind PortePtiteScree2"),
+                                                  (-39.9, -38.7, 0.0, 2.2, "stone wall CarePasmment")])
 # hall walls
 wall(("G",), "x", -18.6, -49.7, -38.3, INT_WALL,
      [(-48.2, -46.6, 0.0, 2.1, "arch to the living room (no leaf)"),
@@ -160,6 +161,7 @@ wall(("B",), "x", -21.525, -43.925, -38.3, INT_WALL, [(-41.5, -40.6, 0.0, 2.0, "
 wall(("B",), "z", -40.4, -14.325, -8.3, INT_WALL)        # store | corridor
 wall(("B",), "z", -45.625, -9.2, -8.3, INT_WALL)         # trip-wire alcove, south side
 wall(("B",), "z", -44.475, -9.2, -8.3, INT_WALL)         # trip-wire alcove, north side
+wall(("B",), "x", -7.95, -45.45, -44.65, 0.1)            # the back of the cubby cut into the outer wall
 wall(("B",), "x", -2.55, -39.9, -38.7, 0.1, [(-39.75, -38.85, 0.0, 2.0, "BebNfak tunnel door")])
 
 # ---------------------------------------------------------------- doors
@@ -193,13 +195,14 @@ def door(cls, tag, level, hinge, closed, opened, w, h, t=0.05, sill=0.0, tilt=-9
 # room doors (doorways 1.0 wide for the witch's doors, 2.1 high; leaves 0.98 x 2.05)
 door("PorteToilette", "PorteToilette", "G", (-18.675, -44.0), "N", "W", 0.98, 2.05, tilt=90, witch=True)
 door("PorteCuisine", "PorteCuisine", "G", (-18.675, -41.0), "N", "W", 0.98, 2.05, tilt=90, witch=True)
-door("BebKzenaBizzart", "BebKzenaBizzart", "G", (-22.3, -44.925), "E", "N", 0.88, 1.95, tilt=90,
-     note="closet door; the witch cannot open it")
+door("BebKzenaBizzart", "BebKzenaBizzart", "G", (-22.3, -45.075), "E", "S", 0.88, 1.95, tilt=90,
+     note="closet door, opens into the living room (inside, it would leave a strip too narrow to stand in beside it); the witch cannot open it")
 door("DoorGargeMetaliqueScript", " DoorGarge", "G", (-14.325, -46.6), "N", "E", 1.18, 2.05, t=0.06, witch=True,
      note="metal garage door, tag with a leading blank")
 door("PorteElectrice", "PorteElectrice", "G", (-14.325, -39.5), "N", "E", 0.98, 2.05, witch=True)
 door("PorteBitNoum", "PorteBitNoum", "U", (-18.675, -47.6), "N", "W", 0.98, 2.05, tilt=90, witch=True)
-door("Porte1", "Porte1", "U", (-18.675, -41.2), "N", "W", 0.98, 2.05, witch=True, note="library door")
+door("Porte1", "Porte1", "U", (-18.675, -40.2), "S", "W", 0.98, 2.05, witch=True,
+     note="library door, hinged on the north side (open, it stands clear of the reading table)")
 door("PorteBloodAndLit", "PorteBloodAndLit", "U", (-14.325, -46.6), "N", "E", 0.98, 2.05, tilt=90, witch=True)
 door("Porte2", "Porte2", "U", (-14.325, -39.5), "N", "E", 0.98, 2.05, witch=True, note="bathroom door")
 door("PortePtiteChambreCamera", "PortePtiteChambreCamera", "U", (-13.4, -44.425), "E", "N", 0.88, 1.95,
@@ -231,9 +234,9 @@ door("PorteDroitLavabo", "PorteDroitLavabo", "U", (-11.4, -38.87), "W", "S", 0.5
      sill=0.05, kind="cabinet leaf", note="washbasin cabinet, right leaf")
 door("PorteDirectLavabo", "PorteDirectLavabo", "U", (-13.3, -38.77), "E", "S", 0.49, 1.7, t=0.02,
      sill=0.05, kind="cabinet door", note="tall cabinet beside the washbasin")
-door("PorteTeroireBitNoumDroit", "PorteTeroireBitNoumDroit", "U", (-19.195, -49.5), "N", "W", 0.59, 0.8, t=0.02,
+door("PorteTeroireBitNoumDroit", "PorteTeroireBitNoumDroit", "U", (-19.195, -49.68), "N", "W", 0.59, 0.8, t=0.02,
      sill=0.05, tilt=90, kind="cabinet leaf", note="bedroom chest, right leaf")
-door("PorteTeroireBitNoumGauche", "PorteTeroireBitNoumGauche", "U", (-19.195, -48.3), "S", "W", 0.59, 0.8, t=0.02,
+door("PorteTeroireBitNoumGauche", "PorteTeroireBitNoumGauche", "U", (-19.195, -48.48), "S", "W", 0.59, 0.8, t=0.02,
      sill=0.05, tilt=90, kind="cabinet leaf", note="bedroom chest, left leaf")
 door("PtitArmoireMini", "PtitArmoireMini", "G", (-23.5, -38.67), "E", "S", 0.69, 0.6, t=0.02,
      sill=1.4, tilt=90, kind="cupboard door", note="kitchen wall cupboard")
@@ -267,7 +270,7 @@ FURN = [
     ("Kitchen counter", "G", -23.7, -19.9, -38.9, -38.3, 0.0, 0.9, "drawer Gjar at x -22.4..-21.8; small door PortePtiteScree1 at x -20.6..-20.0"),
     ("Kitchen wall cupboard", "G", -23.5, -22.8, -38.65, -38.3, 1.4, 2.0, "leaf PtitArmoireMini"),
     ("Hiding wardrobe 2", "G", -23.7, -22.85, -40.8, -39.7, 0.0, 2.2, "DoorCachette2 on its east face"),
-    ("Kitchen table", "G", -21.5, -20.3, -40.8, -40.0, 0.0, 0.75, ""),
+    ("Kitchen table", "G", -21.2, -20.4, -40.8, -40.0, 0.0, 0.75, "clear of the open leaves of DoorCachette2 and PorteCuisine"),
     ("Hiding box", "G", -9.6, -8.4, -49.6, -48.8, 0.0, 0.9, "BoxOnePourHold; body tagged BoxHoldPassment"),
     ("Utility sink", "G", -8.9, -8.3, -46.4, -45.6, 0.0, 0.85, "tap sebella on its back edge"),
     ("Workbench", "G", -13.0, -11.0, -43.675, -43.075, 0.0, 0.9, ""),
@@ -281,7 +284,7 @@ FURN = [
     ("Eaves cupboard", "U", -23.7, -23.2, -45.7, -44.9, 0.0, 0.9, "small door PortePtiteScreeETAGE1 on its east face"),
     ("Big wardrobe", "U", -22.2, -20.6, -44.675, -44.075, 0.0, 2.1, "leaves PorteArmoirGrande1Gauche/Droit"),
     ("Hiding wardrobe 3", "U", -20.4, -19.25, -44.925, -44.075, 0.0, 2.2, "DoorCachette3 on its south face"),
-    ("Bedroom chest", "U", -19.175, -18.675, -49.5, -48.3, 0.0, 0.9, "leaves PorteTeroireBitNoum*"),
+    ("Bedroom chest", "U", -19.175, -18.675, -49.68, -48.48, 0.0, 0.9, "leaves PorteTeroireBitNoum*; against the south wall, so that no gap is left behind its open right leaf"),
     ("Balcony table", "U", -23.0, -22.4, -51.9, -51.3, 0.0, 0.7, ""),
     ("Hiding wardrobe 5", "U", -17.7, -16.5, -49.7, -48.85, 0.0, 2.2, "DoorCachette5 on its north face"),
     ("Hall console", "U", -18.525, -18.125, -43.4, -42.4, 0.0, 0.8, ""),
@@ -429,7 +432,7 @@ PLACES = {
     # gated places
     "box":      ("U", (-21.0, 1.05, -38.55), (-21.0, -39.4), "stand", "screwed box", "inside the coloured box (Vis1, Vis2, cover)"),
     "cubby":    ("B", (-8.05, 0.62, -45.05), (-8.65, -45.05), "stand", "trip-wire", "cubby behind the hatch PortePtiteScree2"),
-    "basin":    ("U", (-12.0, 0.67, -38.575), (-12.0, -39.3), "stand", "washer", "washbasin bowl, under the murky water"),
+    "basin":    ("U", (-12.0, 0.67, -38.575), (-12.0, -39.15), "stand", "washer", "washbasin bowl, under the murky water"),
     "prison":   ("B", (-19.3, 0.47, -43.4), (-19.9, -42.9), "stand", "prison door", "stool in the prison cell"),
     "bloodcell":("B", (-23.2, 0.77, -38.95), (-22.5, -39.5), "stand", "prison blood door", "table in the blood cell"),
     "balcony":  ("U", (-22.7, 0.72, -51.6), (-22.0, -51.1), "stand", "padlocks", "table on the balcony"),
@@ -539,7 +542,7 @@ for w in WALLS:
     for o in w["openings"]:
         width = round(o["to"] - o["frm"], 3)
         o["width"] = width
-        if "railing" in o["what"]:
+        if "railing" in o["what"] or "niche" in o["what"]:
             continue
         if "tunnel mouth" in o["what"]:
             if not (0.5 < o["head"] - o["sill"] < 1.4):
@@ -612,7 +615,7 @@ def openings(level, who):
             continue
         for o in w["openings"]:
             what = o["what"]
-            if "railing" in what or "front door" in what:
+            if "railing" in what or "front door" in what or "niche" in what:
                 continue
             if "tunnel mouth" in what and who == "witch":
                 continue
@@ -754,6 +757,202 @@ for k, v in STAND_OK.items():
     if not v:
         prob("player cannot stand at the spot for " + k)
 
+# --- swinging leaves and the player: a leaf's collider is off while it swings and comes back on near the
+# end of the swing (at most 13 % of the turn still to go, whatever the frame rate), then eases on to rest
+# with the collider on. Wherever it meets the player's capsule then, the mover pushes him straight out of
+# the leaf (the shortest way), again and again as the leaf goes on. Every spot he passes that way must be
+# one where he can stand (never into a wall or furniture), and where he ends up must join the rest of the
+# house with the leaf at rest (no pocket between leaf and wall that he could not leave).
+LEAF_ON_FROM = 0.13
+PLAYER_R, PLAYER_H = 0.25, 1.4
+
+def leaf_dir(d, f):
+    """Direction from the hinge to the free edge, a fraction f of the way from shut to open."""
+    (cx, cz), (ox, oz) = DIRS[d["closed_dir"]], DIRS[d["open_dir"]]
+    a = f * math.pi / 2
+    return cx * math.cos(a) + ox * math.sin(a), cz * math.cos(a) + oz * math.sin(a)
+
+def push_out(d, f, x, z):
+    """The shortest move that takes a capsule at (x, z) out of the leaf at pose f, or None when clear."""
+    ux, uz = leaf_dir(d, f)
+    nx, nz = -uz, ux
+    hx, hz = d["position"][0], d["position"][2]
+    a = (x - hx) * ux + (z - hz) * uz          # along the leaf
+    b = (x - hx) * nx + (z - hz) * nz          # across it
+    half_t = d["thickness"] / 2
+    qa, qb = min(max(a, 0.0), d["width"]), min(max(b, -half_t), half_t)
+    if (qa, qb) == (a, b):                     # the centre inside the leaf: out through the nearest face
+        depth, sa, sb = min([(a + PLAYER_R, -1, 0), (d["width"] - a + PLAYER_R, 1, 0),
+                             (b + half_t + PLAYER_R, 0, -1), (half_t - b + PLAYER_R, 0, 1)])
+    else:
+        gap = math.hypot(a - qa, b - qb)
+        if gap >= PLAYER_R:
+            return None
+        depth, sa, sb = PLAYER_R - gap, (a - qa) / gap, (b - qb) / gap
+    depth += 0.005
+    return (sa * ux + sb * nx) * depth, (sa * uz + sb * nz) * depth
+
+def player_solids(lv):
+    """What the standing capsule cannot overlap: wall pieces and furniture below 1.4 above the floor."""
+    rects = []
+    for w in WALLS:
+        if lv not in w["levels"]:
+            continue
+        lo, hi = w["at"] - w["thickness"] / 2, w["at"] + w["thickness"] / 2
+        cuts = sorted((o["frm"], o["to"]) for o in w["openings"] if o["sill"] <= 0.0 and "railing" not in o["what"])
+        cursor = w["frm"]
+        for c0, c1 in cuts + [(w["to"], w["to"])]:
+            if c0 > cursor:
+                rects.append((lo, hi, cursor, c0) if w["axis"] == "x" else (cursor, c0, lo, hi))
+            cursor = max(cursor, c1)
+    rects += [(f[2], f[3], f[4], f[5]) for f in FURN if f[1] == lv and f[6] < PLAYER_H]
+    return rects
+SOLIDS = {lv: player_solids(lv) for lv in FLOOR_Y}
+
+def clearance(solids, x, z):
+    """How far the capsule's axis is from the nearest wall or furniture (negative: inside one)."""
+    best = math.inf
+    for x0, x1, z0, z1 in solids:
+        if x0 < x < x1 and z0 < z < z1:
+            return -min(x - x0, x1 - x, z - z0, z1 - z)
+        best = min(best, math.hypot(max(x0 - x, 0, x - x1), max(z0 - z, 0, z - z1)))
+    return best
+
+DOORWAYS = {lv: openings(lv, "player") for lv in FLOOR_Y}
+
+def in_house(lv, x, z):
+    """On a floor of that level: in a room, or in a doorway between two."""
+    if any(r[1] == lv and in_rect(x, z, r) for r in ROOMS):
+        return True
+    return any(o[0] <= x <= o[1] and o[2] <= z <= o[3] for o in DOORWAYS[lv])
+
+def out_of_solid(solids, x, z):
+    """The shortest move out of the deepest wall or furniture the capsule at (x, z) overlaps, or None."""
+    best = None
+    for x0, x1, z0, z1 in solids:
+        if x0 < x < x1 and z0 < z < z1:
+            depth, mx, mz = min((x - x0, -1, 0), (x1 - x, 1, 0), (z - z0, 0, -1), (z1 - z, 0, 1))
+            depth += PLAYER_R
+        else:
+            qx, qz = min(max(x, x0), x1), min(max(z, z0), z1)
+            gap = math.hypot(x - qx, z - qz)
+            if gap >= PLAYER_R:
+                continue
+            depth, mx, mz = PLAYER_R - gap, (x - qx) / gap, (z - qz) / gap
+        if best is None or depth > best[0]:
+            best = (depth, mx, mz)
+    return None if best is None else ((best[1]) * (best[0] + 0.005), (best[2]) * (best[0] + 0.005))
+
+def recover(d, solids, f, x, z):
+    """The mover's way out of what it overlaps: the deepest first, a few times over. None if it stays stuck."""
+    for _ in range(8):
+        moves = [m for m in (push_out(d, f, x, z), out_of_solid(solids, x, z)) if m]
+        if not moves:
+            return x, z
+        m = max(moves, key=lambda v: math.hypot(*v))
+        x, z = x + m[0], z + m[1]
+    return None
+
+def standable(lv, solids, x, z):
+    return in_house(lv, x, z) and clearance(solids, x, z) >= PLAYER_R - 1e-6
+
+STEP = 0.1     # the spots tried round each door
+
+def near_spots(d, extra):
+    hx, hz = d["position"][0], d["position"][2]
+    k = int((d["width"] + PLAYER_R + extra) / STEP)
+    return [(hx + i * STEP + STEP / 2, hz + j * STEP + STEP / 2) for i in range(-k, k) for j in range(-k, k)]
+
+def leads_away(d, solids, f):
+    """The spots he can stand on near the door, joined to the edge of the neighbourhood, with the leaf at f."""
+    lv = d["level"]
+    spots = near_spots(d, 0.8)
+    hx, hz = d["position"][0], d["position"][2]
+    key = lambda x, z: (math.floor((x - hx) / STEP), math.floor((z - hz) / STEP))
+    ok = {key(x, z) for x, z in spots if standable(lv, solids, x, z) and push_out(d, f, x, z) is None}
+    ks = [key(x, z) for x, z in spots]
+    i_lo, i_hi = min(k[0] for k in ks), max(k[0] for k in ks)
+    j_lo, j_hi = min(k[1] for k in ks), max(k[1] for k in ks)
+    q = deque(k for k in ok if k[0] in (i_lo, i_hi) or k[1] in (j_lo, j_hi))
+    seen = set(q)
+    while q:
+        i, j = q.popleft()
+        for n in ((i + 1, j), (i - 1, j), (i, j + 1), (i, j - 1)):
+            if n in ok and n not in seen:
+                seen.add(n); q.append(n)
+    return seen, key
+
+def swept(d, f, x, z):
+    """Could the leaf, between pose f and rest, come within the capsule of (x, z)? (A quick test.)"""
+    hx, hz = d["position"][0], d["position"][2]
+    rho = math.hypot(x - hx, z - hz)
+    if rho > d["width"] + PLAYER_R + 0.02:
+        return False
+    if rho < PLAYER_R + d["thickness"]:
+        return True
+    (cx, cz), (ox, oz) = DIRS[d["closed_dir"]], DIRS[d["open_dir"]]
+    phi = math.atan2((x - hx) * ox + (z - hz) * oz, (x - hx) * cx + (z - hz) * cz)   # from shut toward open
+    margin = math.asin(min(1.0, (PLAYER_R + d["thickness"]) / rho)) + 0.02
+    lo, hi = sorted((f * math.pi / 2, round(f) * math.pi / 2))
+    return lo - margin <= phi <= hi + margin
+
+PUSHES = {}
+for d in DOORS:
+    lv = d["level"]
+    if d["position"][1] - FLOOR_Y[lv] >= PLAYER_H:
+        continue                               # above the player's head
+    worst, bad = 0.0, None
+    hx, hz = d["position"][0], d["position"][2]
+    around = d["width"] + PLAYER_R + 1.2
+    solids = [r for r in SOLIDS[lv] if math.hypot(max(r[0] - hx, 0, hx - r[1]), max(r[2] - hz, 0, hz - r[3])) < around]
+    for rest in (1, 0):
+        away, key = leads_away(d, solids, float(rest))
+        for k in range(6):
+            f0 = 1 - LEAF_ON_FROM * k / 5 if rest else LEAF_ON_FROM * k / 5
+            steps = [f0 + (rest - f0) * n / 12 for n in range(13)]
+            for x, z in near_spots(d, 0.05):
+                if not swept(d, f0, x, z) or not standable(lv, solids, x, z):
+                    continue
+                x0, z0 = x, z
+                for f in steps:
+                    if push_out(d, f, x, z) is None:
+                        continue
+                    out = recover(d, solids, f, x, z)
+                    if out is None:
+                        bad = bad or "at %.0f %% of its swing it can squeeze the player at (%.2f, %.2f) against a wall or furniture" % (100 * f, x, z)
+                        break
+                    if clearance(solids, (x + out[0]) / 2, (z + out[1]) / 2) < 0:
+                        bad = bad or "at %.0f %% of its swing it can push the player through a wall or furniture, at (%.2f, %.2f)" % (100 * f, x, z)
+                        break
+                    x, z = out
+                else:
+                    if (x, z) == (x0, z0):
+                        continue
+                    i, j = key(x, z)
+                    if not any((i + di, j + dj) in away for di in (-1, 0, 1) for dj in (-1, 0, 1)):
+                        bad = bad or "it can leave the player shut in at (%.2f, %.2f)" % (x, z)
+                worst = max(worst, math.hypot(x - x0, z - z0))
+    PUSHES[d["cls"]] = round(worst, 2)
+    if bad:
+        prob("%s: %s" % (d["cls"], bad))
+
+# --- the witch passes the doors she opens: with the leaf at rest open, the doorway keeps room for her
+WITCH_R = 0.35
+WITCH_PASS = {}
+for d in DOORS:
+    if not d["witch_opens"]:
+        continue
+    w, o = next((w, o) for w in WALLS if d["level"] in w["levels"] for o in w["openings"] if o["what"].startswith(d["cls"]))
+    k = 2 if w["axis"] == "x" else 0           # the doorway runs along z in a wall of constant x, and so on
+    ux, uz = leaf_dir(d, 1.0)
+    u = (ux, uz)[k // 2]
+    n = (-uz, ux)[k // 2]
+    ends = [d["position"][k] + a * u + b * n for a in (0, d["width"]) for b in (-d["thickness"] / 2, d["thickness"] / 2)]
+    clear = (o["to"] - o["frm"]) - max(0.0, min(o["to"], max(ends)) - max(o["frm"], min(ends)))
+    WITCH_PASS[d["cls"]] = round(clear, 3)
+    if clear < 2 * WITCH_R:
+        prob("the witch cannot pass %s once open: %.2f clear" % (d["cls"], clear))
+
 # --- overlaps of furniture (pairwise, same level, strict interiors)
 def overlap(a, b):
     return a[0] < b[1] - 1e-6 and b[0] < a[1] - 1e-6 and a[2] < b[3] - 1e-6 and b[2] < a[3] - 1e-6 and a[4] < b[5] - 1e-6 and b[4] < a[5] - 1e-6
@@ -865,6 +1064,18 @@ if os.path.exists(EXTRA):
 with open(os.path.join(HERE, "house-plan.json"), "w") as fh:
     json.dump(doc, fh, indent=1, ensure_ascii=False)
 
+# --- the probe ray reaches every item of every layout, in the house as scripts/build-house builds it from
+# the plan just written (everything that opens open, the gates done): see probe_reach.py
+sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True
+import probe_reach
+PROBE, probe_problems = probe_reach.check()
+for p in probe_problems:
+    prob(p)
+doc["checks"]["probe"] = [dict(layout=int(r[0]), item=r[1], place=r[2], reached=r[3], distance=r[4], first_hit=r[5]) for r in PROBE]
+with open(os.path.join(HERE, "house-plan.json"), "w") as fh:
+    json.dump(doc, fh, indent=1, ensure_ascii=False)
+
 # ---------------------------------------------------------------- markdown tables
 L = []
 def t(*cols):
@@ -948,6 +1159,14 @@ L.append("- Reach (worst eye distance to the collider, eye 1.3 and 1.4 standing,
 L.append("- Witch navigation (radius 0.35, height 1.9, doors she cannot open baked shut): " +
          ", ".join("%s %s" % (k, "ok" if v else "FAILS") for k, v in NAV.items()) + ".")
 L.append("- Player stand spots all walkable from the wake-up point: %s." % ("yes" if all(STAND_OK.values()) else "NO"))
+L.append("- Swinging leaves: wherever a leaf's collider comes back on over the player (the last %d %% of a swing), "
+         "the mover's push out of it (at most %.2f) lands where he can stand and leave; every leaf below his head was tried." %
+         (round(LEAF_ON_FROM * 100), max(PUSHES.values())))
+L.append("- The witch's doors, open: " + ", ".join("%s %.2f clear" % kv for kv in WITCH_PASS.items()) +
+         " (she needs %.2f)." % (2 * WITCH_R))
+L.append("- Probe ray (from the camera, 1.4 standing or 0.5 crouched, at most 1.7, doors and hatches open, gates done): "
+         "reaches %d of the %d items of the four layouts first; the farthest at %.2f." %
+         (sum(1 for r in PROBE if r[3]), len(PROBE), max(r[4] for r in PROBE if r[3])))
 for n in LAYOUTS:
     L.append("- Layout %d: winnable %s; needs %s." % (n, "yes" if PROG[n]["won"] else "NO",
              ", ".join("%s %s" % (g, "yes" if v else "NO") for g, v in PROG[n]["needed"].items())))
@@ -991,7 +1210,7 @@ def ascii_plan(level):
         if level not in w["levels"]:
             continue
         for o in w["openings"]:
-            if "railing" in o["what"]:
+            if "railing" in o["what"] or "niche" in o["what"]:
                 continue
             h = w["thickness"] / 2
             ch = "~" if "tunnel mouth" in o["what"] else ("|" if "no leaf" in o["what"] or "fire" in o["what"] else "D")

@@ -17,6 +17,7 @@ HEX_DESCRIBE(hex::AnimatorMotion) {
     c.field("parameter", &hex::AnimatorMotion::parameter);
     c.field("position", &hex::AnimatorMotion::position);
     c.field("rotation", &hex::AnimatorMotion::rotation);
+    c.field("scale", &hex::AnimatorMotion::scale);
     c.field("duration", &hex::AnimatorMotion::duration);
     c.property("progress", &hex::AnimatorMotion::progress);
 }
@@ -289,6 +290,7 @@ Animator* AnimatorMotion::findAnimator() {
 void AnimatorMotion::Start() {
     restPosition_ = transform().localPosition();
     restRotation_ = transform().localRotation();
+    restScale_ = transform().localScale();
 }
 
 void AnimatorMotion::Update() {
@@ -303,6 +305,7 @@ void AnimatorMotion::Update() {
     const float s = progress_ * progress_ * (3 - 2 * progress_);
     transform().setLocalPosition(restPosition_ + position * s);
     transform().setLocalRotation(restRotation_ * math::euler(rotation * s));
+    if (scale != Vec3(1)) transform().setLocalScale(restScale_ * (Vec3(1) + (scale - Vec3(1)) * s));
 }
 
 } // namespace hex

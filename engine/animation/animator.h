@@ -3,9 +3,9 @@
 // playback speed.
 //
 // - Each AnimatorMotion eases its object between its rest pose (where the scene put it) and a pose of its
-//   own (an offset of position and rotation) by one parameter: toward the pose while the parameter is
-//   true, back to rest while it is false. A drawer slides out on "OpenTeroireCercle1", a wall sinks on
-//   "MurActive".
+//   own (an offset of position and rotation, a factor of scale) by one parameter: toward the pose while
+//   the parameter is true, back to rest while it is false. A drawer slides out on "OpenTeroireCercle1", a
+//   wall sinks on "MurActive".
 // - Each AnimationClip is a keyframed motion of objects at or below the Animator (a walk cycle swinging
 //   the arms, a camera's dolly), chosen by a parameter: of the clips whose parameter is set, the one of
 //   highest priority plays, blending in while the one before blends out. Clips loop or play once, fire
@@ -80,6 +80,7 @@ public:
     std::string parameter;   // toward the pose while this parameter is true
     Vec3 position{0};        // the pose: local offset from the rest position
     Vec3 rotation{0};        // and Euler angles turned from the rest rotation (local, degrees)
+    Vec3 scale{1};           // and the rest scale multiplied by this (water that drains flattens)
     float duration = 0.5f;   // seconds from rest to pose at playback speed 1
 
     void Start() override;
@@ -90,6 +91,7 @@ private:
     Animator* findAnimator();
     Vec3 restPosition_{0};
     Quat restRotation_{1, 0, 0, 0};
+    Vec3 restScale_{1};
     float progress_ = 0;
 };
 

@@ -82,5 +82,23 @@ TEST(AnimatorMotion, FollowsTheAnimatorAboveIt) {
     EXPECT_NEAR(stone.transform().localPosition().y, -2, 1e-5) << "a zero duration jumps";
 }
 
+TEST(AnimatorMotion, ScalesFromTheRestScale) {
+    World w{WorldOptions{.echoLog = false}};
+    auto& water = w.createObject("Water");
+    water.transform().setLocalScale({0.6f, 0.06f, 0.35f});
+    auto& anim = water.add<Animator>();
+    auto& drain = water.add<AnimatorMotion>();
+    drain.parameter = "waterGo";
+    drain.scale = {1, 0.1f, 1};
+    drain.duration = 1;
+    w.setFixedFrameTime(0.05);
+    w.advanceFrames(1);
+    anim.SetBool("waterGo", true);
+    w.advanceSeconds(0.5);
+    EXPECT_NEAR(water.transform().localScale().y, 0.06f * 0.55f, 1e-4) << "half way, smoothly";
+    w.advanceSeconds(1);
+    EXPECT_NEAR(glm::distance(water.transform().localScale(), Vec3(0.6f, 0.006f, 0.35f)), 0, 1e-6);
+}
+
 } // namespace
 } // namespace hex

@@ -1,0 +1,72 @@
+// The 26 swinging doors at rest: their turning steps (each frame or each physics step) leave the rotation
+// as it is and allocate nothing. "allocations" counts what 26 turning steps ask of the heap (goal: 0); the
+// time is that of one step of all 26.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/registry.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "game/furniture/SwingingLeaf.h"
+
+namespace {
+std::atomic<std::size_t> heapRequests{0};
+} // namespace
+
+// Counts every request of the heap made in this executable.
+void* operator new(std::size_t size) {
+    heapRequests.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+const char* const kDoors[] = {
+    "Porte1", "Porte2", "PorteArmoirGrande1Droit", "PorteArmoirGrande1Gauche", "PorteBloodAndLit",
+    "PorteBoiteEctrique", "PorteElectrice", "PortePrison", "PortePtiteChambreCamera", "ptitPorteblooddroit",
+    "ptitPortebloodGauche", "PorteTeroireDroit1", "PorteTeroireGauche1", "BebKzenaBizzart", "PorteBalcon",
+    "PorteBitNoum", "PorteBloodBizart", "PorteCuisine", "PorteDirectLavabo", "PorteDroitLavabo",
+    "PorteGhacheLavabo", "PorteTeroireBitNoumDroit", "PorteTeroireBitNoumGauche", "PorteToilette",
+    "PtitArmoireMini", "DoorGargeMetaliqueScript"};
+
+void BM_DoorsAtRest(benchmark::State& state) {
+    hex::World w(hex::WorldOptions{.echoLog = false});
+    std::vector<furniture::SwingingLeaf*> doors;
+    for (const char* name : kDoors) {
+        auto& o = w.createObject(name);
+        o.add<hex::BoxCollider>();
+        o.add<hex::AudioSource>();
+        const hex::ClassInfo* info = hex::Registry::instance().find(name);
+        doors.push_back(dynamic_cast<furniture::SwingingLeaf*>(&o.attach(info->create(), info)));
+    }
+    // Open and shut each once, then let them come to rest.
+    w.frame(0.02);
+    for (auto* d : doors) d->OpenDoor();
+    for (int i = 0; i < 300; ++i) w.frame(0.02);
+    for (auto* d : doors) d->CloseDoor();
+    for (int i = 0; i < 300; ++i) w.frame(0.02);
+
+    std::size_t steps = 0;
+    const std::size_t before = heapRequests.load();
+    for (auto _ : state) {
+        for (auto* d : doors) {
+            if (d->row().turning == furniture::Turning::EachFrame) d->Update();
+            else d->FixedUpdate();
+        }
+        ++steps;
+    }
+    const double perStep = double(heapRequests.load() - before) / double(steps ? steps : 1);
+    state.counters["allocations"] = perStep;
+    if (perStep > 0) state.SkipWithError("the doors at rest allocate");
+}
+BENCHMARK(BM_DoorsAtRest)->Unit(benchmark::kNanosecond);
+
+} // namespace

@@ -1,0 +1,3 @@
+#include "game/puzzles/CablePige.h"
+
+HEX_DESCRIBE(CablePige) { c.field("TuAsDejaUtuliseLeMgas", &CablePige::TuAsDejaUtuliseLeMgas); }

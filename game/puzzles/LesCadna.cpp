@@ -1,0 +1,3 @@
+#include "game/puzzles/LesCadna.h"
+
+HEX_DESCRIBE(LesCadna) { c.field("YesYouCan", &LesCadna::YesYouCan); }
