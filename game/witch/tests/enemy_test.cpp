@@ -60,7 +60,7 @@ TEST_F(Witch, SeesFromBehindWithoutChasingAndTheLatchRisesAgainEveryFiveSeconds)
     load();
     holdStill();
     putPlayer(0, -4); // behind her, 4 away
-    EXPECT_TRUE(enemy->IsDetected) << "her rays start at her feet, on her own capsule, and pass through it";
+    EXPECT_TRUE(enemy->IsDetected);
     EXPECT_TRUE(enemy->DetectedRapide);
     EXPECT_GE(enemy->angleDevantEnnemi, 90);
     EXPECT_FALSE(chasedThisFrame());
@@ -323,6 +323,20 @@ TEST_F(Witch, StepsAtRestAllocateNothing) {
     w.advanceSeconds(6);
     ASSERT_TRUE(flag(*enemy, "isWaiting"));
     EXPECT_EQ(test_support::allocationsDuring(steps), 0u) << "standing at a point";
+}
+
+TEST_F(Witch, HerSightPassesThroughHerOwnBody) {
+    load();
+    holdStill();
+    // Her body raised a little off her feet: a ray from her feet to his eye now starts outside it and
+    // goes up through it.
+    auto* body_ = witch->get<CapsuleCollider>();
+    body_->center = {0, 1.0f, 0};
+    body_->refresh();
+    putPlayer(0, 1.5f);
+    w.advanceFrames(1);
+    ASSERT_TRUE(enemy->IsDetected);
+    EXPECT_TRUE(enemy->DetectedRapide);
 }
 
 } // namespace
