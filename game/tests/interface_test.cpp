@@ -324,7 +324,7 @@ TEST_F(Templates, WitchIsATallFigure) {
     EXPECT_NE(witch->get<AudioSource>(), nullptr);
     EXPECT_NE(witch->getByClassName("NavMeshAgent"), nullptr);
 
-    SceneObject* head = witch->findPath("Head");
+    SceneObject* head = witch->findPath("Body/Neck/Head");
     ASSERT_NE(head, nullptr);
     EXPECT_GT(head->transform().position().y, 1.5f);
     SceneObject* ray = witch->findPath("PointRyacast");

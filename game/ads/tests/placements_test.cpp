@@ -75,10 +75,13 @@ TEST_F(AdvertTest, OnlyACompletedShowOfItsOwnPlacementPays) {
 
 TEST_F(AdvertTest, TheEndImagesAdvertGivesOneDay) {
     house(0);
-    world.findFirst<rewradADs2>()->PredreUnJourrrrrrrrrrrrrrrrrrrrr();
+    seconds(0.1);
+    ASSERT_TRUE(shown("Interface/TheEnd"));
+    ASSERT_TRUE(press("Interface/TheEnd/Advert"));
     ASSERT_TRUE(advertShown());
     seconds(5.5);
     EXPECT_EQ(days().IlTeResteCombienDeViee, 1);
+    EXPECT_FALSE(shown("Interface/TheEnd")) << "the end image goes with the day";
     seconds(6);
     EXPECT_EQ(days().IlTeResteCombienDeViee, 1) << "exactly one day";
 }
