@@ -2,17 +2,32 @@
 
 #include <cmath>
 
+#include "engine/ads/ads.h"
 #include "engine/core/value.h"
 #include "engine/render/image_file.h"
 
 const char* usageText() {
     return "usage: hexhouse [--headless] [--scene NAME] [--script FILE] [--frames N] [--seconds S]\n"
            "                [--seed N] [--fixed-dt S] [--screenshot FILE.png|.jpg|.bmp [--at SECONDS]]\n"
-           "                [--assets DIR] [--state FILE]\n"
-           "Without --scene the game starts in the menu. --headless runs without window, GPU or sound device.\n";
+           "                [--assets DIR] [--state FILE] [--ads=ok|no-fill|offline|slow] [--settings FILE]\n"
+           "Without --scene the game starts in the menu. --headless runs without window, GPU or sound device.\n"
+           "--ads makes the local advert service fail as a real one can; --settings names the file of the\n"
+           "player's brightness and volume (windowed runs use ~/.config/hexhouse/settings.json without it,\n"
+           "headless runs none).\n";
 }
 
-bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+bool parseOptions(const std::vector<std::string>& given, Options& o, std::string& error) {
+    // --name=value is the same as --name value.
+    std::vector<std::string> args;
+    for (const std::string& a : given) {
+        const std::size_t eq = a.find('=');
+        if (a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            args.push_back(a.substr(0, eq));
+            args.push_back(a.substr(eq + 1));
+        } else {
+            args.push_back(a);
+        }
+    }
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) -> bool {
@@ -41,6 +56,15 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         else if (a == "--assets") { if (!value(o.assets)) return false; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
         else if (a == "--state") { if (!value(o.stateFile)) return false; }
+        else if (a == "--settings") { if (!value(o.settings)) return false; }
+        else if (a == "--ads") {
+            if (!value(o.ads)) return false;
+            hex::AdsMode mode;
+            if (!hex::parseAdsMode(o.ads, mode)) {
+                error = "--ads wants ok, no-fill, offline or slow, not \"" + o.ads + "\"";
+                return false;
+            }
+        }
         else if (a == "--frames") {
             if (!numeric(d, 0, true)) return false;
             if (d > 2e9) {

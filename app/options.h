@@ -15,6 +15,8 @@ struct Options {
     std::string assets;            // the asset folder; found by itself when empty
     std::string screenshot;        // write a PNG of the picture and exit
     double screenshotAt = 1.0;     // seconds after the start
+    std::string ads = "ok";        // how the local advert service behaves: ok, no-fill, offline, slow
+    std::string settings;          // the player's settings file; windowed runs use the XDG place without it
     bool screenshotAtGiven = false;
     std::string stateFile;         // written on SIGUSR1: what the window shows, for tests from outside
     bool help = false;

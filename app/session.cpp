@@ -5,7 +5,9 @@
 #include <iostream>
 #include <unistd.h>
 
+#include "engine/ads/ads.h"
 #include "engine/audio/audio.h"
+#include "engine/platform/user_settings.h"
 #include "engine/render/camera.h"
 #include "engine/ui/console_commands.h"
 
@@ -37,6 +39,13 @@ bool startSession(const Options& o, const std::string& assetRoot, Session& s) {
         return c ? &c->transform() : nullptr;
     });
     if (o.fixedDt) s.world->setFixedFrameTime(*o.fixedDt);
+    hex::AdsMode ads = hex::AdsMode::Ok;
+    hex::parseAdsMode(o.ads, ads);
+    s.world->system<hex::Ads>().setMode(ads);
+    // The player's brightness and volume: headless runs keep them in memory unless a file is named.
+    s.world->system<hex::UserSettings>().open(!o.settings.empty() ? std::filesystem::path(o.settings)
+                                              : o.headless           ? std::filesystem::path()
+                                                                     : hex::UserSettings::defaultFile("hexhouse"));
     s.console = std::make_unique<hex::Console>(*s.world);
     hex::addInputCommands(*s.console, *s.world);
     if (o.headless)

@@ -38,6 +38,10 @@ position Player
 get Player.Look
 active Interface/Crouch
 rect Interface/Crouch
+get timescale
+active Interface/PauseButton
+active Interface/PausePanel
+rect Interface/PausePanel/Resume
 EOF
 
 ALSOFT_DRIVERS=null "$game" --scene Game --state "$state" >"$dir/out" 2>&1 &
@@ -141,9 +145,12 @@ until_state "turning with the mouse" turned
 still_running "the mouse"
 
 # The use and drop buttons. Each answer puts the player before a thing (the fuse on the electric room's
-# shelf, then the kitchen door); the questions of the other steps come back afterwards.
+# shelf, then the kitchen door) with the witch put away; then he is put back where he stood, she comes
+# back, and so do the questions of the other steps.
 cp "$state.ask" "$dir/ask"
+stood=$(reply "position Player" | tr -d '[],')
 cat >"$state.ask" <<'EOF'
+hide Witch
 move Player -12.75 -0.07 -41.9
 set Player.Look 180 25
 active Interface/Use
@@ -159,6 +166,7 @@ xdotool key g
 until_state "the fuse dropped with G" is "get Taking.TakeFuse" false
 still_running "E and G"
 cat >"$state.ask" <<'EOF'
+hide Witch
 move Player -17.95 -0.07 -40.5
 set Player.Look 270 31.7
 active Interface/Use
@@ -176,6 +184,8 @@ until_state "the kitchen door opened with a click on the use button" is "get Por
 until_state "the pointer still free" fact_is pointer free
 xdotool mousemove --window "$window" 640 360 click 1
 until_state "the pointer captured after a click on the picture" fact_is pointer captured
+printf 'move Player %s\nshow Witch\nactive Witch\n' "$stood" >"$state.ask"
+until_state "the player back where he stood, and the witch" is "active Witch" true
 mv "$dir/ask" "$state.ask"
 still_running "the use button"
 
@@ -213,5 +223,20 @@ until_state "the pointer captured again" fact_is pointer captured
 xdotool key Escape
 until_state "the pointer free after Escape" fact_is pointer free
 still_running "Escape"
+
+# With the pointer free, Escape opens the pause menu once its button shows (14 s into the house); a click
+# on Resume goes on and leaves the pointer free, a click in the game takes it up again.
+until_state "the pause button showing" is "active Interface/PauseButton" true
+xdotool key Escape
+until_state "paused after Escape with a free pointer" is "get timescale" 0
+until_state "the pause panel showing" is "active Interface/PausePanel" true
+read -r rx ry <<<"$(middle Interface/PausePanel/Resume)"
+xdotool mousemove --window "$window" "$rx" "$ry" click 1
+until_state "running again after a click on Resume" is "get timescale" 1
+until_state "the pause panel gone" is "active Interface/PausePanel" false
+until_state "the pointer still free" fact_is pointer free
+xdotool mousemove --window "$window" 480 200 click 1
+until_state "the pointer taken up by a click in the game" fact_is pointer captured
+still_running "the pause menu"
 
 echo "window test: every step passed"

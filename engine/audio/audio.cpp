@@ -81,7 +81,7 @@ void Audio::frameEnd() {
             sound.id = v->id;
             sound.clip = v->clip;
             sound.offset = t - v->startedAt;
-            sound.gain = heard * v->volumeScale;
+            sound.gain = heard * v->volumeScale * masterVolume_;
             sound.position = position;
             sound.positioned = positioned;
             sound.loop = v->loop;

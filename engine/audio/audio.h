@@ -5,6 +5,7 @@
 // With a device (OpenAL Soft, HRTF where the device allows) the sounds are heard; without one (headless
 // runs, tests, no sound card, or when the app asks for none) the very same rules run on the audio clock
 // alone, so isPlaying() answers the same way either way. The audio clock is the world's unscaled time.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <functional>
@@ -70,6 +71,11 @@ public:
     // AudioListener enabled last.
     void setListenerFollows(std::function<const Transform*()> mainCamera) { mainCamera_ = std::move(mainCamera); }
 
+    // The player's master volume (0..1): scales everything handed to the device; what a source reports
+    // (audibleVolume, isPlaying) does not change with it.
+    void setMasterVolume(float volume) { masterVolume_ = volume >= 0 ? std::min(volume, 1.0f) : 0.0f; }
+    float masterVolume() const { return masterVolume_; }
+
     // Sounds the device is playing now; empty without a device.
     std::vector<DeviceVoice> deviceVoices() const;
 
@@ -91,6 +97,7 @@ private:
     std::vector<AudioListener*> listeners_;
     std::function<const Transform*()> mainCamera_;
     std::uint64_t lastVoiceId_ = 0;
+    float masterVolume_ = 1;
 };
 
 } // namespace hex

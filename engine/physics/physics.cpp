@@ -65,13 +65,17 @@ bool containsPoint(const btCollisionShape& shape, const btTransform& pose, const
 }
 
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, LayerMask mask, bool triggers)
-        : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {
+    RayCallback(const btVector3& from, const btVector3& to, LayerMask mask, bool triggers, const SceneObject* ignored)
+        : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers), ignored(ignored) {
         m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const Collider* c = colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return c && c->inPhysics() && mask.contains(c->layer()) && (triggers || !c->isTrigger);
+        if (!c || !c->inPhysics() || !mask.contains(c->layer()) || (!triggers && c->isTrigger)) return false;
+        if (ignored)
+            for (const SceneObject* o = &c->object(); o; o = o->parent())
+                if (o == ignored) return false;
+        return true;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const btCollisionObject* o = r.m_collisionObject;
@@ -83,6 +87,7 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     }
     LayerMask mask;
     bool triggers;
+    const SceneObject* ignored;
 };
 
 // Belongs to something that moves by itself: a rigid body or the character mover.
@@ -219,12 +224,17 @@ void Physics::bodyLeft(Rigidbody& b) { std::erase(impl_->bodies, &b); }
 
 std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
                                            TriggerHits triggers) const {
+    return raycast(origin, direction, maxDistance, mask, triggers, nullptr);
+}
+
+std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                                           TriggerHits triggers, const SceneObject* ignored) const {
     const Vec3 dir = math::normalize(direction);
     if (dir == Vec3(0) || !(maxDistance > 0)) return std::nullopt;
     // Bullet needs an end point: an unlimited ray reaches far past any house.
     const float length = std::isfinite(maxDistance) ? maxDistance : 1e5f;
     const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
-    RayCallback cb(from, to, mask, triggers == TriggerHits::Hit);
+    RayCallback cb(from, to, mask, triggers == TriggerHits::Hit, ignored);
     impl_->world.rayTest(from, to, cb);
     if (!cb.hasHit()) return std::nullopt;
     Collider* c = colliderOf(cb.m_collisionObject);

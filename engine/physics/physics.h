@@ -49,6 +49,10 @@ public:
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = kUnlimited,
                                       LayerMask mask = LayerMask::defaultLayers(),
                                       TriggerHits triggers = TriggerHits::Ignore) const;
+    // The same, passing through the colliders of `ignored` and of everything below it: the rays a figure
+    // casts from its own feet or chest, which must not stop on its own body.
+    std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                                      TriggerHits triggers, const SceneObject* ignored) const;
     // The same for any ray with an origin and a direction (such as a camera's screen-point ray).
     template <class RayLike>
         requires requires(const RayLike& r) { Vec3(r.origin); Vec3(r.direction); }

@@ -86,6 +86,15 @@ std::string printableAddress(std::string_view address) {
     return out;
 }
 
+namespace {
+WebPageLauncher& launcher() {
+    static WebPageLauncher l;
+    return l;
+}
+} // namespace
+
+void setWebPageLauncher(WebPageLauncher l) { launcher() = std::move(l); }
+
 bool openWebPage(Log& log, std::string_view address) {
     std::string reason;
     if (!isAllowedWebAddress(address, reason)) {
@@ -93,6 +102,12 @@ bool openWebPage(Log& log, std::string_view address) {
         return false;
     }
     std::string url(address);
+    if (launcher()) {
+        std::string error;
+        if (launcher()(url, error)) return true;
+        log.write("Browser: could not open the page: " + error);
+        return false;
+    }
     char program[] = "xdg-open";
     char* argv[] = {program, url.data(), nullptr};
     pid_t child = 0;

@@ -196,6 +196,24 @@ struct ViewVolume {
     }
 };
 
+// The brightness curve over the finished picture: each channel c becomes c^(1/gamma).
+const char* kGammaVertex = R"(#version 330 core
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)); // one triangle over the screen
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kGammaFragment = R"(#version 330 core
+uniform sampler2D uPicture;
+uniform float uInverseGamma;
+out vec4 fragColor;
+void main() {
+  vec3 c = texelFetch(uPicture, ivec2(gl_FragCoord.xy), 0).rgb;
+  fragColor = vec4(pow(c, vec3(uInverseGamma)), 1.0);
+}
+)";
+
 struct SpriteVertex {
     Vec3 position;
     Vec2 uv;
@@ -226,7 +244,7 @@ struct Sprite {
 } // namespace
 
 struct Renderer::Gpu {
-    ShaderProgram meshShader, spriteShader, uiShader;
+    ShaderProgram meshShader, spriteShader, uiShader, gammaShader;
     // Where the mesh shader's light arrays are: position, colour, direction of each light.
     GLint lightLocations[kMaxLights][3] = {};
     void findLightLocations() {
@@ -243,9 +261,14 @@ struct Renderer::Gpu {
     GLuint fontTexture = 0;
     GLuint spriteVao = 0, spriteVbo = 0;
     GLuint uiVao = 0, uiVbo = 0;
+    // A copy of the picture for the brightness curve, made only while the curve is not flat.
+    GLuint gammaVao = 0, gammaTexture = 0;
+    int gammaW = 0, gammaH = 0;
 
     ~Gpu() {
         dropSceneTarget();
+        if (gammaTexture) glDeleteTextures(1, &gammaTexture);
+        glDeleteVertexArrays(1, &gammaVao);
         for (auto& [m, g] : meshes) {
             glDeleteVertexArrays(1, &g.vao);
             glDeleteBuffers(1, &g.vbo);
@@ -414,8 +437,10 @@ bool Renderer::attach(Window& window, std::string& error) {
     auto gpu = std::make_unique<Gpu>();
     if (!gpu->meshShader.build("mesh", kMeshVertex, kMeshFragment, error) ||
         !gpu->spriteShader.build("sprite", kSpriteVertex, kSpriteFragment, error) ||
-        !gpu->uiShader.build("interface", kUiVertex, kUiFragment, error))
+        !gpu->uiShader.build("interface", kUiVertex, kUiFragment, error) ||
+        !gpu->gammaShader.build("brightness", kGammaVertex, kGammaFragment, error))
         return false;
+    glGenVertexArrays(1, &gpu->gammaVao);
     gpu->findLightLocations();
     makeDynamicArray(gpu->spriteVao, gpu->spriteVbo, {3, 2, 4});
     makeDynamicArray(gpu->uiVao, gpu->uiVbo, {2, 2});
@@ -716,7 +741,32 @@ void Renderer::draw() {
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
+    if (std::fabs(gamma_ - 1.0f) > 1e-3f) applyGamma(screenW, screenH);
     if (tools_) tools_();
+}
+
+void Renderer::applyGamma(int w, int h) {
+    Gpu& gpu = *gpu_;
+    glActiveTexture(GL_TEXTURE0);
+    if (!gpu.gammaTexture) glGenTextures(1, &gpu.gammaTexture);
+    glBindTexture(GL_TEXTURE_2D, gpu.gammaTexture);
+    if (gpu.gammaW != w || gpu.gammaH != h) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gpu.gammaW = w;
+        gpu.gammaH = h;
+    }
+    glReadBuffer(GL_BACK);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    gpu.gammaShader.use();
+    gpu.gammaShader.set("uPicture", 0);
+    gpu.gammaShader.set("uInverseGamma", 1.0f / gamma_);
+    glBindVertexArray(gpu.gammaVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
 }
 
 } // namespace hex

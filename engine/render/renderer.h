@@ -6,6 +6,7 @@
 // rectangles, then the user interface's DrawList on top (from the overlay hook), then the tools hook
 // (the console and inspector draw themselves there), then the picture is shown.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -47,6 +48,10 @@ public:
     bool softwareRendering() const {
         return rendererName_.find("llvmpipe") != std::string::npos || rendererName_.find("softpipe") != std::string::npos;
     }
+    // A brightness curve over the whole finished picture (interface included): each channel c becomes
+    // c^(1/gamma). 1 leaves the picture as drawn; above 1 lifts the dark parts. Kept within 0.3 .. 3.
+    void setGamma(float gamma) { gamma_ = std::isfinite(gamma) ? std::clamp(gamma, 0.3f, 3.0f) : 1.0f; }
+    float gamma() const { return gamma_; }
     // Writes the next drawn frame to a picture file (PNG, JPEG or BMP by its extension) and logs the outcome ("screenshot written: FILE").
     void requestScreenshot(const std::filesystem::path& file) { pendingShot_ = file; }
     // Draws the current scene now and returns its pixels (RGBA, rows from the bottom up).
@@ -58,6 +63,7 @@ public:
 private:
     struct Gpu;
     void draw();
+    void applyGamma(int width, int height);
     ImageData readPixels() const;
 
     World& world_;
@@ -67,6 +73,7 @@ private:
     std::function<void()> tools_;
     std::filesystem::path pendingShot_;
     float renderScale_ = 1;
+    float gamma_ = 1;
     std::string rendererName_;
 };
 

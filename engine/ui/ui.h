@@ -109,6 +109,8 @@ public:
     // Is a position over an active element that takes input (button, joystick, slider, panel, blocking
     // image)?
     bool isPointerOverControl(Vec2 position) const;
+    // The topmost element taking input at a position (nullptr: none), for what a click there would reach.
+    UiWidget* controlAt(Vec2 position) const { return topControlAt(position).first; }
     // The same for a finger, which also counts as over a control while a control holds it (a thumb on the
     // joystick that wanders off it still steers, and must not turn the view as well).
     bool isTouchOverControl(const Touch& touch) const;

@@ -1,5 +1,226 @@
 #include "game/days/LesDaysPourPlayer.h"
 
+#include <algorithm>
+
+#include "engine/render/mesh_renderer.h"
+#include "game/ads/rewradADs2.h"
+#include "game/common/drawing.h"
+#include "game/days/days1anim.h"
+#include "game/player/Player.h"
+#include "game/state/scriptJustPouDEuBool.h"
+#include "game/witch/Enemy.h"
+
 HEX_DESCRIBE(LesDaysPourPlayer) {
+    c.field("buttonclick", &LesDaysPourPlayer::buttonclick).required();
+    c.field("boom", &LesDaysPourPlayer::boom).required();
+    c.field("soundEffectSource", &LesDaysPourPlayer::soundEffectSource);
+    c.field("IlTeResteCombienDeViee", &LesDaysPourPlayer::IlTeResteCombienDeViee);
+    c.field("Joystak", &LesDaysPourPlayer::Joystak).required();
+    c.field("Player", &LesDaysPourPlayer::Player_).required();
+    c.field("PointPostion", &LesDaysPourPlayer::PointPostion).required();
+    c.field("Ennemy", &LesDaysPourPlayer::Ennemy).required();
+    c.field("JumpScare", &LesDaysPourPlayer::JumpScare).required();
+    c.field("isPlayerDying", &LesDaysPourPlayer::isPlayerDying);
+    c.field("scriptPlayer", &LesDaysPourPlayer::scriptPlayer).required();
+    c.field("Ennemyy", &LesDaysPourPlayer::Ennemyy).required();
+    c.field("ShiftButton", &LesDaysPourPlayer::ShiftButton).required();
+    c.field("days1animm", &LesDaysPourPlayer::days1animm);
     c.field("ok", &LesDaysPourPlayer::ok);
+    c.field("CameraAnimatinDeSeReve", &LesDaysPourPlayer::CameraAnimatinDeSeReve).required();
+    c.field("cameraPourRien", &LesDaysPourPlayer::cameraPourRien).required();
+    c.field("ImageNoir", &LesDaysPourPlayer::ImageNoir).required();
+    c.field("TheEndIMAGE", &LesDaysPourPlayer::TheEndIMAGE).required();
+    c.field("use", &LesDaysPourPlayer::use).required();
+    c.field("scriptJustPouDEuBooll", &LesDaysPourPlayer::scriptJustPouDEuBooll);
+    c.field("text1", &LesDaysPourPlayer::text1).required();
+    c.op("AttakEstFaite", &LesDaysPourPlayer::AttakEstFaite);
+    c.op("MortSousLesLit", &LesDaysPourPlayer::MortSousLesLit);
+    c.op("ttt", &LesDaysPourPlayer::ttt);
+    c.op("GoHomeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee",
+         &LesDaysPourPlayer::GoHomeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee);
+    c.op("pubbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+         &LesDaysPourPlayer::pubbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb);
+}
+
+using hex::Vec3;
+
+namespace {
+// Where the witch waits while a catch is shown, and where she starts again afterwards.
+const Vec3 kWitchPark{-1116.87f, -0.400076f, -443.94f};
+const Vec3 kWitchStart{-16.87f, -0.076f, -43.94f};
+} // namespace
+
+// ---------------------------------------------------------------- set-up and physics step
+
+void LesDaysPourPlayer::Start() {
+    scriptJustPouDEuBooll = hex::Ref<scriptJustPouDEuBool>(world().findFirst<scriptJustPouDEuBool>());
+    setUseImage(false);
+    days1animm = hex::Ref<days1anim>(world().findFirst<days1anim>());
+    soundEffectSource = hex::Ref<hex::AudioSource>(object().get<hex::AudioSource>());
+    setShown(cameraPourRien, false, "cameraPourRien");
+    setShown(CameraAnimatinDeSeReve, false, "CameraAnimatinDeSeReve");
+    if (hex::SceneObject* card = need(ImageNoir, "ImageNoir")) {
+        const auto labels = card->getInChildren<hex::Text>();
+        if (!labels.empty()) cardLabel_ = hex::Ref<hex::Text>(labels.front());
+        card->setActive(false);
+    }
+    ChangeTextAfterDelay();
+    setShown(TheEndIMAGE, false, "TheEndIMAGE");
+}
+
+void LesDaysPourPlayer::FixedUpdate() {
+    ttt();
+    IlTeResteCombienDeViee = std::clamp(IlTeResteCombienDeViee, 0, 4);
+    if (hex::SceneObject* end = TheEndIMAGE.get()) end->setActive(IlTeResteCombienDeViee == 0);
+}
+
+void LesDaysPourPlayer::ttt() {
+    if (!ok) return;
+    Player* p = scriptPlayer.get();
+    hex::Transform* holder = p ? p->CameraHolder.get() : nullptr;
+    const Enemy* witch = Ennemyy.get();
+    if (!holder || !witch) return;
+    // From the player's eye point toward her head.
+    const hex::Quat target = hex::math::lookRotation(-witch->directionVersJoueur, hex::math::kUp);
+    holder->setRotation(hex::math::slerp(holder->rotation(), target, 4 * world().deltaTime()));
+}
+
+// ---------------------------------------------------------------- the catch
+
+void LesDaysPourPlayer::AttakEstFaite() {
+    // A catch that arrives while the last one's wake-up still runs is ignored as a whole: carried out, it
+    // would forbid looking after the running wake-up has already given it back.
+    if (isPlayerDying) return;
+    setShown(Joystak, false, "Joystak");
+    if (hex::SceneObject* witch = need(Ennemy, "Ennemy")) witch->transform().setPosition(kWitchPark);
+    GoAtaPlace();
+    ok = true;
+    setUseImage(false);
+}
+
+void LesDaysPourPlayer::MortSousLesLit() { Wait(); }
+
+void LesDaysPourPlayer::GoAtaPlace() {
+    if (Player* p = playerBehaviour()) {
+        p->CanWalk = false;
+        p->CanLook = false;
+    }
+    Wait();
+}
+
+Player* LesDaysPourPlayer::playerBehaviour() {
+    hex::SceneObject* o = need(Player_, "Player");
+    return o ? o->get<Player>() : nullptr;
+}
+
+hex::Sequence LesDaysPourPlayer::Wait() {
+    setUseImage(false);
+    if (isPlayerDying) co_return;
+    isPlayerDying = true;
+    setShown(Joystak, false, "Joystak");
+    co_await hex::wait(2);
+
+    setShown(ImageNoir, true, "ImageNoir");
+    setCardText("");
+    co_await hex::wait(1);
+
+    setShown(JumpScare, false, "JumpScare");
+    setShown(cameraPourRien, true, "cameraPourRien");
+    if (hex::SceneObject* body = need(Player_, "Player")) {
+        body->setActive(false);
+        if (const hex::Transform* point = need(PointPostion, "PointPostion")) body->transform().setPosition(point->position());
+    }
+    --IlTeResteCombienDeViee;
+    co_await hex::wait(3);
+
+    ChangeTextAfterDelay();
+    setShown(ImageNoir, false, "ImageNoir");
+    setShown(CameraAnimatinDeSeReve, true, "CameraAnimatinDeSeReve");
+    co_await hex::wait(9);
+
+    setShown(CameraAnimatinDeSeReve, false, "CameraAnimatinDeSeReve");
+    setShown(Player_, true, "Player");
+    setShown(cameraPourRien, false, "cameraPourRien");
+    Player* p = playerBehaviour();
+    if (p) p->CanLook = true;
+    ok = false;
+    resetCameraHolder();
+    co_await hex::wait(0.5);
+
+    if (hex::SceneObject* witch = need(Ennemy, "Ennemy")) witch->transform().setPosition(kWitchStart);
+    if (p) p->CanWalk = true;
+    setShown(Joystak, true, "Joystak");
+    co_await hex::wait(2);
+
+    isPlayerDying = false;
+    if (hex::SceneObject* witch = Ennemy.get()) game::setDrawing(game::renderersBelow(*witch, false), true);
+    setShown(text1, true, "text1");
+}
+
+// ---------------------------------------------------------------- the day's announcement
+
+hex::Sequence LesDaysPourPlayer::ChangeTextAfterDelay() {
+    co_await hex::wait(9);
+    setUseImage(true);
+    const int count = IlTeResteCombienDeViee;
+    if (count >= 1 && count <= 4) {
+        if (count < 4) {
+            setShown(ImageNoir, true, "ImageNoir");
+            setCardText(count == 1 ? "1 am" : count == 2 ? "2 am" : "3 am");
+        }
+        Go();
+        setShown(ShiftButton, true, "ShiftButton");
+    }
+    co_await hex::wait(3);
+    setShown(ImageNoir, false, "ImageNoir");
+    if (days1anim* intro = days1animm.get()) intro->PlayerActive();
+}
+
+hex::Sequence LesDaysPourPlayer::Go() {
+    if (hex::AudioSource* source = need(soundEffectSource, "soundEffectSource"))
+        if (!source->isPlaying() && boom) source->PlayOneShot(boom);
+    co_await hex::wait(2);
+    resetCameraHolder();
+    ok = false;
+    co_await hex::wait(1);
+}
+
+// ---------------------------------------------------------------- the end image's controls
+
+void LesDaysPourPlayer::GoHomeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee() {
+    if (hex::AudioSource* source = need(soundEffectSource, "soundEffectSource"))
+        if (buttonclick) source->PlayOneShot(buttonclick);
+    if (scriptJustPouDEuBool* flags = scriptJustPouDEuBooll.get()) {
+        flags->TuAsAcheterEys = false;
+        flags->TuAsAcheterMusluman = false;
+    }
+    setShown(ImageNoir, true, "ImageNoir");
+    world().loadScene("Menu");
+}
+
+void LesDaysPourPlayer::pubbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb() {
+    if (hex::AudioSource* source = need(soundEffectSource, "soundEffectSource"))
+        if (buttonclick) source->PlayOneShot(buttonclick);
+    // The rewarded advert that gives a day back once watched to the end (it raises the count itself).
+    if (auto* ads = livePlacement<rewradADs2>(*this, "the advert for a day")) ads->PredreUnJourrrrrrrrrrrrrrrrrrrrr();
+    setShown(ShiftButton, true, "ShiftButton");
+}
+
+// ---------------------------------------------------------------- small helpers
+
+void LesDaysPourPlayer::setShown(const hex::Ref<hex::SceneObject>& o, bool shown, std::string_view field) {
+    if (hex::SceneObject* p = need(o, field)) p->setActive(shown);
+}
+
+void LesDaysPourPlayer::resetCameraHolder() {
+    if (Player* p = need(scriptPlayer, "scriptPlayer"))
+        if (hex::Transform* holder = p->CameraHolder.get()) holder->setLocalEulerAngles(Vec3(0));
+}
+
+void LesDaysPourPlayer::setUseImage(bool on) {
+    if (hex::Image* image = need(use, "use")) image->setEnabled(on);
+}
+
+void LesDaysPourPlayer::setCardText(const char* text) {
+    if (hex::Text* label = cardLabel_.get()) label->text = text;
 }

@@ -1,10 +1,72 @@
 #pragma once
-// The days routine: the count of days, the catch and the wake-up. For now it holds only the flag that
-// others read: `ok` is true while a catch is under way (the camera turns toward the witch).
+// The days routine: the count of days left (at most four), the catch and the wake-up that costs a day,
+// the announcement of the hour ("3 am", "2 am", "1 am"), the end image when no day is left, and the
+// opening of the house (the intro camera hands over to the player after twelve seconds).
+//
+// A catch (the witch in the open, the trip-wire): the player is frozen and his camera turns toward her;
+// 2 s later the screen goes black, at 3 s a day is taken and he is put at the wake-up point, at 6 s the
+// wake-up camera plays, at 15 s he looks again and the new hour shows, at 15.5 s he walks again and the
+// witch is back at her start, at 17.5 s she is drawn again.
+#include <memory>
+
+#include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
+#include "engine/ui/widgets.h"
+
+class Player;
+class Enemy;
+class days1anim;
+class scriptJustPouDEuBool;
 
 class LesDaysPourPlayer : public hex::Behaviour {
     HEX_CLASS(LesDaysPourPlayer)
 public:
-    bool ok = false;
+    int IlTeResteCombienDeViee = 3; // the days left, kept within 0..4
+    bool ok = false;                // a catch is being shown: the camera turns toward the witch
+
+    void Start() override;
+    void FixedUpdate() override;
+
+    void AttakEstFaite();
+    void MortSousLesLit();
+    void ttt();
+    void GoHomeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee();
+    void pubbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb();
+
+    // A wake-up is under way (a further catch is ignored until it ends).
+    bool wakeUpRunning() const { return isPlayerDying; }
+
+private:
+    void GoAtaPlace();
+    hex::Sequence Wait();
+    hex::Sequence ChangeTextAfterDelay();
+    hex::Sequence Go();
+    void setUseImage(bool on);
+    void resetCameraHolder();
+    void setShown(const hex::Ref<hex::SceneObject>& o, bool shown, std::string_view field);
+    void setCardText(const char* text);
+    Player* playerBehaviour();
+
+    std::shared_ptr<hex::AudioClip> buttonclick;
+    std::shared_ptr<hex::AudioClip> boom;
+    hex::Ref<hex::AudioSource> soundEffectSource;
+    hex::Ref<hex::SceneObject> Joystak;
+    hex::Ref<hex::SceneObject> Player_; // the player's object, "Player" in the scene
+    hex::Ref<hex::Transform> PointPostion;
+    hex::Ref<hex::SceneObject> Ennemy;
+    hex::Ref<hex::SceneObject> JumpScare;
+    bool isPlayerDying = false;
+    hex::Ref<Player> scriptPlayer;
+    hex::Ref<Enemy> Ennemyy;
+    hex::Ref<hex::SceneObject> ShiftButton;
+    hex::Ref<days1anim> days1animm;
+    hex::Ref<hex::SceneObject> CameraAnimatinDeSeReve;
+    hex::Ref<hex::SceneObject> cameraPourRien;
+    hex::Ref<hex::SceneObject> ImageNoir;
+    hex::Ref<hex::SceneObject> TheEndIMAGE;
+    hex::Ref<hex::Image> use;
+    hex::Ref<scriptJustPouDEuBool> scriptJustPouDEuBooll;
+    hex::Ref<hex::SceneObject> text1;
+
+    hex::Ref<hex::Text> cardLabel_; // the black card's text label, in its children
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/input/input.h"
+#include "engine/ui/widgets.h"
 
 bool DesktopControls::modeChosen = false;
 ControllerMode DesktopControls::chosenMode = ControllerMode::Android;
@@ -11,6 +12,7 @@ HEX_DESCRIBE(DesktopControls) {
     c.field("player", &DesktopControls::player).required();
     c.field("hint", &DesktopControls::hint);
     c.field("hintSeconds", &DesktopControls::hintSeconds);
+    c.field("pauseButton", &DesktopControls::pauseButton);
     c.field("useButton", &DesktopControls::useButton).required();
     c.field("dropButton", &DesktopControls::dropButton).required();
 }
@@ -48,25 +50,26 @@ void DesktopControls::Update() {
                                       std::fabs(input.gamepadAxisValue(hex::GamepadAxis::RightX)),
                                       std::fabs(input.gamepadAxisValue(hex::GamepadAxis::RightY))});
         if (stick > 0.5f) switchTo(*p, ControllerMode::PC);
-        return;
     }
-    if (input.getKeyDown(hex::Key::E)) pressIfShown(useButton);
-    if (input.getKeyDown(hex::Key::G)) pressIfShown(dropButton);
-    if (input.getKeyDown(hex::Key::Escape)) input.setCaptureSuspended(true);
-    // A click takes the pointer again, unless it went down on an on-screen button: that click presses the
-    // button as it is released, so the pointer stays where it is.
-    else if (input.captureSuspended() && input.getMouseButtonDown(hex::MouseButton::Left) && !aButtonHeld())
-        input.setCaptureSuspended(false);
+    if (p->ModePcAndMobile == ControllerMode::PC) {
+        if (input.getKeyDown(hex::Key::E)) pressIfShown(useButton);
+        if (input.getKeyDown(hex::Key::G)) pressIfShown(dropButton);
+    }
+    if (input.getKeyDown(hex::Key::Escape)) {
+        // The first Escape frees a captured pointer; with the pointer free it opens the pause menu.
+        if (input.pointerCaptured()) input.setCaptureSuspended(true);
+        else if (hex::Button* b = pauseButton.get(); b && b->object().activeInHierarchy()) b->Press();
+    } else if (p->ModePcAndMobile == ControllerMode::PC && input.captureSuspended() &&
+               input.getMouseButtonDown(hex::MouseButton::Left)) {
+        // A click in the game takes the pointer up again; one on a button, a slider or a panel (the pause
+        // panel, the end image, an advert) leaves it free to go on there.
+        hex::UiWidget* under = world().system<hex::Ui>().controlAt(input.mousePosition());
+        if (!under || dynamic_cast<hex::Joystick*>(under)) input.setCaptureSuspended(false);
+    }
 }
 
 // A button shown and able to take a touch, pressed as a click on it would press it.
 void DesktopControls::pressIfShown(const hex::Ref<hex::Button>& button) {
     hex::Button* b = button.get();
     if (b && b->isActiveAndEnabled() && b->interactable && b->takesInput()) b->Press();
-}
-
-bool DesktopControls::aButtonHeld() const {
-    for (const hex::Button* b : world().findAll<hex::Button>())
-        if (b->pressed()) return true;
-    return false;
 }

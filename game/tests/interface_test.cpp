@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene_file.h"
 #include "engine/core/world.h"
@@ -84,7 +85,37 @@ TEST(MenuScene, LoadsCleanlyWithEveryScreenElement) {
         {"Menu/Shop/AdvertNotice", "Text", false},
         {"Menu/Loading", "Image", false},
         {"Menu/LoadingFull", "Image", false},
+        {"Menu/PictureAndSound/Brightness", "Slider", true},
+        {"Menu/PictureAndSound/Volume", "Slider", true},
+        {"Menu/FirstStart", "Image", false},
+        {"Menu/FirstStart/Mark", "Image", true},
+        {"Menu/FirstStart/Brightness", "Slider", true},
+        {"Menu/FirstStart/Done", "Button", true},
+        {"MenuScripts", "StartGame", true},
+        {"MenuScripts", "BrightnessAndVolume", true},
+        {"Ads", "AdsInitializer", true},
+        {"Ads", "RewardedAdUnit", true},
     });
+    // Every button of the menu calls an operation of the menu's behaviours.
+    for (const char* path : {"Menu/Play", "Menu/Video", "Menu/Quit", "Menu/Shop/EyeWarning", "Menu/Shop/Legendary",
+                             "Menu/Shop/Difficulty", "Menu/Shop/Difficulties/Baby", "Menu/Shop/Difficulties/Normal",
+                             "Menu/Shop/Difficulties/Hard", "Menu/Shop/Advert", "Menu/Shop/Play", "Menu/FirstStart/Done"}) {
+        SCOPED_TRACE(path);
+        const Button* b = world.findPath(path)->get<Button>();
+        ASSERT_TRUE(b->target);
+        ASSERT_NE(b->target->classInfo(), nullptr);
+        EXPECT_NE(b->target->classInfo()->operation(b->operation), nullptr) << b->operation;
+    }
+    // The four press poses: an animator flag on the button, a visible pose of its rect.
+    for (const auto& [path, flag] : std::vector<std::pair<const char*, const char*>>{
+             {"Menu/Shop/EyeWarning", "EysOn"}, {"Menu/Shop/Legendary", "MuslumOn"},
+             {"Menu/Shop/Difficulty", "difcltyOn"}, {"Menu/Shop/Advert", "watchpubbuttonOn"}}) {
+        SCOPED_TRACE(path);
+        SceneObject* o = world.findPath(path);
+        ASSERT_NE(o->getByClassName("Animator"), nullptr);
+        ASSERT_NE(o->getByClassName("UiRectMotion"), nullptr);
+        EXPECT_EQ(static_cast<UiRectMotion*>(o->getByClassName("UiRectMotion"))->parameter, flag);
+    }
     EXPECT_EQ(world.findPath("Menu/Shop/Coins/Label")->get<Text>()->text, "10 co");
 }
 
@@ -165,6 +196,9 @@ TEST_F(HouseInterface, ElementsAreStoredAsTheGameExpects) {
         {"Interface/PausePanel/Resume", "Button", true},
         {"Interface/PausePanel/Menu", "Button", true},
         {"Interface/PausePanel/Advert", "Button", true},
+        {"Interface/PausePanel/WatchAdvert", "Animator", true},
+        {"Interface/PausePanel/Brightness", "Slider", true},
+        {"Interface/PausePanel/Volume", "Slider", true},
         {"Interface/PausePanel/AreYouSure", "Panel", false},
         {"Interface/PausePanel/AreYouSure/Yes", "Button", true},
         {"Interface/PausePanel/AreYouSure/No", "Button", true},
@@ -290,7 +324,7 @@ TEST_F(Templates, WitchIsATallFigure) {
     EXPECT_NE(witch->get<AudioSource>(), nullptr);
     EXPECT_NE(witch->getByClassName("NavMeshAgent"), nullptr);
 
-    SceneObject* head = witch->findPath("Head");
+    SceneObject* head = witch->findPath("Body/Neck/Head");
     ASSERT_NE(head, nullptr);
     EXPECT_GT(head->transform().position().y, 1.5f);
     SceneObject* ray = witch->findPath("PointRyacast");

@@ -3,6 +3,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/console.h"
+#include "engine/ui/ui.h"
 
 namespace hex {
 namespace {
@@ -80,6 +81,30 @@ TEST(AnimatorMotion, FollowsTheAnimatorAboveIt) {
     anim.SetBool("MurActive", true);
     w.advanceFrames(1);
     EXPECT_NEAR(stone.transform().localPosition().y, -2, 1e-5) << "a zero duration jumps";
+}
+
+TEST(UiRectMotion, PressPoseAndBack) {
+    World w{WorldOptions{.echoLog = false}};
+    w.setFixedFrameTime(0.05);
+    auto& button = w.createObject("Eyss");
+    auto& anim = button.add<Animator>();
+    auto& rect = button.add<UiRect>();
+    rect.size = {300, 110};
+    rect.offset = {10, 0};
+    auto& press = button.add<UiRectMotion>();
+    press.parameter = "EysOn";
+    press.scale = 0.9f;
+    press.offset = {0, -6};
+    press.duration = 0.1f;
+    w.advanceFrames(1);
+    anim.SetBool("EysOn", true);
+    w.advanceSeconds(0.2);
+    EXPECT_NEAR(rect.size.x, 270, 1e-3);
+    EXPECT_NEAR(rect.offset.y, -6, 1e-4);
+    anim.SetBool("EysOn", false);
+    w.advanceSeconds(0.2);
+    EXPECT_EQ(rect.size, Vec2(300, 110));
+    EXPECT_EQ(rect.offset, Vec2(10, 0));
 }
 
 TEST(AnimatorMotion, ScalesFromTheRestScale) {

@@ -252,6 +252,12 @@ TEST_P(Distance, FollowsObjectAndListener) {
     if (withDevice()) {
         EXPECT_NEAR(audio->deviceVoices()[0].gain, 0.5f, 1e-5);
     }
+    audio->setMasterVolume(0.5f); // the player's volume scales what the device gets, not the source
+    run(0.02);
+    EXPECT_NEAR(source->audibleVolume(), 0.5f, 1e-5);
+    if (withDevice()) {
+        EXPECT_NEAR(audio->deviceVoices()[0].gain, 0.25f, 1e-5);
+    }
 }
 
 TEST_P(Distance, LastListenerHears) {

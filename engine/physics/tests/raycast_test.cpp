@@ -110,5 +110,33 @@ TEST_F(Raycasts, StaticColliderFollowsItsTurningDoor) {
     EXPECT_TRUE(physics().raycast(Vec3(5.4f, 0, -2), Vec3(0, 0, 1), 5));
 }
 
+TEST_F(Raycasts, AFigurePassesThroughItsOwnBody) {
+    // A figure whose capsule rests on its feet, with an arm below it: rays from its feet toward a
+    // target ahead and above start on its own surface.
+    SceneObject& figure = world.createObject("Figure");
+    figure.tag = "Witch";
+    figure.transform().setPosition({10, 0, 0});
+    auto& body = figure.add<CapsuleCollider>();
+    body.radius = 0.35f;
+    body.height = 1.95f;
+    body.center = {0, 0.975f, 0};
+    body.refresh();
+    SceneObject& arm = box("Arm", {10, 1.2f, 0.4f}, {0.1f, 0.1f, 0.4f}, "Witch");
+    arm.setParent(&figure);
+    box("Target", {10, 1.3f, 3}, {1, 1, 0.2f}, "Player");
+    const Vec3 feet{10, 0, 0};
+    const Vec3 toTarget = Vec3(10, 1.3f, 2.9f) - feet;
+    auto through = physics().raycast(feet, toTarget, kUnlimited, LayerMask::defaultLayers(), TriggerHits::Ignore, &figure);
+    ASSERT_TRUE(through);
+    EXPECT_EQ(through->tag, "Player");
+    auto fromChest = physics().raycast(Vec3(10, 1.2f, 0), Vec3(0, 0, 1), kUnlimited, LayerMask::defaultLayers(),
+                                       TriggerHits::Ignore, &figure);
+    ASSERT_TRUE(fromChest);
+    EXPECT_EQ(fromChest->tag, "Player") << "its arm, a child, is passed through too";
+    auto blocked = physics().raycast(Vec3(10, 1.2f, 0), Vec3(0, 0, 1));
+    ASSERT_TRUE(blocked);
+    EXPECT_EQ(blocked->object, &arm) << "without it the arm is in the way";
+}
+
 } // namespace
 } // namespace hex::test

@@ -1,0 +1,3 @@
+#include "game/ads/WatechForCO.h"
+
+HEX_DESCRIBE(WatechForCO) {}

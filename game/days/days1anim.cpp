@@ -1,0 +1,21 @@
+#include "game/days/days1anim.h"
+
+HEX_DESCRIBE(days1anim) {
+    c.field("ccamera", &days1anim::ccamera).required();
+    c.field("player", &days1anim::player).required();
+    c.field("DesactiveObject", &days1anim::DesactiveObject).atLeast(4);
+    c.op("PlayerActive", &days1anim::PlayerActive);
+}
+
+void days1anim::Start() {
+    for (std::size_t i = 1; i <= 3 && i < DesactiveObject.size(); ++i)
+        if (hex::SceneObject* o = need(DesactiveObject[i], "DesactiveObject")) o->setActive(false);
+    if (hex::SceneObject* cam = need(ccamera, "ccamera")) cam->setActive(true);
+    if (hex::SceneObject* body = need(player, "player")) body->setActive(false);
+}
+
+void days1anim::PlayerActive() {
+    if (hex::SceneObject* cam = need(ccamera, "ccamera")) cam->setActive(false);
+    if (hex::SceneObject* body = need(player, "player")) body->setActive(true);
+    world().removeAfter(object(), 1);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The player's picture and sound: a brightness slider (a curve over the finished picture, so the fog and
+// the lights keep their look) and a master volume slider, in the menu and in the pause panel. Both are kept
+// in the player's settings file. The house is dark by design and screens differ, so the first start shows
+// the brightness page with a reference mark that should be barely visible; its Done button records that
+// the brightness was chosen. Runs without a settings file (headless, tests) never show that page.
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/ui/widgets.h"
+
+class BrightnessAndVolume : public hex::Behaviour {
+    HEX_CLASS(BrightnessAndVolume)
+public:
+    // The sliders of each (a page may show its own copy: they follow each other).
+    std::vector<hex::Ref<hex::Slider>> brightness; // the curve's gamma: 1 leaves the picture as drawn
+    std::vector<hex::Ref<hex::Slider>> volume;     // 0..1
+    hex::Ref<hex::SceneObject> firstStart; // the brightness page of the first start (menu only)
+
+    // Closes the first-start page and remembers that the brightness was chosen.
+    void Done();
+
+    void Start() override;
+    void Update() override;
+
+    static constexpr const char* kBrightnessKey = "brightness";
+    static constexpr const char* kVolumeKey = "volume";
+    static constexpr const char* kChosenKey = "brightnessChosen";
+
+private:
+    // The value the player just moved one of `sliders` to (the others follow it), or `applied`.
+    static float follow(const std::vector<hex::Ref<hex::Slider>>& sliders, float applied);
+    float appliedBrightness_ = -1;
+    float appliedVolume_ = -1;
+};

@@ -1,0 +1,125 @@
+#pragma once
+// The witch. She walks her patrol route on the navigation mesh, standing a while at each point; she looks
+// for the player along two rays toward his eye point and keeps a five-second memory of a sighting; she
+// chases him when she has seen him recently in front of her and within range (8, or 5 while he crouches),
+// follows him closely when he is near and in sight, and catches him within arm's reach, after which the
+// days routine takes a day. The special item sets her on fire: she burns, vanishes and comes back to life.
+//
+// Her frame, in this order (steps 5 to 7 use the measures of step 3 and the sight flags of the frame
+// before):
+//    1 animation flags            6 close pursuit              11 second sight ray (may end the frame)
+//    2 pick-up notice off         7 chase, or head at rest     12 chase range by crouching
+//    3 distance, direction, angle 8 arrival at a patrol point  13 the safe tunnel clears her sight
+//    4 standing still while dead  9 standing time              14 arrival at a noise
+//    5 catch                     10 first sight ray (latch)   15 search of the hiding places
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/world.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+
+class Player;
+class NafakEntreSalonEt;
+class LesDaysPourPlayer;
+class scriptJustPouDEuBool;
+class Taking;
+
+class Enemy : public hex::Behaviour {
+    HEX_CLASS(Enemy)
+public:
+    // --- patrol
+    std::vector<hex::Ref<hex::Transform>> patrolPoints;
+    // --- perception, read by the hiding places, the special item and the voices
+    hex::Ref<hex::SceneObject> headEnemy;
+    hex::Vec3 directionVersJoueur{0};
+    float distanceEntreJoueurEtEnnemi = 0;
+    float angleDevantEnnemi = 0;
+    int RangeDetected = 8;
+    bool IsDetected = false;
+    bool DetectedRapide = false;
+    std::vector<std::shared_ptr<hex::AudioClip>> FootstepSound;
+    // --- death by the special item
+    bool SorciereEstMort = false;
+
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+    void SetNextPatrolDestination();
+    void RotateHeadTowardsPlayer();
+    void ResetHeadRotation();
+    void ActivateFog();
+    void Activatewak();
+    hex::Sequence WaitAndResetDetection();
+    // One random footstep: called by the footfalls of her walk and run cycles.
+    void PlayDefaultFootstepSound();
+    // The special item's button.
+    void UseMusumain();
+    hex::Sequence GoFireEnnemyMort();
+
+private:
+    // The sight ray from her position toward the eye point, passing through her own body.
+    std::optional<hex::RaycastHit> castSight() const;
+    bool babyMode() const;
+    bool hardMode() const;
+    // Steps 5 to 7 of her frame.
+    void catchStep();
+    void closePursuitStep();
+    void chaseStep();
+    // Steps 10 to 13; false when the second ray ended the frame early.
+    bool sightSteps();
+    // The special item's button: shown while she can be burnt.
+    void updateSpecialButton();
+    void hide(const hex::Ref<hex::SceneObject>& o, std::string_view field);
+    void setRenderersDrawing(bool on);
+
+    int currentPatrolIndex = 0;
+    float waitTime = 10;
+    float patrolWaitTime = 10;
+    float waitTimer = 0;
+    bool isWaiting = false;
+    hex::Ref<hex::Transform> eyePlayer;
+    float rotationSpeed = 8;
+    float minAngle = -30;
+    float maxAngle = 0;
+    bool detectionTimerRunning = false;
+    std::optional<hex::RaycastHit> hitToEyes;
+    hex::Ref<Player> scriptPlayer;
+    hex::Ref<NafakEntreSalonEt> NafakEntreSalonEtt;
+    hex::Ref<hex::SceneObject> EysImage;
+    hex::Ref<hex::Camera> CameraPlayer;
+    bool fogActivated = false;
+    bool wakk = false;
+    hex::Ref<hex::NavMeshAgent> agent;
+    hex::Ref<hex::Animator> animator;
+    hex::Ref<hex::AudioSource> audioSource;
+    hex::Ref<scriptJustPouDEuBool> scriptJustPouDEuBooll;
+    hex::Ref<LesDaysPourPlayer> LesDaysPourPlayerr;
+    std::vector<hex::Ref<hex::SceneObject>> LesChosePourArrete;
+    bool IlYaQuelqueChoseTombe = false; // on her way to a noise
+    // --- the catch in the open and the hiding places' jump-scares hidden at set-up
+    hex::Ref<hex::SceneObject> JumpScarePricipal;
+    hex::Ref<hex::SceneObject> JumpScaryLitPrison;
+    hex::Ref<hex::SceneObject> JumpScarSousDeuxLit;
+    hex::Ref<hex::SceneObject> JumpScaryLitBlood;
+    // --- the special item
+    int useCount = 0;
+    hex::Ref<hex::SceneObject> ButtonUseMusluman;
+    hex::Ref<Taking> ScriptTaking;
+    std::shared_ptr<hex::AudioClip> CryEnnemyAndLFire;
+    hex::Ref<hex::SceneObject> ParticlSysemFire;
+    hex::Ref<hex::SceneObject> ParticleSystemme;
+    hex::Ref<hex::SceneObject> MusilimunInHand; // the special item as shown in the player's hand
+    std::vector<hex::Ref<hex::Component>> burningRenderers;
+    // The in-hand item's renderers and their own colours: black while she burns, their own again after
+    // (the model's colours live in the renderers' tint, so its own tint is what "white" leaves unchanged).
+    std::vector<std::pair<hex::Ref<hex::MeshRenderer>, hex::Color>> inHandLook_;
+
+    std::vector<hex::Ref<hex::Component>> renderers_; // her drawing, gathered at set-up
+};
