@@ -9,6 +9,7 @@
 
 #include <cxxabi.h>
 #include <dlfcn.h>
+#include <link.h>
 #include <execinfo.h>
 #include <unistd.h>
 
@@ -23,6 +24,35 @@ AllocationCounter::Report gReport;
 int gMaxSites = 1;
 long gMark = -1;
 AllocationCounter::FirstHook gHook = nullptr;
+
+// Where the code of the libraries counted apart lies: [start, end) ranges of their loaded segments.
+constexpr int kMaxRanges = 64;
+std::uintptr_t gApartRanges[kMaxRanges][2];
+int gApartRangeCount = 0;
+const char* gApartNames[16];
+int gApartNameCount = 0;
+
+bool inApartLibrary(const void* address) {
+    const auto a = reinterpret_cast<std::uintptr_t>(address);
+    for (int i = 0; i < gApartRangeCount; ++i)
+        if (a >= gApartRanges[i][0] && a < gApartRanges[i][1]) return true;
+    return false;
+}
+
+int collectRanges(dl_phdr_info* info, std::size_t, void*) {
+    if (!info->dlpi_name) return 0;
+    bool wanted = false;
+    for (int i = 0; i < gApartNameCount; ++i) wanted = wanted || std::strstr(info->dlpi_name, gApartNames[i]);
+    if (!wanted) return 0;
+    for (int p = 0; p < info->dlpi_phnum && gApartRangeCount < kMaxRanges; ++p) {
+        const ElfW(Phdr)& h = info->dlpi_phdr[p];
+        if (h.p_type != PT_LOAD || !(h.p_flags & PF_X)) continue;
+        gApartRanges[gApartRangeCount][0] = info->dlpi_addr + h.p_vaddr;
+        gApartRanges[gApartRangeCount][1] = info->dlpi_addr + h.p_vaddr + h.p_memsz;
+        ++gApartRangeCount;
+    }
+    return 0;
+}
 
 // The counter's own frames on top of every call stack: this function and the allocation function.
 constexpr int kOwnFrames = 2;
@@ -49,12 +79,24 @@ __attribute__((noinline)) void noteSite(std::size_t size) {
 __attribute__((always_inline)) inline void note(std::size_t size) {
     if (!tCounting || tInside) return;
     tInside = true;
-    if (gReport.count == 0 && gHook) gHook();
-    // One site: only the first allocation's call stack is taken (taking one costs a few microseconds).
-    if (gMaxSites > 1 || gReport.count == 0) noteSite(size);
+    // Inlined into the allocation function: the return address is its caller's. Those counted apart
+    // keep no call stack and call no hook: the sites are the game's own.
+    const bool apart = gApartRangeCount && inApartLibrary(__builtin_return_address(0));
+    if (apart) {
+        ++gReport.apart;
+    } else {
+        const std::size_t own = gReport.count - gReport.apart;
+        if (own == 0 && gHook) gHook();
+        // One site: only the first allocation's call stack is taken (taking one costs a few microseconds).
+        if (gMaxSites > 1 || own == 0) noteSite(size);
+    }
     ++gReport.count;
     gReport.bytes += size;
     tInside = false;
+}
+
+inline void noteNew() {
+    if (tCounting && !tInside) ++gReport.throughNew;
 }
 
 std::string demangled(const char* name) {
@@ -96,10 +138,18 @@ std::string executablePath() {
 
 } // namespace
 
+void AllocationCounter::countApart(std::initializer_list<const char*> libraryNameParts) {
+    gApartNameCount = 0;
+    for (const char* part : libraryNameParts)
+        if (gApartNameCount < 16) gApartNames[gApartNameCount++] = part;
+}
+
 void AllocationCounter::start(int sites) {
     // The first backtrace loads the unwinder, which allocates: do that before counting.
     void* warm[2];
     backtrace(warm, 2);
+    gApartRangeCount = 0;
+    if (gApartNameCount) dl_iterate_phdr(&collectRanges, nullptr);
     gReport = Report{};
     gMaxSites = sites < 1 ? 1 : sites > kMaxSites ? kMaxSites : sites;
     gMark = -1;
@@ -112,6 +162,8 @@ AllocationCounter::Report AllocationCounter::stop() {
 }
 
 std::size_t AllocationCounter::count() { return gReport.count; }
+void AllocationCounter::pause() { tCounting = false; }
+void AllocationCounter::resume() { tCounting = true; }
 void AllocationCounter::setMark(long mark) { gMark = mark; }
 void AllocationCounter::setFirstHook(FirstHook hook) { gHook = hook; }
 
@@ -140,25 +192,50 @@ std::string AllocationCounter::Site::callStack() const {
 
 // ---------------------------------------------------------------- the counting allocation functions
 
+namespace {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-// The sanitizer owns malloc: count the operator new family only, on top of it.
-void* operator new(std::size_t n) {
-    hex::test::note(n);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return ::operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+// The sanitizer owns malloc: the operator new family is counted on top of it, and nothing else.
+void* allocate(std::size_t n) {
     hex::test::note(n);
     return std::malloc(n ? n : 1);
 }
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return ::operator new(n, t); }
-void* operator new(std::size_t n, std::align_val_t a) {
+void* allocateAligned(std::size_t n, std::size_t alignment) {
     hex::test::note(n);
-    if (void* p = std::aligned_alloc(std::size_t(a), (n + std::size_t(a) - 1) / std::size_t(a) * std::size_t(a))) return p;
+    return std::aligned_alloc(alignment, (n + alignment - 1) / alignment * alignment);
+}
+#else
+// malloc counts it (below).
+void* allocate(std::size_t n) { return std::malloc(n ? n : 1); }
+void* allocateAligned(std::size_t n, std::size_t alignment) {
+    return std::aligned_alloc(alignment, (n + alignment - 1) / alignment * alignment);
+}
+#endif
+// C++ code allocates through operator new: counted apart as well, to tell it from C libraries (the GL
+// driver, SDL).
+void* allocateNew(std::size_t n) {
+    hex::test::noteNew();
+    if (void* p = allocate(n)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t n, std::align_val_t a) { return ::operator new(n, a); }
+void* allocateNewAligned(std::size_t n, std::align_val_t a) {
+    hex::test::noteNew();
+    if (void* p = allocateAligned(n, std::size_t(a))) return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t n) { return allocateNew(n); }
+void* operator new[](std::size_t n) { return allocateNew(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    hex::test::noteNew();
+    return allocate(n);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    hex::test::noteNew();
+    return allocate(n);
+}
+void* operator new(std::size_t n, std::align_val_t a) { return allocateNewAligned(n, a); }
+void* operator new[](std::size_t n, std::align_val_t a) { return allocateNewAligned(n, a); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -167,9 +244,10 @@ void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-#else
-// In front of the C library's allocator (operator new calls malloc): the same memory, counted. free and
-// malloc_usable_size stay the library's own, since the blocks are its own.
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// In front of the C library's allocator: the same memory, counted. free and malloc_usable_size stay the
+// library's own, since the blocks are its own.
 extern "C" {
 void* __libc_malloc(std::size_t);
 void* __libc_calloc(std::size_t, std::size_t);

@@ -14,8 +14,10 @@
 // The counter keeps the call stacks of the first allocations from distinct places (one by default, up to
 // kMaxSites when asked), each with the mark the caller had set (a frame number), and calls the hook (if
 // set) at the very first one so the caller can note what was running. The hook runs inside the
-// allocation: it must not allocate (copy into fixed buffers).
+// allocation: it must not allocate (copy into fixed buffers). Allocations of libraries counted apart
+// (a GL driver) keep no call stack and call no hook.
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 
 namespace hex::test {
@@ -37,8 +39,10 @@ public:
     };
 
     struct Report {
-        std::size_t count = 0; // allocations counted
-        std::size_t bytes = 0; // bytes asked for by them
+        std::size_t count = 0;      // allocations counted
+        std::size_t bytes = 0;      // bytes asked for by them
+        std::size_t throughNew = 0; // of them, those through operator new (C++ code; the rest is C libraries')
+        std::size_t apart = 0;      // of them, those made by code of the libraries counted apart (see countApart)
         Site sites[kMaxSites];
         int siteCount = 0;     // in the order they first allocated
     };
@@ -50,8 +54,15 @@ public:
     static Report stop();
     // Allocations counted so far in the running count.
     static std::size_t count();
+    // Leaves out what the calling thread allocates until resume() (work that is not measured).
+    static void pause();
+    static void resume();
     // A number the caller moves on as it goes (a frame number); each site keeps the one of its first allocation.
     static void setMark(long mark);
+    // Allocations made by code inside the loaded libraries whose file name contains one of these words
+    // ("swrast_dri", "libX11") are counted apart as well, in Report::apart: the work of a GL driver or
+    // a window system, which the game does not control. Takes effect at the next start().
+    static void countApart(std::initializer_list<const char*> libraryNameParts);
     // Called at the first allocation counted, inside it.
     using FirstHook = void (*)();
     static void setFirstHook(FirstHook hook);

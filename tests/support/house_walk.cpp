@@ -28,12 +28,15 @@ bool HouseWalk::begin(std::string& error) {
         error = "the house has no Player";
         return false;
     }
-    // The Tab key switches to the keyboard and mouse, as on a computer.
+    // The Tab key switches to the keyboard and mouse, as on a computer (unless an earlier house of this
+    // run was switched already: the choice holds for the rest of the run).
     Input& input = world_.system<Input>();
-    input.keyDown(Key::Tab);
-    world_.advanceFrames(1);
-    input.keyUp(Key::Tab);
-    world_.advanceFrames(1);
+    if (player->ModePcAndMobile != ControllerMode::PC) {
+        input.keyDown(Key::Tab);
+        world_.advanceFrames(1);
+        input.keyUp(Key::Tab);
+        world_.advanceFrames(1);
+    }
     if (player->ModePcAndMobile != ControllerMode::PC) {
         error = "the Tab key did not switch the player to the keyboard and mouse";
         return false;
