@@ -1,9 +1,10 @@
 // A steady frame of the house allocates nothing on the heap: the player walks his round (see
 // support/house_walk.h) through the input, with everything else in the house running as in play, and
-// one whole round after two rounds of settling must not allocate. On failure the message names the
-// frame, the step of the frame and the behaviour or engine part that ran, and the call stack of the
-// first allocation; HEXHOUSE_ALLOCATION_SITES=N lists the first N distinct places that allocated (see
-// docs/performance.md).
+// one whole round after two rounds of settling must not allocate. A frame that writes to the log is an
+// event (a door opens, the player crouches): what it allocates is not counted, but a steady round writes
+// the log in few frames. On failure the message names the frame, the step of the frame and the behaviour
+// or engine part that ran, and the call stack of the first allocation; HEXHOUSE_ALLOCATION_SITES=N lists
+// the first N distinct places that allocated (see docs/performance.md).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -78,14 +79,25 @@ TEST(HouseFrame, SteadyFrameAllocatesNothing) {
     test::AllocationCounter::setFirstHook(&snapshot);
     const char* sites = std::getenv("HEXHOUSE_ALLOCATION_SITES");
     test::AllocationCounter::start(sites ? std::atoi(sites) : 1);
+    int eventFrames = 0;
     for (int i = 0; i < test::HouseWalk::kRoundFrames; ++i) {
         test::AllocationCounter::setMark(i);
+        const auto logged = world.log().written();
         walk.frame();
+        if (world.log().written() != logged) {
+            test::AllocationCounter::forgetSinceMark();
+            ++eventFrames;
+        }
     }
     const auto report = test::AllocationCounter::stop();
     test::AllocationCounter::setFirstHook(nullptr);
     gWorld = nullptr;
     Audio::setDeviceWanted(true);
+
+    EXPECT_LE(eventFrames, test::HouseWalk::kRoundFrames / 10)
+        << "the log is written in " << eventFrames << " of " << test::HouseWalk::kRoundFrames
+        << " frames of a steady round; the last lines:\n"
+        << (world.log().lines().empty() ? std::string() : world.log().lines().back());
 
     if (report.count == 0) return;
     std::string message = std::to_string(report.count) + " heap allocations (" + std::to_string(report.bytes) +

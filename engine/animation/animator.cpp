@@ -20,19 +20,20 @@ HEX_DESCRIBE(hex::AnimatorMotion) {
 
 namespace hex {
 
-bool Animator::knows(const std::string& name) const {
+bool Animator::knows(std::string_view name) const {
     return parameters.empty() || std::find(parameters.begin(), parameters.end(), name) != parameters.end();
 }
 
-void Animator::SetBool(const std::string& name, bool value) {
+void Animator::SetBool(std::string_view name, bool value) {
     if (!knows(name) && std::find(reported_.begin(), reported_.end(), name) == reported_.end()) {
-        reported_.push_back(name);
-        world().log().write("Animator on " + object().path() + ": no parameter \"" + name + "\"");
+        reported_.emplace_back(name);
+        world().log().write("Animator on " + object().path() + ": no parameter \"" + std::string(name) + "\"");
     }
-    values_[name] = value;
+    if (auto it = values_.find(name); it != values_.end()) it->second = value;
+    else values_.emplace(std::string(name), value);
 }
 
-bool Animator::GetBool(const std::string& name) const {
+bool Animator::GetBool(std::string_view name) const {
     auto it = values_.find(name);
     return it != values_.end() && it->second;
 }

@@ -9,6 +9,7 @@
 //   { "class": "AnimatorMotion", "parameter": "GjarOn", "position": [0, 0, 0.35], "duration": 0.6 }
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -21,15 +22,16 @@ public:
     std::vector<std::string> parameters; // the names it knows; setting another one is logged once
     float speed = 1;                     // playback speed of every motion that follows it
 
-    void SetBool(const std::string& name, bool value);
-    bool GetBool(const std::string& name) const;
+    // By a name as given (a literal, a string): nothing is copied once the parameter has been set once.
+    void SetBool(std::string_view name, bool value);
+    bool GetBool(std::string_view name) const;
     // For buttons and the console, which call operations of one argument.
     void SetTrue(std::string name) { SetBool(name, true); }
     void SetFalse(std::string name) { SetBool(name, false); }
 
 private:
-    bool knows(const std::string& name) const;
-    std::map<std::string, bool> values_;
+    bool knows(std::string_view name) const;
+    std::map<std::string, bool, std::less<>> values_;
     mutable std::vector<std::string> reported_;
 };
 

@@ -6,6 +6,7 @@
 namespace hex {
 
 void Log::write(std::string_view line) {
+    ++written_;
     if (echo_) {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);

@@ -23,6 +23,9 @@ thread_local bool tInside = false; // inside the counter's own work: nothing is 
 AllocationCounter::Report gReport;
 int gMaxSites = 1;
 long gMark = -1;
+struct Counts {
+    std::size_t count = 0, bytes = 0, throughNew = 0, apart = 0;
+} gAtMark; // the counts when the mark was set
 AllocationCounter::FirstHook gHook = nullptr;
 
 // Where the code of the libraries counted apart lies: [start, end) ranges of their loaded segments.
@@ -151,6 +154,7 @@ void AllocationCounter::start(int sites) {
     gApartRangeCount = 0;
     if (gApartNameCount) dl_iterate_phdr(&collectRanges, nullptr);
     gReport = Report{};
+    gAtMark = Counts{};
     gMaxSites = sites < 1 ? 1 : sites > kMaxSites ? kMaxSites : sites;
     gMark = -1;
     tCounting = true;
@@ -164,11 +168,29 @@ AllocationCounter::Report AllocationCounter::stop() {
 std::size_t AllocationCounter::count() { return gReport.count; }
 void AllocationCounter::pause() { tCounting = false; }
 void AllocationCounter::resume() { tCounting = true; }
-void AllocationCounter::setMark(long mark) { gMark = mark; }
+void AllocationCounter::setMark(long mark) {
+    gMark = mark;
+    gAtMark.count = gReport.count;
+    gAtMark.bytes = gReport.bytes;
+    gAtMark.throughNew = gReport.throughNew;
+    gAtMark.apart = gReport.apart;
+}
+
+void AllocationCounter::forgetSinceMark() {
+    gReport.count = gAtMark.count;
+    gReport.bytes = gAtMark.bytes;
+    gReport.throughNew = gAtMark.throughNew;
+    gReport.apart = gAtMark.apart;
+    int kept = 0;
+    for (int i = 0; i < gReport.siteCount; ++i)
+        if (gReport.sites[i].mark != gMark) gReport.sites[kept++] = gReport.sites[i];
+    gReport.siteCount = kept;
+}
 void AllocationCounter::setFirstHook(FirstHook hook) { gHook = hook; }
 
 std::string AllocationCounter::Site::callStack() const {
     std::string out;
+    int shown = 0;
     for (int i = kOwnFrames; i < frameCount; ++i) {
         void* address = frames[i];
         Dl_info info{};
@@ -183,7 +205,11 @@ std::string AllocationCounter::Site::callStack() const {
             std::snprintf(text, sizeof text, "%p", address);
             line = text;
         }
-        out += "    #" + std::to_string(i - kOwnFrames) + " " + line + "\n";
+        // The counter's own allocation functions on top are left out.
+        if (shown == 0 && (line.find("allocation_counter.cpp") != std::string::npos || line.rfind("operator new", 0) == 0 ||
+                           line.rfind("malloc", 0) == 0))
+            continue;
+        out += "    #" + std::to_string(shown++) + " " + line + "\n";
     }
     return out;
 }

@@ -59,6 +59,10 @@ public:
     static void resume();
     // A number the caller moves on as it goes (a frame number); each site keeps the one of its first allocation.
     static void setMark(long mark);
+    // Takes back what was counted since the mark was set, with the sites first seen there (a frame that
+    // turned out to be an event, not a steady frame). The hook is called again at the next allocation
+    // when nothing is left counted.
+    static void forgetSinceMark();
     // Allocations made by code inside the loaded libraries whose file name contains one of these words
     // ("swrast_dri", "libX11") are counted apart as well, in Report::apart: the work of a GL driver or
     // a window system, which the game does not control. Takes effect at the next start().
