@@ -38,9 +38,10 @@ constexpr int kMaxLights = 8;
 // (which draws the same vertex shader with a fragment shader that does nothing) and the colour pass, so
 // each pixel is shaded once, by the surface that ends up in front.
 #define HEX_MESH_TABLE_ROW 13
-#define HEX_TEXT(x) #x
-#define HEX_TEXT_OF(x) HEX_TEXT(x)
-const char* kMeshVertex = "#version 330 core\n#define TABLE_ROW " HEX_TEXT_OF(HEX_MESH_TABLE_ROW) R"(
+#define HEX_PICTURE_LIGHTS 64
+#define HEX_MESH_TEXT(x) #x
+#define HEX_MESH_TEXT_OF(x) HEX_MESH_TEXT(x)
+const char* kMeshVertex = "#version 330 core\n#define TABLE_ROW " HEX_MESH_TEXT_OF(HEX_MESH_TABLE_ROW) R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -83,7 +84,7 @@ const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-const char* kMeshFragment = "#version 330 core\n" HEX_FOG_GLSL R"(
+const char* kMeshFragment = "#version 330 core\n#define PICTURE_LIGHTS " HEX_MESH_TEXT_OF(HEX_PICTURE_LIGHTS) "\n" HEX_FOG_GLSL R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -95,9 +96,9 @@ flat in ivec4 vLightsA;
 flat in ivec4 vLightsB;
 uniform sampler2DArray uTextures;
 uniform vec3 uAmbient;
-uniform vec4 uLightPosition[64];  // xyz; w: 0 point, 1 spot, 2 directional
-uniform vec4 uLightColor[64];     // colour times intensity; w: range
-uniform vec4 uLightDirection[64]; // xyz: where it shines; w: cosine of half the spot cone
+uniform vec4 uLightPosition[PICTURE_LIGHTS];  // xyz; w: 0 point, 1 spot, 2 directional
+uniform vec4 uLightColor[PICTURE_LIGHTS];     // colour times intensity; w: range
+uniform vec4 uLightDirection[PICTURE_LIGHTS]; // xyz: where it shines; w: cosine of half the spot cone
 out vec4 fragColor;
 void main() {
   vec4 base = vColor;
@@ -285,8 +286,12 @@ struct BatchVertex {
     float row;
 };
 
-constexpr int kTableRow = HEX_MESH_TABLE_ROW; // texels (four floats each) per mesh in the table
-constexpr int kPictureLights = 64;            // lights one picture can use, over all its meshes
+constexpr int kTableRow = HEX_MESH_TABLE_ROW;      // texels (four floats each) per mesh in the table
+constexpr int kPictureLights = HEX_PICTURE_LIGHTS; // lights one picture can use, over all its meshes
+#undef HEX_MESH_TEXT_OF
+#undef HEX_MESH_TEXT
+#undef HEX_MESH_TABLE_ROW
+#undef HEX_PICTURE_LIGHTS
 
 // A text of the interface, laid out once and kept while its command stays the same.
 struct TextLayout {
