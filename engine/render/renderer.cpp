@@ -488,6 +488,7 @@ struct Renderer::Gpu {
 
     // --- storage of the frame, kept from frame to frame
     std::vector<MeshRenderer*> renderers;
+    std::vector<const Texture*> unready;
     std::vector<Billboard*> billboards;
     std::vector<ParticleSystem*> particleSystems;
     std::vector<Light*> sceneLights, allLights;
@@ -730,6 +731,13 @@ void Renderer::draw() {
     scene.lights.live(gpu.sceneLights);
     const Texture* particleTexture = gpu.particleTexture.get();
     gpu.compactSlots(gpu.renderers.size());
+    // Textures not made yet (the first pictures) are made all at once, side by side.
+    gpu.unready.clear();
+    for (MeshRenderer* mr : gpu.renderers)
+        if (mr->texture && !mr->texture->ready() &&
+            std::find(gpu.unready.begin(), gpu.unready.end(), mr->texture.get()) == gpu.unready.end())
+            gpu.unready.push_back(mr->texture.get());
+    if (!gpu.unready.empty()) Texture::prepare(gpu.unready);
 
     scene.drawOrder(gpu.cameras);
     for (Camera* camera : gpu.cameras) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <thread>
 
 #include "engine/core/math.h"
 
@@ -194,6 +195,13 @@ void Texture::generate() const {
             seeThrough_ = true;
             break;
         }
+}
+
+void Texture::prepare(const std::vector<const Texture*>& textures) {
+    std::vector<std::thread> workers;
+    for (const Texture* t : textures)
+        if (t && !t->generated_) workers.emplace_back([t] { t->generate(); });
+    for (std::thread& w : workers) w.join();
 }
 
 const ImageData& Texture::image() const {

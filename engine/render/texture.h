@@ -29,6 +29,11 @@ public:
     const ImageData& image() const;
     // Some pixels are not fully opaque: drawn with blending.
     bool seeThrough() const;
+    // Have the pixels been made?
+    bool ready() const { return generated_; }
+    // Makes the pixels of several textures at once, side by side on the processor's cores (the renderer
+    // does so for those a picture is about to need, rather than one after the other as each is drawn).
+    static void prepare(const std::vector<const Texture*>& textures);
 
 private:
     void generate() const;
