@@ -99,10 +99,13 @@ struct OverlapTest : btCollisionWorld::ContactResultCallback {
 
 bool takesPart(const Ref<Collider>& c) { return c && c->inPhysics() && c->object().activeInHierarchy(); }
 
-// Bullet refreshes the bounds of every collision object at every step. Here only rigid bodies move by
-// themselves; colliders and the character mover refresh theirs whenever their transform changes
-// (Collider::syncPose), so a step refreshes the bodies alone.
-// It also notes when collision objects come and go, so that what depends on them is worked out again.
+// Bullet walks every collision object of the world at every step: to refresh its bounds, to save the
+// motion of kinematic bodies and to build the islands of touching bodies for the solver. Here the step's
+// work follows what moves: only rigid bodies move by themselves (colliders and the character mover
+// refresh their bounds whenever their transform changes, Collider::syncPose), every Bullet body is one
+// of them, and without a dynamic body (and no constraints, which the engine never makes) there is
+// nothing to solve. It also notes when collision objects come and go, so that what depends on them is
+// worked out again.
 struct DynamicsWorld : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     const std::vector<Rigidbody*>* bodies = nullptr;
@@ -110,6 +113,24 @@ struct DynamicsWorld : btDiscreteDynamicsWorld {
     void updateAabbs() override {
         for (Rigidbody* b : *bodies)
             if (b->inPhysics()) updateSingleAabb(b->bulletBody());
+    }
+    void saveKinematicState(btScalar timeStep) override {
+        for (Rigidbody* b : *bodies) {
+            btRigidBody* body = b->bulletBody();
+            if (b->inPhysics() && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+                body->saveKinematicState(timeStep);
+        }
+    }
+    bool anyDynamicBody() const {
+        for (Rigidbody* b : *bodies)
+            if (b->inPhysics() && !b->bulletBody()->isStaticOrKinematicObject()) return true;
+        return false;
+    }
+    void calculateSimulationIslands() override {
+        if (anyDynamicBody() || getNumConstraints() > 0) btDiscreteDynamicsWorld::calculateSimulationIslands();
+    }
+    void solveConstraints(btContactSolverInfo& info) override {
+        if (anyDynamicBody() || getNumConstraints() > 0) btDiscreteDynamicsWorld::solveConstraints(info);
     }
     void addCollisionObject(btCollisionObject* o, int group, int mask) override {
         membershipChanged = true;
