@@ -17,6 +17,11 @@ struct SequenceAccess {
 
 namespace detail {
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer every block goes back to the heap, so that a sequence used after its end is caught.
+void* takeSequenceMemory(std::size_t size) { return ::operator new(size); }
+void giveSequenceMemory(void* block, std::size_t) { ::operator delete(block); }
+#else
 namespace {
 // Blocks by size class of 64 bytes, each free one holding the next free one of its class; larger ones
 // than the classes go to the heap every time.
@@ -45,6 +50,7 @@ void giveSequenceMemory(void* block, std::size_t size) {
     *static_cast<void**>(block) = gFreeBlocks[c];
     gFreeBlocks[c] = block;
 }
+#endif
 
 void adoptSequence(Behaviour& owner, SequenceState* s) { SequenceAccess::adopt(owner, s); }
 bool ownerActive(const SequenceState* s) { return s->owner && s->owner->object().activeInHierarchy() && !s->owner->removed(); }
