@@ -68,8 +68,8 @@ std::string whatRan() {
 
 TEST(HouseFrame, SteadyFrameAllocatesNothing) {
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "under AddressSanitizer the engine gives its kept memory back to the heap; the release and "
-                    "debug builds count";
+    GTEST_SKIP() << "under AddressSanitizer the engine gives its kept memory back to the heap: the allocations are "
+                    "counted in the other builds";
 #endif
     Audio::setDeviceWanted(false); // as the game runs headless
     World world{WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false}};
