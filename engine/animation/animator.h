@@ -33,6 +33,7 @@ public:
     std::vector<std::string> parameters; // the names it knows; setting another one is logged once
     float speed = 1;                     // playback speed of every motion and clip that follows it
 
+    // By a name as given (a literal, a string): nothing is copied once the parameter has been set once.
     void SetBool(std::string_view name, bool value);
     bool GetBool(std::string_view name) const;
     // For the console's `get/set TARGET.flag NAME`.

@@ -66,6 +66,14 @@ public:
     virtual void sceneUnloading(Scene& scene) {}
 };
 
+// What the frame loop is running at this moment: the step, and the behaviour or engine part it called
+// (either may be nullptr). For diagnostics: the allocation test names where a steady frame allocated.
+struct FrameActivity {
+    const char* step = nullptr; // "Start", "FixedUpdate", "Update", "LateUpdate", "sequence", "invoke", ...
+    const Behaviour* behaviour = nullptr;
+    const Subsystem* subsystem = nullptr;
+};
+
 struct WorldOptions {
     std::filesystem::path assetRoot;  // holds scenes/, templates/, sounds/, ...
     std::uint64_t seed = 12345;
@@ -103,6 +111,10 @@ public:
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     void advanceSeconds(double seconds); // of real time, in frames of the fixed frame time
+    // What runs now (see FrameActivity). Engine parts that call behaviours themselves (physics events)
+    // set it around their calls and put the previous one back.
+    const FrameActivity& activity() const { return activity_; }
+    void setActivity(const FrameActivity& a) { activity_ = a; }
 
     // --- scenes
     // Loads a scene now (between frames), replacing the current one; returns the errors (empty on success).
@@ -228,6 +240,11 @@ private:
     std::vector<FrameWait> frames_;
     std::vector<SequenceState*> fixed_;
     std::vector<Invocation> invocations_;
+    // Storage the frame loop works in, kept from frame to frame so that a steady frame allocates nothing.
+    std::vector<Behaviour*> startsRunning_;
+    std::vector<SequenceState*> fixedRunning_;
+    std::vector<TimedWait> dueWaits_;
+    std::vector<Invocation> dueInvocations_;
     std::vector<Ref<SceneObject>> endOfFrameObjects_;
     std::vector<Ref<Component>> endOfFrameComponents_;
     std::vector<Delayed<SceneObject>> delayedObjects_;
@@ -235,6 +252,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> systems_;
+    FrameActivity activity_;
     bool inFrame_ = false;
     bool quitRequested_ = false;
     bool sceneLoaded_ = false;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -85,6 +86,10 @@ public:
     explicit Input(World& world);
 
     void frameBegin() override;
+
+    // Events that stand in a queue behind one another: a touch, a key, a button. When one of them must
+    // wait for the next frame, the ones behind it on the same channel wait too, so their order is kept.
+    using Channel = std::pair<int, int>;
 
     // --- events: from the window ...
     void handleEvent(const SDL_Event& event);
@@ -167,8 +172,10 @@ private:
 
     World& world_;
     std::vector<InputEvent> queue_;
+    std::vector<InputEvent> waiting_;     // events that wait for the next frame (storage kept)
+    std::vector<Channel> heldChannels_;   // channels whose events wait this frame (storage kept)
     std::vector<Touch> touches_;
-    std::map<int, Vec2> touchStart_; // each touch's position at the start of this frame
+    std::vector<std::pair<int, Vec2>> touchStart_; // each touch's position at the start of this frame
     ButtonSet<std::size_t(Key::Count)> keys_;
     ButtonSet<std::size_t(MouseButton::Count)> mouse_;
     ButtonSet<std::size_t(GamepadButton::Count)> pad_;
