@@ -122,6 +122,7 @@ void World::frame(double realSeconds) {
     clock_.frameDelta = std::min(float(realSeconds * clock_.timeScale), clock_.maximumDeltaTime);
     clock_.time += clock_.frameDelta;
     ++clock_.frameCount;
+    if (observer_) observer_->frameBegins(realSeconds);
 
     for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si].second->frameBegin();
 
@@ -159,6 +160,7 @@ void World::frame(double realSeconds) {
     // 7. rendering and audio
     for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si].second->frameEnd();
     inFrame_ = false;
+    if (observer_) observer_->frameEnded();
 }
 
 void World::advanceFrames(int n) {
