@@ -136,6 +136,12 @@ bool parseOptions(const std::vector<std::string>& given, Options& o, std::string
         error = "--state tells what a window shows: leave out --headless";
         return false;
     }
+    for (const auto& [name, file] : {std::pair<const char*, const std::string*>{"--record", &o.record},
+                                     {"--replay", &o.replay}, {"--state-dump", &o.stateDump}})
+        if (o.given.count(name) && file->empty()) {
+            error = std::string(name) + " needs a file";
+            return false;
+        }
     if (!o.replay.empty()) {
         // A replay runs what the recording holds, headless, and nothing else.
         for (const char* other : {"--scene", "--script", "--frames", "--seconds", "--seed", "--fixed-dt", "--ads",

@@ -8,6 +8,8 @@
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
 
+HEX_DESCRIBE(hex::NotInStateHash) {}
+
 namespace hex {
 
 namespace {
@@ -123,7 +125,7 @@ private:
     void objects(const std::vector<std::unique_ptr<SceneObject>>& list, const std::string& parentPath) {
         std::map<std::string_view, int> seen;
         for (const auto& o : list) {
-            if (o->removed()) continue;
+            if (o->removed() || o->get<NotInStateHash>()) continue;
             const int nth = ++seen[o->name];
             std::string path = parentPath.empty() ? o->name : parentPath + "/" + o->name;
             if (nth > 1) path += "[" + std::to_string(nth) + "]";

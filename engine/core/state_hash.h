@@ -17,9 +17,15 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/component.h"
+
 namespace hex {
 
 class World;
+
+// An object that carries this (and everything below it) is left out of the state hash: things that are
+// not the game's state and exist in one run but not in its replay, such as a driver's on-screen notes.
+class NotInStateHash : public Component {};
 
 // The hash of the state text; each line also goes to `text` when given.
 std::uint64_t stateHash(World& world, std::ostream* text = nullptr);

@@ -58,6 +58,14 @@ TEST(StateHash, EveryPartOfTheStateCounts) {
     }
 }
 
+TEST(StateHash, WhatIsNotStateCanBeLeftOut) {
+    Room a, b;
+    SceneObject& notes = b.w.createObject("Driver notes");
+    notes.add<NotInStateHash>();
+    b.w.createObject("Line", &notes).add<Recorder>().number = 5;
+    EXPECT_EQ(a.hash(), b.hash());
+}
+
 TEST(StateHash, TheLastBitsOfAFloatDoNotCount) {
     Room a, b;
     b.rec.speed = std::nextafter(0.1f, 1.0f);
