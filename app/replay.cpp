@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -273,7 +274,7 @@ int runReplay(const Options& o, const std::string& assetRoot) {
     if (h.scenes != scenes) {
         std::cerr << "hexhouse: " << name << ": recorded with another set of scenes (fingerprint " << hex::hashText(h.scenes)
                   << "; the scenes in " << hex::escapeControls(assetRoot) << " give " << hex::hashText(scenes)
-                  << "): it cannot be replayed\n";
+                  << "): it cannot be replayed (made with another asset folder? name it with --assets DIR)\n";
         return 1;
     }
     hex::AdsMode mode;
