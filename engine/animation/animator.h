@@ -39,6 +39,8 @@ public:
     // For the console's `get/set TARGET.flag NAME`.
     bool flag(const std::string& name) const { return GetBool(name); }
     void setFlag(const std::string& name, bool value) { SetBool(name, value); }
+    // The flags set so far, by name.
+    std::vector<std::string> flagNames() const;
     // For buttons and the console, which call operations of one argument.
     void SetTrue(std::string name) { SetBool(name, true); }
     void SetFalse(std::string name) { SetBool(name, false); }

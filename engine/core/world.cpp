@@ -158,6 +158,7 @@ void World::frame(double realSeconds) {
     clock_.frameDelta = std::min(float(realSeconds * clock_.timeScale), clock_.maximumDeltaTime);
     clock_.time += clock_.frameDelta;
     ++clock_.frameCount;
+    if (observer_) observer_->frameBegins(realSeconds);
 
     for (std::size_t si = 0; si < systems_.size(); ++si) {
         activity_ = {"frameBegin", nullptr, systems_[si].second.get()};
@@ -212,6 +213,7 @@ void World::frame(double realSeconds) {
     }
     activity_ = {};
     inFrame_ = false;
+    if (observer_) observer_->frameEnded();
 }
 
 void World::advanceFrames(int n) {

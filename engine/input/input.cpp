@@ -63,7 +63,24 @@ std::string_view keyName(Key key) {
 
 Input::Input(World& world) : world_(world) {}
 
-void Input::push(InputEvent event) { queue_.push_back(std::move(event)); }
+FramePoint Input::takesEffect() const {
+    FramePoint at = world_.framePoint();
+    // Inside a frame whose start has not applied the queue yet (an engine part that runs before this one),
+    // the event still counts for this frame.
+    if (at.late && begunFrame_ != at.frame) at.late = false;
+    return at;
+}
+
+void Input::push(InputEvent event) {
+    if (tap_) tap_->inputQueued(event, takesEffect());
+    queue_.push_back(std::move(event));
+}
+
+void Input::setTouchScreenPresent(bool present) {
+    if (present == touchScreen_) return;
+    touchScreen_ = present;
+    if (tap_) tap_->touchScreenChanged(present, takesEffect());
+}
 
 void Input::touchUp(int fingerId) {
     const Touch* t = findTouch(fingerId);
@@ -96,6 +113,7 @@ const Touch* Input::findTouch(int fingerId) const {
 }
 
 void Input::frameBegin() {
+    begunFrame_ = world_.clock().frameCount;
     // Touches that ended last frame are gone; the others start the frame still.
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
     touchStart_.clear();

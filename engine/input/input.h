@@ -70,6 +70,16 @@ struct InputEvent {
         what;
 };
 
+// Sees every input event as it is queued, and each change of the touch screen's presence, with the point
+// of the frames where it takes effect: before a frame (its start applies the queue) or late in one (the
+// next frame's start applies it). A recording keeps them (docs/replays.md).
+class InputTap {
+public:
+    virtual ~InputTap() = default;
+    virtual void inputQueued(const InputEvent& event, FramePoint at) = 0;
+    virtual void touchScreenChanged(bool present, FramePoint at) = 0;
+};
+
 class Input : public Subsystem {
 public:
     // How fast the keyboard axes move toward their target, units per second of real time.
@@ -141,8 +151,11 @@ public:
 
     // Where a touch screen exists the mouse is not a finger. The window sets this from the devices it
     // finds; the first real touch sets it too.
-    void setTouchScreenPresent(bool present) { touchScreen_ = present; }
+    void setTouchScreenPresent(bool present);
     bool touchScreenPresent() const { return touchScreen_; }
+
+    // One tap at a time (nullptr: none); it must outlive its place here.
+    void setTap(InputTap* tap) { tap_ = tap; }
 
 private:
     template <class E> static std::size_t index(E e) { return static_cast<std::size_t>(e); }
@@ -190,6 +203,9 @@ private:
     bool captureSuspended_ = false;
     bool touchScreen_ = false;
     std::map<std::int64_t, int> sdlFingers_; // SDL's finger ids to small finger ids
+    InputTap* tap_ = nullptr;
+    std::int64_t begunFrame_ = -1; // the frame whose start applied the queue last
+    FramePoint takesEffect() const;
 };
 
 } // namespace hex
