@@ -1,9 +1,12 @@
 // hexhouse: the game. Windowed play by default; --headless runs it without window, GPU or sound device,
 // for scripts and tests.
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
+#include "app/monkey.h"
 #include "app/options.h"
 #include "app/replay.h"
 #include "app/session.h"
@@ -24,8 +27,31 @@ int main(int argc, char** argv) {
     }
     const std::string assetRoot = findAssetRoot(o.assets, argv[0]);
     if (!o.replay.empty()) return runReplay(o, assetRoot);
+    // The monkey's run is always recorded, so that a broken invariant can be replayed; without --record the
+    // file goes to the temporary folder and is kept only when something broke.
+    bool keepRecording = true;
+    if (o.monkey) {
+        if (!o.given.count("--ads")) o.ads = monkeyAdsMode(o.seed.value_or(hex::WorldOptions{}.seed));
+        if (o.record.empty()) {
+            std::error_code ec;
+            o.record = (std::filesystem::temp_directory_path(ec) /
+                        ("hexhouse-monkey-" + std::to_string(o.seed.value_or(hex::WorldOptions{}.seed)) + "-" +
+                         std::to_string(::getpid()) + ".hexrec"))
+                           .string();
+            keepRecording = false;
+        }
+    }
     Session s;
     RunWatch watch(o);
     if (!startSession(o, assetRoot, s, watch.active() ? &watch : nullptr)) return 1;
+    if (o.monkey) {
+        std::error_code ec;
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+        std::string replay = (ec ? std::string(argv[0]) : self.string()) + " --replay " + o.record + " --invariants";
+        if (!o.assets.empty()) replay += " --assets " + o.assets;
+        const int code = watch.finish(runMonkey(o, s, replay));
+        if (code == 0 && !keepRecording) std::filesystem::remove(o.record, ec);
+        return code;
+    }
     return watch.finish(o.headless ? runHeadless(o, s) : runWindowed(o, s));
 }

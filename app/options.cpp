@@ -10,13 +10,17 @@ const char* usageText() {
     return "usage: hexhouse [--headless] [--scene NAME] [--script FILE] [--frames N] [--seconds S]\n"
            "                [--seed N] [--fixed-dt S] [--screenshot FILE.png|.jpg|.bmp [--at SECONDS]]\n"
            "                [--assets DIR] [--state FILE] [--ads=ok|no-fill|offline|slow] [--settings FILE]\n"
-           "                [--record FILE] [--hash-every N] [--state-dump FILE]\n"
-           "       hexhouse --replay FILE [--hash-every N] [--state-dump FILE] [--assets DIR]\n"
+           "                [--record FILE] [--hash-every N] [--state-dump FILE] [--strict]\n"
+           "       hexhouse --replay FILE [--hash-every N] [--state-dump FILE] [--assets DIR] [--invariants]\n"
+           "       hexhouse --headless --monkey --seed N --seconds S [--ads=MODE] [--fixed-dt S] [--record FILE]\n"
            "Without --scene the game starts in the menu. --headless runs without window, GPU or sound device.\n"
            "--ads makes the local advert service fail as a real one can; --settings names the file of the\n"
            "player's brightness and volume (windowed runs use ~/.config/hexhouse/settings.json without it,\n"
            "headless runs none). --record writes the seed and every input of the run; --replay plays it back\n"
-           "headless and prints the state hash every N frames (--hash-every) and at the end (docs/replays.md).\n";
+           "headless and prints the state hash every N frames (--hash-every) and at the end (docs/replays.md).\n"
+           "--strict refuses a first scene that loads with warnings (a reference left empty, a list too short).\n"
+           "--monkey plays at random and checks the game's invariants after every frame (docs/reliability.md);\n"
+           "--invariants checks them in a replay.\n";
 }
 
 bool parseOptions(const std::vector<std::string>& given, Options& o, std::string& error) {
@@ -54,6 +58,9 @@ bool parseOptions(const std::vector<std::string>& given, Options& o, std::string
         double d = 0;
         if (a.rfind("--", 0) == 0) o.given.insert(a);
         if (a == "--headless") o.headless = true;
+        else if (a == "--monkey") o.monkey = true;
+        else if (a == "--strict") o.strict = true;
+        else if (a == "--invariants") o.invariants = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--script") { if (!value(o.script)) return false; }
         else if (a == "--scene") { if (!value(o.scene)) return false; }
@@ -142,10 +149,27 @@ bool parseOptions(const std::vector<std::string>& given, Options& o, std::string
             error = std::string(name) + " needs a file";
             return false;
         }
+    if (o.monkey) {
+        // The monkey plays by itself, headless, for as long as it is told.
+        for (const char* other : {"--script", "--screenshot", "--state", "--replay"})
+            if (o.given.count(other)) {
+                error = std::string("--monkey plays by itself: leave out ") + other;
+                return false;
+            }
+        if (!o.seconds && !o.frames) {
+            error = "--monkey needs --seconds S (or --frames N): how long it plays";
+            return false;
+        }
+        o.headless = true;
+    }
+    if (o.invariants && o.replay.empty()) {
+        error = "--invariants checks a replay (--replay FILE); the monkey checks them by itself";
+        return false;
+    }
     if (!o.replay.empty()) {
         // A replay runs what the recording holds, headless, and nothing else.
         for (const char* other : {"--scene", "--script", "--frames", "--seconds", "--seed", "--fixed-dt", "--ads",
-                                  "--settings", "--screenshot", "--at", "--state", "--record"})
+                                  "--settings", "--screenshot", "--at", "--state", "--record", "--monkey"})
             if (o.given.count(other)) {
                 error = std::string("--replay plays the recorded run as it was: leave out ") + other;
                 return false;

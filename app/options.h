@@ -25,6 +25,9 @@ struct Options {
     std::string replay;            // --replay FILE: plays a recording back headless
     std::optional<int> hashEvery;  // print the state hash every N frames (and at the end)
     std::string stateDump;         // write the hashed state as text at each hash
+    bool strict = false;           // --strict: the first scene's load warnings refuse it like errors
+    bool monkey = false;           // --monkey: random play with the invariants checked after every frame
+    bool invariants = false;       // --invariants (with --replay): the monkey's checks after every frame
     bool help = false;
     std::set<std::string> given;   // the options named on the command line
     // The player's settings to start from instead of the file's (a replay's, from its recording).

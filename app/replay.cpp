@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/invariants.h"
 #include "engine/ads/ads.h"
 #include "engine/core/state_hash.h"
 #include "engine/input/input.h"
@@ -160,6 +161,7 @@ public:
         // The same moment as a recording run's: the input part exists from here on in both.
         input_ = &w_.system<hex::Input>();
         every_ = o_.hashEvery.value_or(rec_.header.hashEvery);
+        if (o_.invariants) invariants_ = std::make_unique<Invariants>(w_);
         return true;
     }
 
@@ -168,6 +170,13 @@ public:
         for (std::int64_t f = 1; f <= rec_.frames; ++f) {
             apply({f, false});
             w_.frame(dt_);
+            // The monkey's checks, at the same point of the frame as in its run.
+            if (invariants_ && broken_.empty()) {
+                broken_ = invariants_->check();
+                if (!broken_.empty())
+                    std::cout << "replay: invariant broken after frame " << f << ": " << hex::escapeControls(broken_)
+                              << std::endl;
+            }
         }
         w_.setFrameObserver(nullptr);
         apply({rec_.frames + 1, false});
@@ -181,7 +190,8 @@ public:
                          "two runs)\n";
             return 1;
         }
-        return 0;
+        if (invariants_) std::cout << "replay: " << (broken_.empty() ? "no invariant broken; " : "") << invariants_->summary() << "\n";
+        return broken_.empty() ? 0 : 1;
     }
 
     void frameEnded() override {
@@ -252,6 +262,8 @@ private:
     int checks_ = 0;
     int differences_ = 0;
     std::string first_;
+    std::unique_ptr<Invariants> invariants_;
+    std::string broken_; // the first invariant broken, with --invariants
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "app/replay.h"
 #include "engine/ads/ads.h"
 #include "engine/audio/audio.h"
+#include "engine/platform/browser.h"
 #include "engine/platform/user_settings.h"
 #include "engine/render/camera.h"
 #include "engine/ui/console_commands.h"
@@ -56,6 +57,13 @@ bool startSession(const Options& o, const std::string& assetRoot, Session& s, Ru
     for (const auto& [key, value] : o.presetSettings) s.world->system<hex::UserSettings>().setNumber(key, value);
     s.console = std::make_unique<hex::Console>(*s.world);
     hex::addInputCommands(*s.console, *s.world);
+    if (o.headless) {
+        // Without a window no browser opens either (the menu's video button): the log says what was asked.
+        hex::setWebPageLauncher([world](const std::string& address, std::string&) {
+            world->log().write("Browser: a headless run opens no page (" + hex::printableAddress(address) + ")");
+            return true;
+        });
+    }
     if (o.headless)
         s.console->addCommand("screenshot", "screenshot FILE.png (needs a window)", [](const std::vector<std::string>&) {
             return hex::CommandResult::failure(
@@ -72,6 +80,13 @@ bool startSession(const Options& o, const std::string& assetRoot, Session& s, Ru
     if (!errors.empty()) {
         for (const auto& e : errors) std::cerr << hex::escapeControls(e) << "\n";
         std::cerr << "hexhouse: the scene \"" << hex::escapeControls(o.scene) << "\" could not be loaded\n";
+        if (watch) watch->abandon();
+        return false;
+    }
+    if (o.strict && !s.world->loadWarnings().empty()) {
+        // The warnings are in the log already, each with the file, the object and the field.
+        std::cerr << "hexhouse: the scene \"" << hex::escapeControls(o.scene) << "\" loads with "
+                  << s.world->loadWarnings().size() << " warning(s), which --strict refuses\n";
         if (watch) watch->abandon();
         return false;
     }

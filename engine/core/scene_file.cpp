@@ -637,7 +637,19 @@ std::vector<std::string> World::instantiate(const std::vector<const ObjectBluepr
     return errors;
 }
 
+std::string sceneNameProblem(std::string_view name) {
+    if (name.empty()) return "a scene name is empty";
+    if (name.size() > 128) return "the scene name \"" + std::string(name.substr(0, 32)) + "...\" is too long";
+    for (const char ch : name)
+        if (ch == '/' || ch == '\\' || static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f)
+            return "the scene name \"" + std::string(name) +
+                   "\" may not hold '/', '\\' or control characters: scenes are loaded by name from the asset folder's scenes/";
+    if (name[0] == '.') return "the scene name \"" + std::string(name) + "\" must not begin with '.'";
+    return {};
+}
+
 std::vector<std::string> World::loadSceneNow(const std::string& name) {
+    if (std::string bad = sceneNameProblem(name); !bad.empty()) return {bad};
     const auto file = scenePath(name);
     std::error_code ec;
     if (!std::filesystem::exists(file, ec))
@@ -673,6 +685,7 @@ std::vector<std::string> World::loadSceneFile(const std::filesystem::path& file,
     freeGraveyard(); // the old scene's objects go now; their sequences ended with them
     active_ = std::move(scene);
     sceneLoaded_ = true;
+    ++sceneLoads_;
     // Parts created while this runs are told by system<S>() itself.
     const std::size_t known = systems_.size();
     for (std::size_t si = 0; si < known; ++si) systems_[si].second->sceneBuilt(*active_);

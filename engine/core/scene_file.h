@@ -128,6 +128,10 @@ private:
 using SettingsCheck = std::vector<std::string> (*)(const nlohmann::json& settings);
 bool addSettingsCheck(SettingsCheck check);
 
+// Why a scene name cannot be loaded (empty when it can): a scene is named without folders, so that
+// "load ../x" or --scene /etc/x never reaches a file outside the asset folder's scenes/.
+std::string sceneNameProblem(std::string_view name);
+
 // JSON to Value: numbers, booleans, strings, arrays; objects {"ref": ...} are not used. A whole number
 // past 64 bits leaves the reason in `error` (the first one, when there are several).
 Value jsonToValue(const nlohmann::json& j, std::string& error);

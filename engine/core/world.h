@@ -129,6 +129,8 @@ public:
     // Asks the application to end after this frame (the menu's quit button).
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // The application took the request (a program that plays starts the game again instead of ending).
+    void clearQuitRequest() { quitRequested_ = false; }
     void advanceSeconds(double seconds); // of real time, in frames of the fixed frame time
     // What runs now (see FrameActivity). Engine parts that call behaviours themselves (physics events)
     // set it around their calls and put the previous one back.
@@ -155,6 +157,8 @@ public:
     std::vector<Scene*> scenes() const;
     std::filesystem::path scenePath(const std::string& name) const;
     TemplateLibrary& templates();
+    // How many scenes were loaded so far: a new number means a new scene, even at the old one's address.
+    std::uint64_t sceneLoads() const { return sceneLoads_; }
     // Warnings of the latest load (missing references, short lists), also written to the log.
     const std::vector<std::string>& loadWarnings() const { return loadWarnings_; }
 
@@ -283,6 +287,7 @@ private:
     bool inFrame_ = false;
     bool quitRequested_ = false;
     bool sceneLoaded_ = false;
+    std::uint64_t sceneLoads_ = 0;
 };
 
 } // namespace hex

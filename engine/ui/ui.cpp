@@ -51,9 +51,16 @@ Rect UiRect::place(const Rect& parent, float scale) const {
     return Rect{rectMin.x, rectMin.y, rectSize.x, rectSize.y};
 }
 
+void UiWidget::onEnable() {
+    if (auto* ui = world().findSystem<Ui>()) ui->invalidateLayout();
+}
+
 void UiWidget::onDisable() {
     pointerCancel();
-    if (auto* ui = world().findSystem<Ui>()) ui->releaseFinger(*this);
+    if (auto* ui = world().findSystem<Ui>()) {
+        ui->releaseFinger(*this);
+        ui->invalidateLayout();
+    }
 }
 
 // ---------------------------------------------------------------- the system
@@ -61,12 +68,14 @@ void UiWidget::onDisable() {
 Ui::Ui(World& world) : world_(world), input_(world.system<Input>()) {}
 
 void Ui::addCanvas(Canvas& canvas) {
+    invalidateLayout();
     for (const auto& c : canvases_)
         if (c.get() == &canvas) return;
     canvases_.emplace_back(canvas);
 }
 
 void Ui::removeCanvas(Canvas& canvas) {
+    invalidateLayout();
     std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
 }
 

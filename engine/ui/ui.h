@@ -94,6 +94,9 @@ public:
     // How this widget changes the colours of what its object and children draw.
     virtual Color tint() const { return Color{}; }
 
+    // Shown or hidden, switched on or off, removed: the interface lays itself out again when next asked,
+    // so that a hit test or the picture never reads an element that went away.
+    void onEnable() override;
     void onDisable() override;
 };
 
@@ -129,6 +132,12 @@ public:
     void addCanvas(Canvas& canvas);
     void removeCanvas(Canvas& canvas);
     void releaseFinger(UiWidget& widget);
+    // What is shown changed (a widget or canvas came or went): the layout and the picture are worked out
+    // again when next asked for, also within the same frame.
+    void invalidateLayout() const {
+        layoutFrame_ = -1;
+        drawListFrame_ = -1;
+    }
     // Buttons with a game controller button press when it goes down.
     void pressGamepadButtons();
 

@@ -15,6 +15,6 @@ void InterstitialAdUnit::findReferences() {
 }
 
 void InterstitialAdUnit::askedToShow() {
-    // The day comes with the request (the days routine keeps the count within 0..4).
-    if (auto* d = need(LesDaysPourPlayerr, "LesDaysPourPlayerr")) d->IlTeResteCombienDeViee += 1;
+    // The day comes with the request, never past four.
+    if (auto* d = need(LesDaysPourPlayerr, "LesDaysPourPlayerr")) d->giveDay();
 }

@@ -33,6 +33,10 @@ public:
     void GoHomeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee();
     void pubbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb();
 
+    // One day more, as the adverts give it: at once and never past four, also while the game is paused
+    // (when no physics step brings the count back within 0..4).
+    void giveDay() { IlTeResteCombienDeViee = IlTeResteCombienDeViee < 4 ? IlTeResteCombienDeViee + 1 : 4; }
+
     // A wake-up is under way (a further catch is ignored until it ends).
     bool wakeUpRunning() const { return isPlayerDying; }
 

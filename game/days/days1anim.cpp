@@ -8,8 +8,10 @@ HEX_DESCRIBE(days1anim) {
 }
 
 void days1anim::Start() {
-    for (std::size_t i = 1; i <= 3 && i < DesactiveObject.size(); ++i)
-        if (hex::SceneObject* o = need(DesactiveObject[i], "DesactiveObject")) o->setActive(false);
+    // Entries 1 to 3; a list too short for them says so once and the missing ones are skipped.
+    for (std::size_t i = 1; i <= 3; ++i)
+        if (i >= DesactiveObject.size()) reportMissing("DesactiveObject");
+        else if (hex::SceneObject* o = need(DesactiveObject[i], "DesactiveObject")) o->setActive(false);
     if (hex::SceneObject* cam = need(ccamera, "ccamera")) cam->setActive(true);
     if (hex::SceneObject* body = need(player, "player")) body->setActive(false);
 }

@@ -120,6 +120,42 @@ TEST(SceneFile, MissingSceneIsAnError) {
     EXPECT_NE(errors[0].find("no scene named \"Attic\""), std::string::npos);
 }
 
+TEST(SceneFile, SceneNamesStayInTheAssetFolder) {
+    Assets a;
+    // A valid scene file beside scenes/ and one outside the asset folder: neither is reachable by name.
+    const std::string room = R"({"objects": [{"name": "Secret"}]})";
+    std::ofstream(a.root / "Secret.json") << room;
+    std::ofstream(a.root.parent_path() / "hex-outside-scene.json") << room;
+    World w(WorldOptions{.assetRoot = a.root, .echoLog = false});
+    Console console(w);
+    const std::string outside = (a.root.parent_path() / "hex-outside-scene").string();
+    const std::pair<std::string, const char*> cases[] = {
+        {"../Secret", "may not hold '/'"},
+        {"../../" + a.root.parent_path().filename().string() + "/hex-outside-scene", "may not hold '/'"},
+        {outside, "may not hold '/'"},
+        {"..\\Secret", "may not hold '/', '\\'"},
+        {"..", "must not begin with '.'"},
+        {".Secret", "must not begin with '.'"},
+        {"Sec\nret", "control characters"},
+        {"", "a scene name is empty"},
+        {std::string(200, 'x'), "is too long"},
+    };
+    for (const auto& [name, message] : cases) {
+        auto errors = w.loadSceneNow(name);
+        ASSERT_EQ(errors.size(), 1u) << name;
+        EXPECT_NE(errors[0].find(message), std::string::npos) << name << ": " << errors[0];
+        EXPECT_EQ(w.findByName("Secret"), nullptr) << name;
+    }
+    // The console's load and a load asked for by the game go the same way.
+    const CommandResult r = console.execute("load ../Secret");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("the scene name \"../Secret\" may not hold '/'"), std::string::npos) << r.error;
+    w.loadScene("../Secret");
+    w.advanceFrames(1);
+    EXPECT_EQ(w.findByName("Secret"), nullptr);
+    fs::remove(a.root.parent_path() / "hex-outside-scene.json");
+}
+
 TEST(SceneFile, ObjectsFieldsAndReferencesAreRead) {
     Assets a;
     a.scene("Room", R"({

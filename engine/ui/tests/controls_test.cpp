@@ -176,6 +176,28 @@ TEST_F(UiFixture, AButtonFromASceneFileCallsItsOperation) {
     EXPECT_EQ(counter->presses, 1);
 }
 
+// Between two frames (a console command, a program that plays) the hit tests and the picture follow what
+// is shown now: an element shown, hidden or gone with its scene is never read from the last layout.
+TEST_F(UiFixture, HitTestsFollowWhatIsShownBetweenFrames) {
+    const std::filesystem::path file = std::filesystem::path(HEX_TEST_DATA) / "button_scene.json";
+    ASSERT_TRUE(world.loadSceneFile(file, "ButtonScene").empty());
+    const Vec2 use{1280 - 110, 110};
+    frame();
+    SceneObject* button = world.findPath("UI/Use");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(ui.controlAt(use), button->get<Button>());
+    EXPECT_FALSE(ui.drawList().commands.empty());
+    button->setActive(false);
+    EXPECT_EQ(ui.controlAt(use), nullptr) << "hidden since the last layout";
+    button->setActive(true);
+    EXPECT_EQ(ui.controlAt(use), button->get<Button>()) << "shown again";
+    // The scene goes (its widgets are freed) in the same frame: nothing of it is read again.
+    ASSERT_TRUE(world.loadSceneFile(std::filesystem::path(HEX_TEST_DATA) / "empty_scene.json", "Empty")
+                    .empty());
+    EXPECT_EQ(ui.controlAt(use), nullptr);
+    EXPECT_TRUE(ui.drawList().commands.empty());
+}
+
 TEST_F(UiFixture, AnUnknownSpriteInASceneFileIsAClearError) {
     const std::filesystem::path file = std::filesystem::path(HEX_TEST_DATA) / "bad_sprite_scene.json";
     const auto errors = world.loadSceneFile(file, "BadSprite");

@@ -104,6 +104,11 @@ TEST_F(AdvertTest, TheInterstitialGivesItsDayAtTheRequest) {
     frames(2);
     EXPECT_EQ(days().IlTeResteCombienDeViee, 4);
     EXPECT_TRUE(logged("Error showing Ad Unit Interstitial_Android: NotReady - the placement is not loaded"));
+    // At four days, still paused (no physics step runs to clamp it): the count never reads five.
+    ASSERT_TRUE(press("Interface/PausePanel/Advert"));
+    EXPECT_EQ(days().IlTeResteCombienDeViee, 4);
+    world.findFirst<rewradADs2>()->OnShowComplete("Rewarded_Android", hex::AdsCompletion::Completed);
+    EXPECT_EQ(days().IlTeResteCombienDeViee, 4);
 }
 
 TEST_F(AdvertTest, AWatchedInterstitialLoadsAgain) {

@@ -1,0 +1,278 @@
+#include "app/invariants.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "engine/ads/ads.h"
+#include "engine/core/registry.h"
+#include "engine/physics/collider.h"
+#include "game/days/LesDaysPourPlayer.h"
+#include "game/player/Player.h"
+
+namespace {
+
+bool finite(const hex::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const hex::Quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+std::string text(const hex::Vec3& v) {
+    std::ostringstream s;
+    s << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+    return s.str();
+}
+
+std::string seconds(double s) {
+    std::ostringstream o;
+    o.setf(std::ios::fixed);
+    o.precision(2);
+    o << s << " s";
+    return o.str();
+}
+
+// A registered field of a component, read through the registry (none when the class has no such field).
+hex::Value field(const hex::Component& c, std::string_view name) {
+    const hex::ClassInfo* info = c.classInfo();
+    const hex::FieldInfo* f = info ? info->field(name) : nullptr;
+    return f && !f->keyed() ? f->get(c) : hex::Value();
+}
+
+// The scene object a registered reference field names ("@path"), if any.
+hex::SceneObject* referenced(hex::World& w, const hex::Component& c, std::string_view name) {
+    const hex::Value v = field(c, name);
+    if (!v.isString() || v.asString().size() < 2 || v.asString()[0] != '@') return nullptr;
+    return w.findPath(std::string_view(v.asString()).substr(1));
+}
+
+bool shown(const hex::Ref<hex::SceneObject>& o) { return o && o->activeInHierarchy(); }
+
+} // namespace
+
+void Invariants::note(const char* event) {
+    lastEvent_ = event;
+    lastEventAt_ = world_.time();
+}
+
+bool Invariants::rising(bool now, bool& was) {
+    const bool r = now && !was;
+    was = now;
+    return r;
+}
+
+// ---------------------------------------------------------------- what the scene holds
+
+void Invariants::scan() {
+    days_ = {};
+    player_ = {};
+    endImage_ = {};
+    escapeEnds_.clear();
+    hidingPlaces_.clear();
+    watched_.clear();
+    haveBounds_ = false;
+    hex::Scene& scene = world_.activeScene();
+    loads_ = world_.sceneLoads();
+    world_.forEachObject(
+        [&](hex::SceneObject& o) {
+            for (const auto& c : o.components()) {
+                if (c->removed()) continue;
+                if (auto* d = dynamic_cast<LesDaysPourPlayer*>(c.get()); d && !days_) days_ = hex::Ref<LesDaysPourPlayer>(d);
+                if (auto* p = dynamic_cast<Player*>(c.get()); p && !player_) player_ = hex::Ref<Player>(p);
+                const hex::ClassInfo* info = c->classInfo();
+                if (!info) continue;
+                if (const hex::FieldInfo* f = info->field("IsHolding"); f && f->typeName == "bool")
+                    hidingPlaces_.emplace_back(*c);
+                // What the game shows at its events, named by the classes that show them.
+                const std::string_view cls = info->name;
+                auto watch = [&](const char* fieldName, int* counter, const char* event) {
+                    if (hex::SceneObject* target = referenced(world_, *c, fieldName))
+                        watched_.push_back({target->ref(), counter, event, target->activeInHierarchy()});
+                };
+                if (cls == "Enemy") watch("JumpScar", &tally_.wardrobeSearches, "a wardrobe search");
+                if (cls == "CablePige") watch("ImageBlood", &tally_.trips, "the trip-wire");
+                if (cls == "BebNfak") {
+                    watch("CameraAnimation", &tally_.cutScenes, "the escape cut-scene");
+                    if (hex::SceneObject* end = referenced(world_, *c, "ImageTheEnd"))
+                        escapeEnds_.push_back(end->ref());
+                }
+            }
+            return false;
+        },
+        true);
+    if (days_) {
+        if (hex::SceneObject* end = referenced(world_, *days_, "TheEndIMAGE")) endImage_ = end->ref();
+        lastCount_ = days_->IlTeResteCombienDeViee;
+        wasDying_ = days_->wakeUpRunning();
+        wasCatch_ = days_->ok;
+        daysThisWakeUp_ = 0;
+        lastDayTaken_ = -1e9;
+        lastEvent_ = "the opening of the house";
+        lastEventAt_ = world_.time();
+    }
+    if (player_) computeBounds();
+    wasEnd_ = false;
+    wasHiding_ = false;
+    unplayable_ = false;
+    const std::string& name = scene.name();
+    if (days_) ++tally_.houseLoads;
+    else if (name == "Menu") ++tally_.menuLoads;
+    else ++tally_.otherLoads;
+}
+
+// The union of the scene's fixed, solid colliders, widened by a margin: the player stands on or among them.
+void Invariants::computeBounds() {
+    std::vector<hex::Vec3> vertices;
+    std::vector<int> indices;
+    world_.forEachObject(
+        [&](hex::SceneObject& o) {
+            for (const auto& c : o.components())
+                if (auto* col = dynamic_cast<hex::Collider*>(c.get()); col && !c->removed() && col->isStatic() && !col->isTrigger)
+                    col->appendWorldTriangles(vertices, indices);
+            return false;
+        },
+        true);
+    if (vertices.empty()) return;
+    boundsMin_ = boundsMax_ = vertices.front();
+    for (const hex::Vec3& v : vertices) {
+        boundsMin_ = glm::min(boundsMin_, v);
+        boundsMax_ = glm::max(boundsMax_, v);
+    }
+    boundsMin_ -= hex::Vec3(1.5f, 2.0f, 1.5f);
+    boundsMax_ += hex::Vec3(1.5f, 3.0f, 1.5f);
+    haveBounds_ = true;
+}
+
+// ---------------------------------------------------------------- the checks
+
+std::string Invariants::check() {
+    ++tally_.frames;
+    if (loads_ != world_.sceneLoads()) scan();
+    if (rising(world_.timeScale() == 0, wasPaused_)) ++tally_.pauses;
+    if (const auto* ads = world_.findSystem<hex::Ads>(); rising(ads && ads->showing(), wasAdvert_)) ++tally_.adverts;
+    for (Watched& w : watched_)
+        if (rising(shown(w.object), w.was)) {
+            ++*w.counter;
+            note(w.event);
+        }
+    if (days_) tally_.houseSeconds += world_.clock().frameDelta;
+    for (auto c : {&Invariants::checkTransforms, &Invariants::checkDays, &Invariants::checkPlayer, &Invariants::checkSoftLock})
+        if (std::string broken = (this->*c)(); !broken.empty()) return broken;
+    return {};
+}
+
+std::string Invariants::checkTransforms() {
+    std::string broken;
+    world_.forEachObject(
+        [&](hex::SceneObject& o) {
+            const hex::Transform& t = o.transform();
+            if (finite(t.localPosition()) && finite(t.localRotation()) && finite(t.localScale())) return false;
+            broken = "the transform of @" + o.path() + " is not finite: local position " + text(t.localPosition()) +
+                     ", scale " + text(t.localScale());
+            return true;
+        },
+        true);
+    return broken;
+}
+
+std::string Invariants::checkDays() {
+    LesDaysPourPlayer* days = days_.get();
+    if (!days) return {};
+    const int count = days->IlTeResteCombienDeViee;
+    const std::string where = "LesDaysPourPlayer.IlTeResteCombienDeViee of @" + days->object().path();
+    if (count < 0 || count > 4) return "the lives counter " + where + " reads " + std::to_string(count) + ", outside 0..4";
+    const bool dying = days->wakeUpRunning();
+    if (rising(days->ok, wasCatch_)) {
+        ++tally_.catches;
+        note("a catch");
+    }
+    if (rising(dying, wasDying_)) {
+        ++tally_.wakeUps;
+        daysThisWakeUp_ = 0;
+        if (!days->ok) {
+            ++tally_.bedSearches;
+            note("a search under a bed or in the box");
+        }
+    }
+    if (count < lastCount_) {
+        const int taken = lastCount_ - count;
+        tally_.daysTaken += taken;
+        const double now = world_.time();
+        if (taken > 1) return std::to_string(taken) + " days taken in one frame (" + where + " went from " +
+                              std::to_string(lastCount_) + " to " + std::to_string(count) + "): two wake-ups at once";
+        if (!dying) return "a day taken with no wake-up running (" + where + " went from " + std::to_string(lastCount_) +
+                           " to " + std::to_string(count) + ")";
+        if (++daysThisWakeUp_ > 1 || now - lastDayTaken_ < kWakeUpSeconds)
+            return "two wake-ups at once: days taken at " + seconds(lastDayTaken_) + " and " + seconds(now) +
+                   " of game time (" + where + " now " + std::to_string(count) + ")";
+        lastDayTaken_ = now;
+    }
+    lastCount_ = count;
+    return {};
+}
+
+std::string Invariants::checkPlayer() {
+    Player* p = player_.get();
+    if (!p || !haveBounds_ || !p->object().activeInHierarchy()) {
+        playerWasShown_ = false;
+        return {};
+    }
+    const hex::Vec3 at = p->transform().position();
+    if (!finite(at)) return "the player's position " + text(at) + " is not finite";
+    const float step = glm::length(at - lastPlayerAt_);
+    if (playerWasShown_ && step < 2) tally_.walked += step;
+    lastPlayerAt_ = at;
+    playerWasShown_ = true;
+    if (glm::all(glm::greaterThanEqual(at, boundsMin_)) && glm::all(glm::lessThanEqual(at, boundsMax_))) return {};
+    return "the player (@" + p->object().path() + ") is at " + text(at) + ", outside the house's bounds " + text(boundsMin_) +
+           " .. " + text(boundsMax_) + " while his object is shown";
+}
+
+std::string Invariants::checkSoftLock() {
+    LesDaysPourPlayer* days = days_.get();
+    if (!days) return {}; // the menu, or a scene without the days routine
+    bool ended = shown(endImage_);
+    for (const auto& e : escapeEnds_) ended = ended || shown(e);
+    if (rising(ended, wasEnd_)) ++tally_.endImages;
+    bool hiding = false;
+    for (const auto& h : hidingPlaces_)
+        if (h) {
+            const hex::Value v = field(*h, "IsHolding");
+            hiding = hiding || (v.isBool() && v.asBool());
+        }
+    if (rising(hiding, wasHiding_)) ++tally_.hides;
+    Player* p = player_.get();
+    const bool shownPlayer = p && p->object().activeInHierarchy();
+    const bool playable = ended || hiding || (shownPlayer && p->CanWalk && p->CanLook);
+    const double now = world_.time();
+    if (playable) {
+        unplayable_ = false;
+        return {};
+    }
+    if (!unplayable_) {
+        unplayable_ = true;
+        unplayableSince_ = now;
+    }
+    const double length = now - unplayableSince_;
+    tally_.longestUnplayable = std::max(tally_.longestUnplayable, length);
+    if (length <= kSoftLockSeconds) return {};
+    std::string state = !p ? "there is no Player" : !shownPlayer ? "the player's object @" + p->object().path() + " is hidden" : "";
+    if (p && shownPlayer) state = std::string("walking is ") + (p->CanWalk ? "allowed" : "forbidden") + " and looking " +
+                                  (p->CanLook ? "allowed" : "forbidden");
+    else if (p) state += std::string(" (CanWalk ") + (p->CanWalk ? "true" : "false") + ", CanLook " + (p->CanLook ? "true" : "false") + ")";
+    return "soft-lock: the game has not been playable for " + seconds(length) + " of game time (since " +
+           seconds(unplayableSince_) + ", after " + lastEvent_ + " at " + seconds(lastEventAt_) + "): " + state +
+           ", and neither the end image nor the menu is shown";
+}
+
+std::string Invariants::summary() const {
+    const Tally& t = tally_;
+    std::ostringstream s;
+    s << "scenes loaded: house " << t.houseLoads << ", menu " << t.menuLoads;
+    if (t.otherLoads) s << ", other " << t.otherLoads;
+    s << "; " << seconds(t.houseSeconds) << " of game time in the house, " << int(t.walked) << " m walked; catches " << t.catches << ", wake-ups "
+      << t.wakeUps << ", days taken " << t.daysTaken << ", bed and box searches " << t.bedSearches
+      << ", wardrobe searches " << t.wardrobeSearches << ", trip-wire " << t.trips << ", escape cut-scenes "
+      << t.cutScenes << ", end images " << t.endImages << ", hides " << t.hides << ", pauses " << t.pauses
+      << ", adverts shown " << t.adverts << "; longest unplayable stretch " << seconds(t.longestUnplayable);
+    return s.str();
+}

@@ -1,0 +1,96 @@
+#pragma once
+// What must hold after every frame of the game, whoever plays it (the monkey, a replay of its run):
+//
+//   - every object's transform is finite (no NaN or infinity in a position, rotation or scale);
+//   - the player is inside the house's bounds, or his object is hidden by the game;
+//   - the lives counter of the days routine reads 0 to 4;
+//   - at most one wake-up runs at a time: each day taken falls inside a wake-up, one per wake-up;
+//   - no soft-lock: the game never stays unplayable for more than 30 s of game time. Playable is the
+//     player's object shown with walking and looking allowed, the end image shown (after the last day or
+//     the escape), or the menu; a player who hid himself (a hiding place's IsHolding) is not locked out.
+//
+// The checker reads the world only (through the class registry where a class is not known here), so a
+// replay of a recorded run finds the same broken invariant at the same frame.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/core/world.h"
+
+class LesDaysPourPlayer;
+class Player;
+
+class Invariants {
+public:
+    // Longest unplayable stretch allowed, seconds of game time.
+    static constexpr double kSoftLockSeconds = 30;
+    // A wake-up lasts 17.5 s: two days taken closer together than this come from two wake-ups at once.
+    static constexpr double kWakeUpSeconds = 17;
+
+    explicit Invariants(hex::World& world) : world_(world) {}
+
+    // After a frame: the first broken invariant, described with what and where; empty when all hold.
+    std::string check();
+
+    // What the run went through (rising edges seen after frames), for the report.
+    struct Tally {
+        std::int64_t frames = 0;
+        int houseLoads = 0, menuLoads = 0, otherLoads = 0;
+        int catches = 0, wakeUps = 0, daysTaken = 0, bedSearches = 0, wardrobeSearches = 0, trips = 0, cutScenes = 0;
+        int endImages = 0, hides = 0, pauses = 0, adverts = 0;
+        double longestUnplayable = 0; // seconds of game time
+        double houseSeconds = 0;      // game time spent in the house
+        double walked = 0;            // metres the player's object moved while shown (jumps of a wake-up left out)
+    };
+    const Tally& tally() const { return tally_; }
+    std::string summary() const;
+    // The house's bounds as the checker took them from its colliders (empty before the house is seen).
+    const hex::Vec3& boundsMin() const { return boundsMin_; }
+    const hex::Vec3& boundsMax() const { return boundsMax_; }
+
+private:
+    // A scene object shown or not, whose rising edges are counted.
+    struct Watched {
+        hex::Ref<hex::SceneObject> object;
+        int* counter = nullptr;
+        const char* event = nullptr; // named in a soft-lock's report
+        bool was = false;
+    };
+    void scan();
+    void computeBounds();
+    bool rising(bool now, bool& was);
+    std::string checkTransforms();
+    std::string checkPlayer();
+    std::string checkDays();
+    std::string checkSoftLock();
+    void note(const char* event);
+
+    hex::World& world_;
+    Tally tally_;
+    std::uint64_t loads_ = ~std::uint64_t(0); // the world's scene loads when it scanned last
+    hex::Ref<LesDaysPourPlayer> days_;
+    hex::Ref<Player> player_;
+    hex::Ref<hex::SceneObject> endImage_; // the days routine's end image
+    std::vector<hex::Ref<hex::SceneObject>> escapeEnds_; // the escape's end images
+    std::vector<hex::Ref<hex::Component>> hidingPlaces_; // components with a registered bool IsHolding
+    std::vector<Watched> watched_;
+    hex::Vec3 boundsMin_{0}, boundsMax_{0};
+    bool haveBounds_ = false;
+
+    hex::Vec3 lastPlayerAt_{0};
+    bool playerWasShown_ = false;
+
+    // The days and wake-ups.
+    int lastCount_ = 0;
+    bool wasDying_ = false, wasCatch_ = false, wasHiding_ = false, wasPaused_ = false, wasAdvert_ = false, wasEnd_ = false;
+    int daysThisWakeUp_ = 0;
+    double lastDayTaken_ = -1e9;
+
+    // The soft-lock watch.
+    bool unplayable_ = false;
+    double unplayableSince_ = 0;
+    std::string lastEvent_ = "the opening of the house";
+    double lastEventAt_ = 0;
+};

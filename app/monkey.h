@@ -1,0 +1,21 @@
+#pragma once
+// The monkey: random play for hours, `hexhouse --headless --monkey --seed N --seconds S`. It touches
+// anywhere, walks and looks with the joystick and drags, presses every on-screen button it finds (any
+// active Button of the interface, whatever the scene), types keys (Tab switches the controls' mode, Escape,
+// E, G, ...), moves and clicks the mouse, pushes a game controller's sticks and buttons, changes the
+// picture's size, and so goes through the menus into the house and back. Every choice comes from a
+// generator of its own seeded by --seed, and everything it does goes through the engine's input part or
+// console commands, so the run is recorded like a player's (--record, docs/replays.md) and replays to the
+// same state. After every frame it checks the invariants of app/invariants.h and stops at the first broken
+// one with a report and the command that replays the run.
+#include <string>
+
+#include "app/options.h"
+#include "app/session.h"
+
+// The advert mode of a monkey run without --ads: every failure mode comes up across seeds.
+std::string monkeyAdsMode(unsigned long long seed);
+
+// Runs the monkey until --seconds of frame time (or --frames) have gone; returns the exit code (1 when an
+// invariant broke). `replayCommand` is printed with the report.
+int runMonkey(const Options& o, Session& s, const std::string& replayCommand);

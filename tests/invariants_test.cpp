@@ -1,0 +1,99 @@
+// The monkey's invariants on the real house: each one holds in play and breaks, with its message, when the
+// state it guards goes wrong.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+#include "app/invariants.h"
+#include "engine/core/console.h"
+#include "engine/core/world.h"
+#include "game/days/LesDaysPourPlayer.h"
+#include "game/player/Player.h"
+
+namespace {
+
+struct House {
+    hex::World world{hex::WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false}};
+    hex::Console console{world};
+    Invariants invariants{world};
+
+    House() {
+        EXPECT_TRUE(world.loadSceneNow("Game").empty());
+        run(13); // the intro has handed over to the player
+    }
+    // Frames of 1/10 s, checked after each; the first broken invariant (empty: none).
+    std::string run(double seconds) {
+        for (double t = 0; t < seconds; t += 0.1) {
+            world.frame(0.1);
+            if (std::string broken = invariants.check(); !broken.empty()) return broken;
+        }
+        return {};
+    }
+    void command(const std::string& line) { ASSERT_TRUE(console.execute(line).ok) << line; }
+    LesDaysPourPlayer& days() { return *world.findFirst<LesDaysPourPlayer>(); }
+    Player& player() { return *world.findFirst<Player>(); }
+};
+
+TEST(Invariants, HoldThroughACatch) {
+    House h;
+    EXPECT_EQ(h.run(2), "");
+    h.days().AttakEstFaite();
+    EXPECT_EQ(h.run(25), "") << "the wake-up gives the game back within 30 s";
+    EXPECT_EQ(h.invariants.tally().catches, 1);
+    EXPECT_EQ(h.invariants.tally().daysTaken, 1);
+    EXPECT_LT(h.invariants.tally().longestUnplayable, 16.0);
+    // The end image counts as playable: the last day gone, the player may stay under it as long as he likes.
+    for (int day = 3; day > 0; --day) {
+        h.days().AttakEstFaite();
+        EXPECT_EQ(h.run(day > 1 ? 20 : 60), "");
+    }
+    EXPECT_EQ(h.invariants.tally().daysTaken, 4);
+    EXPECT_EQ(h.invariants.tally().endImages, 1);
+}
+
+TEST(Invariants, BreakWithWhatAndWhere) {
+    struct Case {
+        const char* what;
+        std::function<void(House&)> spoil;
+        double seconds;
+        const char* message;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"a position that is not a number", [nan](House& h) { h.world.findPath("GameScripts")->transform().setLocalPosition({0, nan, 0}); },
+         0.1, "the transform of @GameScripts is not finite"},
+        {"the player outside the house", [](House& h) { h.command("move Player 400 -0.07 -41"); }, 0.1,
+         "is at (400, "},
+        {"a count past four while paused (no physics step clamps it)",
+         [](House& h) {
+             h.command("timescale 0");
+             h.days().IlTeResteCombienDeViee = 7;
+         },
+         0.1, "IlTeResteCombienDeViee of @GameScripts reads 7, outside 0..4"},
+        {"a day taken with no wake-up", [](House& h) { h.command("set LesDaysPourPlayer.IlTeResteCombienDeViee 3"); }, 0.1,
+         "a day taken with no wake-up running (LesDaysPourPlayer.IlTeResteCombienDeViee of @GameScripts went from 4 to 3)"},
+        {"two days in one frame", [](House& h) { h.command("set LesDaysPourPlayer.IlTeResteCombienDeViee 2"); }, 0.1,
+         "2 days taken in one frame (LesDaysPourPlayer.IlTeResteCombienDeViee of @GameScripts went from 4 to 2): two "
+         "wake-ups at once"},
+        {"looking forbidden for good", [](House& h) { h.command("set Player.CanLook false"); }, 31,
+         "of game time (since 13.20 s, after the opening of the house at 0.10 s): walking is allowed and looking "
+         "forbidden, and neither the end image nor the menu is shown"},
+        {"the player's object hidden after a catch",
+         [](House& h) {
+             h.days().AttakEstFaite();
+             h.run(16);
+             h.command("hide Player");
+         },
+         31, "after a catch at 13.20 s): the player's object @Player is hidden (CanWalk true, CanLook true)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        House h;
+        c.spoil(h);
+        const std::string broken = h.run(c.seconds);
+        EXPECT_NE(broken.find(c.message), std::string::npos) << "got: " << broken;
+    }
+}
+
+} // namespace
