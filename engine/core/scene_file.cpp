@@ -153,6 +153,7 @@ bool SceneParser::parseFile(const std::filesystem::path& file, SceneDocument& ou
 
 bool SceneParser::parseText(const std::string& text, const std::string& fileLabel, SceneDocument& doc) {
     file_ = fileLabel;
+    broken_.clear();
     const std::size_t before = errors_.size();
     json j;
     try {
@@ -230,17 +231,23 @@ bool SceneParser::loadSharedTemplates(const std::filesystem::path& dir) {
 const Template* SceneParser::readTemplate(const std::string& name, SceneDocument& doc) {
     if (auto it = doc.templates.find(name); it != doc.templates.end()) return &it->second;
     auto pending = pendingTemplates_.find(name);
-    if (pending == pendingTemplates_.end()) return nullptr;
-    if (reading_.count(name)) {
-        error("template " + name, "uses itself (through other templates)");
+    if (pending == pendingTemplates_.end() || broken_.count(name)) return nullptr;
+    if (auto at = std::find(reading_.begin(), reading_.end(), name); at != reading_.end()) {
+        std::string chain;
+        for (auto it = at; it != reading_.end(); ++it) chain += *it + " -> ";
+        error("template " + name, "uses itself (" + chain + name + ")");
+        broken_.insert(name);
         return nullptr;
     }
-    reading_.insert(name);
+    reading_.push_back(name);
     ObjectBlueprint bp;
     bp.name = name;
     const bool ok = parseObject(*pending->second, "template " + name, bp, doc, 0);
-    reading_.erase(name);
-    if (!ok) return nullptr;
+    reading_.pop_back();
+    if (!ok) {
+        broken_.insert(name);
+        return nullptr;
+    }
     bp.templateRoot = true;
     auto& t = doc.templates[name] = Template{name, std::make_shared<ObjectBlueprint>(std::move(bp))};
     return &t;
@@ -270,7 +277,8 @@ bool SceneParser::parseObject(const json& j, const std::string& path, ObjectBlue
         const std::string tname = j["template"].get<std::string>();
         const Template* t = findTemplate(tname, doc);
         if (!t) {
-            error(path, "unknown template \"" + tname + "\"");
+            // A template of this file that is broken has said why already; any other name is unknown.
+            if (!broken_.count(tname)) error(path, "unknown template \"" + tname + "\"");
             return false;
         }
         const std::string keepName = bp.name;

@@ -119,7 +119,8 @@ private:
     std::string file_;
     std::vector<std::string> errors_;
     std::map<std::string, const nlohmann::json*> pendingTemplates_; // of the file being read
-    std::set<std::string> reading_;                                  // to catch a template that uses itself
+    std::vector<std::string> reading_;   // the templates being read, in order: to catch one that uses itself
+    std::set<std::string> broken_;       // templates of the file that failed (their errors are given once)
 };
 
 // Checks of the scene file's "settings": each engine part that reads keys there registers how it reads

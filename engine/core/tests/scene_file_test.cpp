@@ -251,7 +251,10 @@ TEST(SceneFile, TemplatesInAnyOrder) {
     World w(WorldOptions{.assetRoot = a.root, .echoLog = false});
     auto errors = w.loadSceneNow("Order");
     ASSERT_FALSE(errors.empty());
-    EXPECT_NE(joined(errors).find("template Loop A: uses itself"), std::string::npos) << joined(errors);
+    // One message for the loop, naming it; the templates on it say nothing more.
+    EXPECT_EQ(errors.size(), 1u) << joined(errors);
+    EXPECT_NE(joined(errors).find("template Loop A: uses itself (Loop A -> Loop B -> Loop A)"), std::string::npos)
+        << joined(errors);
 
     a.scene("Order", R"({
       "templates": {
