@@ -101,8 +101,13 @@ const std::string& LayerNames::name(int layer) const {
 // ---------------------------------------------------------------- templates
 
 const Template* TemplateLibrary::find(const std::string& name) const {
-    auto it = templates_.find(name);
-    return it == templates_.end() ? nullptr : &it->second;
+    if (auto it = scene_.find(name); it != scene_.end()) return &it->second;
+    return findShared(name);
+}
+
+const Template* TemplateLibrary::findShared(const std::string& name) const {
+    auto it = shared_.find(name);
+    return it == shared_.end() ? nullptr : &it->second;
 }
 
 // ---------------------------------------------------------------- parser
@@ -255,7 +260,7 @@ const Template* SceneParser::readTemplate(const std::string& name, SceneDocument
 
 const Template* SceneParser::findTemplate(const std::string& name, SceneDocument& doc) {
     if (const Template* t = readTemplate(name, doc)) return t;
-    return shared_.find(name);
+    return shared_.findShared(name);
 }
 
 bool SceneParser::parseObject(const json& j, const std::string& path, ObjectBlueprint& bp, SceneDocument& doc, int depth) {
@@ -666,15 +671,23 @@ std::vector<std::string> World::loadSceneNow(const std::string& name) {
 }
 
 std::vector<std::string> World::loadSceneFile(const std::filesystem::path& file, const std::string& name) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {file.string() + ": cannot be read"};
+    std::stringstream text;
+    text << in.rdbuf();
+    return loadSceneText(text.str(), file.string(), name);
+}
+
+std::vector<std::string> World::loadSceneText(const std::string& text, const std::string& label, const std::string& name) {
     TemplateLibrary& lib = templates();
     SceneParser parser(*this, lib);
     SceneDocument doc;
-    if (!parser.parseFile(file, doc)) return parser.errors();
+    if (!parser.parseText(text, label, doc)) return parser.errors();
 
     auto scene = std::make_unique<Scene>(name.empty() ? doc.name : name);
     scene->settings = doc.settings;
-    // The scene's own templates are known to spawns while it is loaded.
-    for (auto& [tname, t] : doc.templates) lib.add(tname, t);
+    // The scene's own templates are known to its fields and to spawns while it is loaded.
+    auto before = lib.setSceneTemplates(doc.templates);
 
     loadWarnings_.clear();
     std::vector<SceneObject*> created;
@@ -683,9 +696,10 @@ std::vector<std::string> World::loadSceneFile(const std::filesystem::path& file,
     for (const auto& root : doc.roots) roots.push_back(&root);
     errors = instantiate(roots, *scene, nullptr, created, false);
     if (!errors.empty()) {
-        // Nothing of a broken scene runs: its objects go without a single call.
+        // Nothing of a broken scene runs: its objects go without a single call, its templates with them.
         unloadScene(*scene);
         freeGraveyard();
+        lib.setSceneTemplates(std::move(before));
         return errors;
     }
 

@@ -56,15 +56,23 @@ template <> struct FieldCodec<Template> {
     static std::size_t count(const Template& t) { return t ? 1 : 0; }
 };
 
-// Templates by name: the shared ones of assets/templates/*.json and those of the loaded scene file.
+// Templates by name: the shared ones of assets/templates/*.json and those of the loaded scene file, which
+// go with it (the next scene, or a scene that was refused, never sees them).
 class TemplateLibrary {
 public:
+    // The loaded scene's template of that name, else the shared one.
     const Template* find(const std::string& name) const;
-    void add(const std::string& name, Template t) { templates_[name] = std::move(t); }
-    std::map<std::string, Template>& all() { return templates_; }
+    const Template* findShared(const std::string& name) const;
+    void add(const std::string& name, Template t) { shared_[name] = std::move(t); }
+    // The loaded scene's own templates; returns those of the scene before (to put back when a load fails).
+    std::map<std::string, Template> setSceneTemplates(std::map<std::string, Template> t) {
+        std::swap(scene_, t);
+        return t;
+    }
 
 private:
-    std::map<std::string, Template> templates_;
+    std::map<std::string, Template> shared_;
+    std::map<std::string, Template> scene_;
 };
 
 // The parsed form of a scene file: blueprints of its root objects, its templates and its settings.

@@ -148,6 +148,8 @@ public:
     // Loads a scene now (between frames), replacing the current one; returns the errors (empty on success).
     std::vector<std::string> loadSceneNow(const std::string& name);
     std::vector<std::string> loadSceneFile(const std::filesystem::path& file, const std::string& name);
+    // The same from the text of a scene file; messages name it by `label`.
+    std::vector<std::string> loadSceneText(const std::string& text, const std::string& label, const std::string& name);
     // Loads a scene by name at the end of the current frame.
     void loadScene(const std::string& name) { pendingScene_ = name; }
     const std::string& pendingScene() const { return pendingScene_; }

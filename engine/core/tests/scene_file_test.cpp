@@ -120,6 +120,29 @@ TEST(SceneFile, MissingSceneIsAnError) {
     EXPECT_NE(errors[0].find("no scene named \"Attic\""), std::string::npos);
 }
 
+// A scene's own templates go with it: the next scene, or one that was refused, does not see them.
+TEST(SceneFile, SceneTemplatesGoWithTheirScene) {
+    Assets a;
+    a.templates("shared", R"({"templates": {"Crate": {"components": [{"class": "Recorder", "number": 1}]}}})");
+    a.scene("Attic", R"({"templates": {"Chest": {"components": [{"class": "Recorder", "number": 2}]},
+                                      "Crate": {"components": [{"class": "Recorder", "number": 3}]}},
+                         "objects": [{"name": "A", "template": "Crate"}]})");
+    a.scene("Cellar", R"({"objects": [{"name": "B", "template": "Chest"}]})");
+    a.scene("Broken", R"({"templates": {"Barrel": {}}, "objects": [{"name": "C", "template": "Nowhere"}]})");
+    a.scene("Yard", R"({"objects": [{"name": "D", "template": "Crate"}]})");
+    World w(WorldOptions{.assetRoot = a.root, .echoLog = false});
+    ASSERT_TRUE(w.loadSceneNow("Attic").empty());
+    EXPECT_EQ(w.findFirst<Recorder>()->number, 3) << "the scene's own template before the shared one";
+    ASSERT_NE(w.templates().find("Chest"), nullptr);
+    EXPECT_NE(joined(w.loadSceneNow("Cellar")).find("B: unknown template \"Chest\""), std::string::npos);
+    EXPECT_NE(w.templates().find("Chest"), nullptr) << "a refused scene leaves the loaded one's templates";
+    EXPECT_FALSE(w.loadSceneNow("Broken").empty());
+    EXPECT_EQ(w.templates().find("Barrel"), nullptr) << "a refused scene's templates are not kept";
+    ASSERT_TRUE(w.loadSceneNow("Yard").empty());
+    EXPECT_EQ(w.findFirst<Recorder>()->number, 1) << "the shared template again, once its scene is gone";
+    EXPECT_EQ(w.templates().find("Chest"), nullptr);
+}
+
 TEST(SceneFile, SceneNamesStayInTheAssetFolder) {
     Assets a;
     // A valid scene file beside scenes/ and one outside the asset folder: neither is reachable by name.
