@@ -108,6 +108,16 @@ void NavMeshAgent::placeOnMesh() {
     findPathNow();
 }
 
+void NavMeshAgent::meshChanged() {
+    const float speed = currentSpeed_;
+    const Vec3 moving = velocity_;
+    placeOnMesh();
+    if (onMesh_) {
+        currentSpeed_ = speed;
+        velocity_ = moving;
+    }
+}
+
 void NavMeshAgent::findPathNow() {
     hasPath_ = false;
     if (hasDestination_ && onMesh_ && navigation_ && navigation_->bakedMesh()) {
