@@ -24,9 +24,18 @@ namespace {
 
 NavigationObstacle::NavigationObstacle() { wantTransformEvents(); }
 
-void NavigationObstacle::onEnable() { changed(); }
+void NavigationObstacle::onEnable() {
+    pose_ = transform().position();
+    turn_ = transform().rotation();
+    changed();
+}
 void NavigationObstacle::onDisable() { changed(); }
 void NavigationObstacle::onTransformChanged() {
+    const Vec3 p = transform().position();
+    const Quat q = transform().rotation();
+    if (p == pose_ && q == turn_) return; // set again where it stands
+    pose_ = p;
+    turn_ = q;
     movedInFrame_ = world().clock().frameCount;
     changed();
 }

@@ -60,6 +60,8 @@ private:
     void changed();
     Footprint baked_;             // as the mesh has it
     std::int64_t movedInFrame_ = -1;
+    Vec3 pose_{0};                // where its object stood at the last change heard (an animation that
+    Quat turn_{1, 0, 0, 0};       // holds its pose sets it again every frame without moving it)
 };
 
 class Navigation : public Subsystem {
