@@ -139,7 +139,7 @@ void BM_HouseFireOpensTheCorridor(benchmark::State& state) {
         ++changes;
     }
     state.SetLabel(std::to_string(tiles / std::max(1, changes)) + " of " +
-                   std::to_string(navigation.bakedMesh()->tileCount()) + " tiles a change (goal <= 8 ms)");
+                   std::to_string(navigation.bakedMesh()->tileCount()) + " tiles a change (goal <= 16 ms, within a frame)");
 }
 BENCHMARK(BM_HouseFireOpensTheCorridor)->Unit(benchmark::kMillisecond);
 

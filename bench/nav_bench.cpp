@@ -77,7 +77,7 @@ void BM_NavObstacleChange(benchmark::State& state) {
         ++changes;
     }
     state.SetLabel(std::to_string(tiles / std::max(1, changes)) + " of " +
-                   std::to_string(house.navigation().bakedMesh()->tileCount()) + " tiles a change (goal <= 8 ms)");
+                   std::to_string(house.navigation().bakedMesh()->tileCount()) + " tiles a change (goal <= 16 ms, within a frame)");
 }
 BENCHMARK(BM_NavObstacleChange)->Unit(benchmark::kMillisecond);
 

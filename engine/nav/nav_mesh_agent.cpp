@@ -48,6 +48,8 @@ Vec3 pointAlong(const std::vector<Vec3>& corners, float distance) {
 
 NavMeshAgent::NavMeshAgent() : corridor_(std::make_unique<dtPathCorridor>()) {
     corridor_->init(NavMesh::kMaxPathPolygons);
+    // Room for the corners of the longest path, so that measuring the way ahead never grows it in play.
+    corners_.reserve(NavMesh::kMaxPathPolygons);
     wantTransformEvents();
 }
 

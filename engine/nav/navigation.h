@@ -16,6 +16,7 @@
 // the tiles it touches now are baked again in the next `afterUpdate`, before the agents move (a moving
 // obstacle once it has stood still for a frame), and every agent finds its path again.
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -59,7 +60,7 @@ private:
     friend class Navigation;
     void changed();
     Footprint baked_;             // as the mesh has it
-    std::int64_t movedInFrame_ = -1;
+    std::int64_t movedInFrame_ = std::numeric_limits<std::int64_t>::min() / 2; // not moved yet
     Vec3 pose_{0};                // where its object stood at the last change heard (an animation that
     Quat turn_{1, 0, 0, 0};       // holds its pose sets it again every frame without moving it)
 };
