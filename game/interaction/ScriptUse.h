@@ -18,6 +18,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/widgets.h"
 #include "game/furniture/Drawers.h"
+#include "game/furniture/HidingWardrobes.h"
 #include "game/furniture/Openings.h"
 #include "game/furniture/SwingingDoors.h"
 #include "game/interaction/Taking.h"
@@ -118,4 +119,12 @@ private:
     hex::Ref<Library> Libraryy;
     hex::Ref<PortePrisonBlood> PortePrisonBloodd;
     hex::Ref<LesCadna> lesCadnaa;
+
+    // The hiding wardrobes.
+    hex::Ref<DoorCachette1> DoorCachete1;
+    hex::Ref<DoorCachette2> DoorCachete2;
+    hex::Ref<DoorCachette3> DoorCachete3;
+    hex::Ref<DoorCachette4> DoorCachete4;
+    hex::Ref<DoorCachette5> DoorCachete5;
+    hex::Ref<DoorCachette6> DoorCachete6;
 };
