@@ -20,6 +20,8 @@ inline constexpr std::string_view kConcrete = "Concrete";
 class tableau1 : public hex::Behaviour {
     HEX_CLASS(tableau1)
 public:
+    std::shared_ptr<hex::AudioClip> EffectTobleTableau; // heard as it comes off and as it lands
+
     void Start() override;
     void OnTriggerEnter(hex::Collider& other) override;
     void OnCollisionEnter(const hex::Contact& contact) override;
@@ -30,7 +32,6 @@ private:
 
     hex::Ref<hex::Rigidbody> rb;
     hex::Ref<hex::AudioSource> audioSource;
-    std::shared_ptr<hex::AudioClip> EffectTobleTableau;
     hex::Ref<Enemy> ennemy;
 };
 
