@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/replay.h"
 #include "app/session.h"
 #include "engine/core/log.h"
 
@@ -21,8 +22,10 @@ int main(int argc, char** argv) {
         std::cout << usageText();
         return 0;
     }
+    const std::string assetRoot = findAssetRoot(o.assets, argv[0]);
+    if (!o.replay.empty()) return runReplay(o, assetRoot);
     Session s;
-    if (!startSession(o, findAssetRoot(o.assets, argv[0]), s)) return 1;
-    if (o.headless) return runHeadless(o, s);
-    return runWindowed(o, s);
+    RunWatch watch(o);
+    if (!startSession(o, assetRoot, s, watch.active() ? &watch : nullptr)) return 1;
+    return watch.finish(o.headless ? runHeadless(o, s) : runWindowed(o, s));
 }

@@ -10,10 +10,13 @@ const char* usageText() {
     return "usage: hexhouse [--headless] [--scene NAME] [--script FILE] [--frames N] [--seconds S]\n"
            "                [--seed N] [--fixed-dt S] [--screenshot FILE.png|.jpg|.bmp [--at SECONDS]]\n"
            "                [--assets DIR] [--state FILE] [--ads=ok|no-fill|offline|slow] [--settings FILE]\n"
+           "                [--record FILE] [--hash-every N] [--state-dump FILE]\n"
+           "       hexhouse --replay FILE [--hash-every N] [--state-dump FILE] [--assets DIR]\n"
            "Without --scene the game starts in the menu. --headless runs without window, GPU or sound device.\n"
            "--ads makes the local advert service fail as a real one can; --settings names the file of the\n"
            "player's brightness and volume (windowed runs use ~/.config/hexhouse/settings.json without it,\n"
-           "headless runs none).\n";
+           "headless runs none). --record writes the seed and every input of the run; --replay plays it back\n"
+           "headless and prints the state hash every N frames (--hash-every) and at the end (docs/replays.md).\n";
 }
 
 bool parseOptions(const std::vector<std::string>& given, Options& o, std::string& error) {
@@ -49,6 +52,7 @@ bool parseOptions(const std::vector<std::string>& given, Options& o, std::string
             return true;
         };
         double d = 0;
+        if (a.rfind("--", 0) == 0) o.given.insert(a);
         if (a == "--headless") o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--script") { if (!value(o.script)) return false; }
@@ -57,6 +61,17 @@ bool parseOptions(const std::vector<std::string>& given, Options& o, std::string
         else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
         else if (a == "--state") { if (!value(o.stateFile)) return false; }
         else if (a == "--settings") { if (!value(o.settings)) return false; }
+        else if (a == "--record") { if (!value(o.record)) return false; }
+        else if (a == "--replay") { if (!value(o.replay)) return false; }
+        else if (a == "--state-dump") { if (!value(o.stateDump)) return false; }
+        else if (a == "--hash-every") {
+            if (!numeric(d, 1, true)) return false;
+            if (d > 2e9) {
+                error = "--hash-every: at most every 2000000000 frames";
+                return false;
+            }
+            o.hashEvery = int(d);
+        }
         else if (a == "--ads") {
             if (!value(o.ads)) return false;
             hex::AdsMode mode;
@@ -120,6 +135,22 @@ bool parseOptions(const std::vector<std::string>& given, Options& o, std::string
     if (o.headless && !o.stateFile.empty()) {
         error = "--state tells what a window shows: leave out --headless";
         return false;
+    }
+    for (const auto& [name, file] : {std::pair<const char*, const std::string*>{"--record", &o.record},
+                                     {"--replay", &o.replay}, {"--state-dump", &o.stateDump}})
+        if (o.given.count(name) && file->empty()) {
+            error = std::string(name) + " needs a file";
+            return false;
+        }
+    if (!o.replay.empty()) {
+        // A replay runs what the recording holds, headless, and nothing else.
+        for (const char* other : {"--scene", "--script", "--frames", "--seconds", "--seed", "--fixed-dt", "--ads",
+                                  "--settings", "--screenshot", "--at", "--state", "--record"})
+            if (o.given.count(other)) {
+                error = std::string("--replay plays the recorded run as it was: leave out ") + other;
+                return false;
+            }
+        o.headless = true;
     }
     return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The command line of the hexhouse executable.
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct Options {
@@ -19,7 +21,14 @@ struct Options {
     std::string settings;          // the player's settings file; windowed runs use the XDG place without it
     bool screenshotAtGiven = false;
     std::string stateFile;         // written on SIGUSR1: what the window shows, for tests from outside
+    std::string record;            // --record FILE: the seed and every input of the run, for --replay
+    std::string replay;            // --replay FILE: plays a recording back headless
+    std::optional<int> hashEvery;  // print the state hash every N frames (and at the end)
+    std::string stateDump;         // write the hashed state as text at each hash
     bool help = false;
+    std::set<std::string> given;   // the options named on the command line
+    // The player's settings to start from instead of the file's (a replay's, from its recording).
+    std::vector<std::pair<std::string, double>> presetSettings;
 };
 
 // Parses argv; on a bad option returns false with a message naming it.

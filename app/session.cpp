@@ -1,10 +1,12 @@
 #include "app/session.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <unistd.h>
 
+#include "app/replay.h"
 #include "engine/ads/ads.h"
 #include "engine/audio/audio.h"
 #include "engine/platform/user_settings.h"
@@ -12,6 +14,11 @@
 #include "engine/ui/console_commands.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+volatile std::sig_atomic_t interrupted = 0;
+extern "C" void onInterrupt(int) { interrupted = 1; }
+} // namespace
 
 std::string findAssetRoot(const std::string& fromOptions, const char* argv0) {
     if (!fromOptions.empty()) return fromOptions;
@@ -25,7 +32,7 @@ std::string findAssetRoot(const std::string& fromOptions, const char* argv0) {
     return HEX_ASSET_DIR;
 }
 
-bool startSession(const Options& o, const std::string& assetRoot, Session& s) {
+bool startSession(const Options& o, const std::string& assetRoot, Session& s, RunWatch* watch) {
     // Headless runs never open a sound device; the same rules hold on the frames' clock.
     hex::Audio::setDeviceWanted(!o.headless);
     hex::WorldOptions wo;
@@ -46,6 +53,7 @@ bool startSession(const Options& o, const std::string& assetRoot, Session& s) {
     s.world->system<hex::UserSettings>().open(!o.settings.empty() ? std::filesystem::path(o.settings)
                                               : o.headless           ? std::filesystem::path()
                                                                      : hex::UserSettings::defaultFile("hexhouse"));
+    for (const auto& [key, value] : o.presetSettings) s.world->system<hex::UserSettings>().setNumber(key, value);
     s.console = std::make_unique<hex::Console>(*s.world);
     hex::addInputCommands(*s.console, *s.world);
     if (o.headless)
@@ -53,12 +61,21 @@ bool startSession(const Options& o, const std::string& assetRoot, Session& s) {
             return hex::CommandResult::failure(
                 "screenshot needs a window: run without --headless (under xvfb-run where no display exists)");
         });
+    if (watch) {
+        std::string error;
+        if (!watch->begin(*s.world, assetRoot, error)) {
+            std::cerr << "hexhouse: " << hex::escapeControls(error) << "\n";
+            return false;
+        }
+    }
     auto errors = s.world->loadSceneNow(o.scene);
     if (!errors.empty()) {
         for (const auto& e : errors) std::cerr << hex::escapeControls(e) << "\n";
         std::cerr << "hexhouse: the scene \"" << hex::escapeControls(o.scene) << "\" could not be loaded\n";
+        if (watch) watch->abandon();
         return false;
     }
+    if (watch) watch->attach(s);
     return true;
 }
 
@@ -76,7 +93,9 @@ int runHeadless(const Options& o, Session& s) {
         // Nothing asked for: run the game until it asks to quit.
         std::cerr << "hexhouse: running headless until the game quits or is interrupted (Ctrl+C); give --frames, "
                      "--seconds or --script to stop by itself\n";
-        while (!w.quitRequested()) w.advanceFrames(1);
+        // A recording is finished after Ctrl+C, so that it can be replayed.
+        if (!o.record.empty()) std::signal(SIGINT, onInterrupt);
+        while (!w.quitRequested() && !interrupted) w.advanceFrames(1);
     }
     return code;
 }

@@ -11,13 +11,16 @@
 // source tree's (built in).
 std::string findAssetRoot(const std::string& fromOptions, const char* argv0);
 
+class RunWatch;
+
 struct Session {
     std::unique_ptr<hex::World> world;
     std::unique_ptr<hex::Console> console;
 };
 
-// Makes the world and loads the first scene; returns false after printing the load errors.
-bool startSession(const Options& o, const std::string& assetRoot, Session& s);
+// Makes the world and loads the first scene; returns false after printing the load errors. A watch (a
+// recording, state hashes) is given the run from its very start.
+bool startSession(const Options& o, const std::string& assetRoot, Session& s, RunWatch* watch = nullptr);
 
 // Runs the script (if any) and the frames or seconds asked for; returns the process exit code.
 int runHeadless(const Options& o, Session& s);

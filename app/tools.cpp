@@ -129,8 +129,10 @@ void Tools::draw() {
             ImGui::EndChild();
             if (hex::SceneObject* o = s_->selected.get()) {
                 ImGui::Text("%s  tag \"%s\"  layer %d", o->path().c_str(), o->tag.c_str(), o->layer);
+                // Edits go through the console, as typed commands would: a recording keeps them.
+                const std::string target = "\"@" + o->path() + "\"";
                 bool active = o->activeSelf();
-                if (ImGui::Checkbox("active", &active)) o->setActive(active);
+                if (ImGui::Checkbox("active", &active)) s_->console.execute((active ? "show " : "hide ") + target);
                 const hex::Vec3 p = o->transform().position(), e = o->transform().eulerAngles();
                 ImGui::Text("position %.2f %.2f %.2f   rotation %.1f %.1f %.1f", p.x, p.y, p.z, e.x, e.y, e.z);
                 for (const auto& c : o->components()) {
@@ -144,20 +146,15 @@ void Tools::draw() {
                         }
                         // Every registered field reads as its console text; plain ones can be edited.
                         const hex::Value v = f.get(*c);
+                        const std::string set = "set " + target + ":" + info->name + "." + f.name + " ";
                         if (v.isBool()) {
                             bool b = v.asBool();
-                            if (ImGui::Checkbox((f.name + "##" + info->name).c_str(), &b)) {
-                                hex::ResolveContext ctx;
-                                ctx.world = &s_->world;
-                                f.set(*c, hex::Value(b), ctx);
-                            }
+                            if (ImGui::Checkbox((f.name + "##" + info->name).c_str(), &b))
+                                s_->console.execute(set + (b ? "true" : "false"));
                         } else if (v.isNumber() && !f.reference) {
                             float x = float(v.asNumber());
-                            if (ImGui::DragFloat((f.name + "##" + info->name).c_str(), &x, 0.05f)) {
-                                hex::ResolveContext ctx;
-                                ctx.world = &s_->world;
-                                f.set(*c, v.isInt() ? hex::Value(int(x)) : hex::Value(x), ctx);
-                            }
+                            if (ImGui::DragFloat((f.name + "##" + info->name).c_str(), &x, 0.05f))
+                                s_->console.execute(set + (v.isInt() ? hex::Value(int(x)) : hex::Value(x)).toString());
                         } else {
                             ImGui::Text("%s: %s", f.name.c_str(), v.toString().c_str());
                         }

@@ -3,9 +3,6 @@
 // time is that of one step of all 26.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -13,19 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "game/furniture/SwingingLeaf.h"
-
-namespace {
-std::atomic<std::size_t> heapRequests{0};
-} // namespace
-
-// Counts every request of the heap made in this executable.
-void* operator new(std::size_t size) {
-    heapRequests.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/allocation_counter.h"
 
 namespace {
 
@@ -55,7 +40,7 @@ void BM_DoorsAtRest(benchmark::State& state) {
     for (int i = 0; i < 300; ++i) w.frame(0.02);
 
     std::size_t steps = 0;
-    const std::size_t before = heapRequests.load();
+    hex::test::AllocationCounter::start();
     for (auto _ : state) {
         for (auto* d : doors) {
             if (d->row().turning == furniture::Turning::EachFrame) d->Update();
@@ -63,7 +48,7 @@ void BM_DoorsAtRest(benchmark::State& state) {
         }
         ++steps;
     }
-    const double perStep = double(heapRequests.load() - before) / double(steps ? steps : 1);
+    const double perStep = double(hex::test::AllocationCounter::stop().count) / double(steps ? steps : 1);
     state.counters["allocations"] = perStep;
     if (perStep > 0) state.SkipWithError("the doors at rest allocate");
 }

@@ -1,26 +1,126 @@
-// Loading the house: the "Game" scene from its file, with its templates, colliders and the witch's
-// navigation mesh baked from them (goal <= 300 ms).
+// Starting the house: a cold start in a fresh process (goal <= 150 ms) beside loading it again in a
+// running game (goal <= 300 ms).
 #include <benchmark/benchmark.h>
 
-#include <stdexcept>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/nav/navigation.h"
+#include "engine/render/font.h"
+
+extern char** environ;
 
 namespace {
 
 using namespace hex;
+using Clock = std::chrono::steady_clock;
 
-void BM_HouseLoadAndBake(benchmark::State& state) {
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// One cold start, as the game's own start does it headless: the world, the "Game" scene (its file, the
+// templates, textures, colliders and the navigation bake), the font atlas bake, the first frame.
+// Prints "load font frame" in milliseconds.
+int runColdStart() {
+    const auto t0 = Clock::now();
+    Audio::setDeviceWanted(false);
     World world{WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false}};
+    const auto errors = world.loadSceneNow("Game");
+    if (!errors.empty()) {
+        std::fprintf(stderr, "%s\n", errors.front().c_str());
+        return 1;
+    }
+    const double load = msSince(t0);
+    const auto t1 = Clock::now();
+    if (!FontAtlas::shared()) return 1;
+    const double font = msSince(t1);
+    const auto t2 = Clock::now();
+    world.advanceFrames(1);
+    const double frame = msSince(t2);
+    std::printf("%f %f %f\n", load, font, frame);
+    return 0;
+}
+
+void BM_HouseColdStart(benchmark::State& state) {
+    std::vector<double> inside, whole, loads, fonts;
     for (auto _ : state) {
+        int out[2];
+        if (pipe(out) != 0) throw std::runtime_error("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        char exe[] = "/proc/self/exe";
+        char mode[] = "--house-cold-start";
+        char* argv[] = {exe, mode, nullptr};
+        const auto t0 = Clock::now();
+        pid_t child = 0;
+        if (posix_spawn(&child, exe, &actions, nullptr, argv, environ) != 0) throw std::runtime_error("posix_spawn");
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        char text[256] = {};
+        std::size_t got = 0;
+        for (ssize_t n; got + 1 < sizeof text && (n = read(out[0], text + got, sizeof text - 1 - got)) > 0;) got += std::size_t(n);
+        close(out[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        whole.push_back(msSince(t0));
+        double load = 0, font = 0, frame = 0;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::sscanf(text, "%lf %lf %lf", &load, &font, &frame) != 3) {
+            state.SkipWithError("the cold start failed");
+            return;
+        }
+        inside.push_back(load + font + frame);
+        loads.push_back(load);
+        fonts.push_back(font);
+        state.SetIterationTime((load + font + frame) / 1000);
+    }
+    const double figure = median(inside);
+    state.counters["load_ms"] = median(loads);
+    state.counters["font_ms"] = median(fonts);
+    state.counters["process_ms"] = median(whole);
+    char label[160];
+    std::snprintf(label, sizeof label, "cold start %.1f ms (goal <= 150 ms)%s; %.1f ms with the process start", figure,
+                  figure <= 150 ? "" : " MISSED", median(whole));
+    state.SetLabel(label);
+}
+BENCHMARK(BM_HouseColdStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+
+void BM_HouseWarmReload(benchmark::State& state) {
+    Audio::setDeviceWanted(false);
+    World world{WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false}};
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
         auto errors = world.loadSceneNow("Game");
         if (!errors.empty()) throw std::runtime_error(errors.front());
         benchmark::DoNotOptimize(world.system<Navigation>().mesh());
+        times.push_back(msSince(t0));
     }
-    state.SetLabel(std::to_string(world.system<Navigation>().bakedMesh()->polygonCount()) +
-                   " polygons (goal <= 300 ms)");
+    Audio::setDeviceWanted(true);
+    const double figure = median(times);
+    char label[160];
+    std::snprintf(label, sizeof label, "warm reload %.1f ms (goal <= 300 ms)%s, %d navigation polygons", figure,
+                  figure <= 300 ? "" : " MISSED", world.system<Navigation>().bakedMesh()->polygonCount());
+    state.SetLabel(label);
 }
-BENCHMARK(BM_HouseLoadAndBake)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HouseWarmReload)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The benchmark executable runs this instead of the benchmarks when asked (see bench/main.cpp).
+int houseColdStart() { return runColdStart(); }

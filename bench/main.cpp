@@ -1,4 +1,17 @@
 // The benchmarks of every part, in one executable (make bench).
 #include <benchmark/benchmark.h>
 
-BENCHMARK_MAIN();
+#include <string_view>
+
+// A cold start of the house measured in a fresh process: the cold start benchmark runs this executable
+// again with --house-cold-start (defined where the house is built into it).
+int houseColdStart() __attribute__((weak));
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "--house-cold-start") return houseColdStart ? houseColdStart() : 1;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

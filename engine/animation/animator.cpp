@@ -9,7 +9,7 @@ HEX_DESCRIBE(hex::Animator) {
     c.field("parameters", &hex::Animator::parameters);
     c.field("speed", &hex::Animator::speed);
     c.property("playingClip", &hex::Animator::playingClipName);
-    c.keyed("flag", &hex::Animator::flag, &hex::Animator::setFlag);
+    c.keyed("flag", &hex::Animator::flag, &hex::Animator::setFlag, &hex::Animator::flagNames);
     c.op("SetTrue", &hex::Animator::SetTrue);
     c.op("SetFalse", &hex::Animator::SetFalse);
 }
@@ -86,6 +86,13 @@ void Animator::SetBool(std::string_view name, bool value) {
 bool Animator::GetBool(std::string_view name) const {
     auto it = values_.find(name);
     return it != values_.end() && it->second;
+}
+
+std::vector<std::string> Animator::flagNames() const {
+    std::vector<std::string> names;
+    names.reserve(values_.size());
+    for (const auto& [name, value] : values_) names.push_back(name);
+    return names;
 }
 
 std::string Animator::playingClipName() const { return playing_ ? playing_->object().name : std::string(); }

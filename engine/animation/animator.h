@@ -33,11 +33,14 @@ public:
     std::vector<std::string> parameters; // the names it knows; setting another one is logged once
     float speed = 1;                     // playback speed of every motion and clip that follows it
 
+    // By a name as given (a literal, a string): nothing is copied once the parameter has been set once.
     void SetBool(std::string_view name, bool value);
     bool GetBool(std::string_view name) const;
     // For the console's `get/set TARGET.flag NAME`.
     bool flag(const std::string& name) const { return GetBool(name); }
     void setFlag(const std::string& name, bool value) { SetBool(name, value); }
+    // The flags set so far, by name.
+    std::vector<std::string> flagNames() const;
     // For buttons and the console, which call operations of one argument.
     void SetTrue(std::string name) { SetBool(name, true); }
     void SetFalse(std::string name) { SetBool(name, false); }

@@ -76,17 +76,17 @@ void Audio::frameEnd() {
         const Vec3 position = s->transform().position();
         // Mostly-3D sources are placed around the listener; mostly-2D ones sound at the listener.
         const bool positioned = s->spatialBlend >= 0.5f;
-        for (const AudioSource::Voice* v : s->voices()) {
+        s->forEachVoice([&](const AudioSource::Voice& v) {
             OpenAlOutput::Sound sound;
-            sound.id = v->id;
-            sound.clip = v->clip;
-            sound.offset = t - v->startedAt;
-            sound.gain = heard * v->volumeScale * masterVolume_;
+            sound.id = v.id;
+            sound.clip = v.clip;
+            sound.offset = t - v.startedAt;
+            sound.gain = heard * v.volumeScale * masterVolume_;
             sound.position = position;
             sound.positioned = positioned;
-            sound.loop = v->loop;
+            sound.loop = v.loop;
             output_->play(sound);
-        }
+        });
     }
     output_->end();
     for (const auto& problem : output_->takeProblems()) world_.log().write("Audio: " + problem);

@@ -69,8 +69,7 @@ float AudioSource::audibleVolumeAt(const Vec3& listenerAt) const {
 
 std::vector<const AudioSource::Voice*> AudioSource::voices() const {
     std::vector<const Voice*> r;
-    if (own_) r.push_back(&*own_);
-    for (const Voice& v : oneShots_) r.push_back(&v);
+    forEachVoice([&](const Voice& v) { r.push_back(&v); });
     return r;
 }
 

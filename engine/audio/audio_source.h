@@ -59,6 +59,11 @@ public:
     };
     // What sounds now: the own clip first (when it sounds), then the one-shots.
     std::vector<const Voice*> voices() const;
+    // The same, one by one (no list is made: the audio part asks every frame).
+    template <class F> void forEachVoice(F&& f) const {
+        if (own_) f(*own_);
+        for (const Voice& v : oneShots_) f(v);
+    }
     // Forgets the sounds that have ended by `now` (the audio clock).
     void dropEnded(double now);
 

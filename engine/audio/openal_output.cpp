@@ -107,7 +107,7 @@ OpenAlOutput::OpenAlOutput(std::unique_ptr<Device> device) : device_(std::move(d
 
 OpenAlOutput::~OpenAlOutput() {
     alcMakeContextCurrent(device_->context);
-    for (auto& [id, p] : playing_) {
+    for (const Playing& p : playing_) {
         alSourceStop(p.source);
         alDeleteSources(1, &p.source);
     }
@@ -147,11 +147,11 @@ void OpenAlOutput::begin(const ListenerPose& listener) {
     toOpenAl(listener.up, orientation + 3);
     alListenerfv(AL_POSITION, position);
     alListenerfv(AL_ORIENTATION, orientation);
-    for (auto& [id, p] : playing_) p.seen = false;
+    for (Playing& p : playing_) p.seen = false;
 }
 
 void OpenAlOutput::play(const Sound& sound) {
-    auto it = playing_.find(sound.id);
+    auto it = std::find_if(playing_.begin(), playing_.end(), [&](const Playing& p) { return p.id == sound.id; });
     if (it == playing_.end()) {
         const ALuint buffer = bufferFor(sound.clip);
         if (!buffer) return;
@@ -175,11 +175,12 @@ void OpenAlOutput::play(const Sound& sound) {
         double offset = sound.offset;
         if (sound.loop && length > 0) offset = std::fmod(offset, length);
         alSourcef(source, AL_SEC_OFFSET, offset > 0.02 && offset < length ? float(offset) : 0.0f);
-        it = playing_.emplace(sound.id, Playing{source, false}).first;
+        playing_.push_back(Playing{sound.id, source, false});
+        it = playing_.end() - 1;
         alSourcePlay(source);
     }
-    const ALuint source = it->second.source;
-    it->second.seen = true;
+    const ALuint source = it->source;
+    it->seen = true;
     alSourcef(source, AL_GAIN, sound.gain);
     alSourcei(source, AL_SOURCE_RELATIVE, sound.positioned ? AL_FALSE : AL_TRUE);
     ALfloat position[3] = {0, 0, 0};
@@ -188,24 +189,21 @@ void OpenAlOutput::play(const Sound& sound) {
 }
 
 void OpenAlOutput::end() {
-    for (auto it = playing_.begin(); it != playing_.end();) {
-        if (it->second.seen) {
-            ++it;
-            continue;
-        }
-        alSourceStop(it->second.source);
-        alSourcei(it->second.source, AL_BUFFER, 0);
-        freeSources_.push_back(it->second.source);
-        it = playing_.erase(it);
-    }
+    std::erase_if(playing_, [this](const Playing& p) {
+        if (p.seen) return false;
+        alSourceStop(p.source);
+        alSourcei(p.source, AL_BUFFER, 0);
+        freeSources_.push_back(p.source);
+        return true;
+    });
 }
 
 std::vector<DeviceVoice> OpenAlOutput::voices() const {
     alcMakeContextCurrent(device_->context);
     std::vector<DeviceVoice> r;
-    for (const auto& [id, p] : playing_) {
+    for (const Playing& p : playing_) {
         DeviceVoice v;
-        v.id = id;
+        v.id = p.id;
         alGetSourcef(p.source, AL_GAIN, &v.gain);
         ALfloat position[3] = {0, 0, 0};
         alGetSourcefv(p.source, AL_POSITION, position);

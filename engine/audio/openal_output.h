@@ -47,6 +47,7 @@ private:
     void problemOnce(const std::string& text);
 
     struct Playing {
+        std::uint64_t id = 0;
         unsigned source = 0;
         bool seen = false;
     };
@@ -55,7 +56,9 @@ private:
         unsigned buffer = 0;
     };
     std::unique_ptr<Device> device_;
-    std::unordered_map<std::uint64_t, Playing> playing_;
+    // What the device plays, by sound: a list kept from frame to frame (a sound that begins or ends
+    // allocates nothing), looked through in order (a few dozen at most).
+    std::vector<Playing> playing_;
     std::unordered_map<const AudioClip*, Buffer> buffers_;
     std::vector<unsigned> freeSources_;
     std::vector<std::string> problems_;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/registry.h"
+#include "engine/core/state_hash.h"
 #include "engine/core/world.h"
 
 namespace hex {
@@ -22,7 +23,7 @@ const char* kHelp =
     "expect QUERY OP VALUE [within TOLERANCE]   (QUERY: TARGET.FIELD [NAME], VALUE, active OBJ, exists OBJ, "
     "position OBJ, position.y OBJ, rotation OBJ, scene; OP: == != < <= > >= ~=)\n"
     "expect exists OBJ | expect log contains TEXT | expect log lacks TEXT | expect log count TEXT OP N\n"
-    "echo TEXT | log [N] | classes | fields CLASS | values | help\n"
+    "echo TEXT | log [N] | classes | fields CLASS | values | hash | hash dump FILE | help\n"
     "TARGET: Class (its first behaviour) or OBJ:Class; OBJ: @path/from/root or \"name\"";
 
 std::string joinWords(const std::vector<std::string>& w, std::size_t from) {
@@ -151,7 +152,19 @@ bool Console::resolveTarget(const std::string& word, Target& out, std::string& e
     return true;
 }
 
-CommandResult Console::execute(const std::string& lineIn) {
+bool Console::changesRun(std::string_view c) {
+    return c == "load" || c == "seed" || c == "set" || c == "call" || c == "show" || c == "hide" || c == "move" ||
+           c == "rotate" || c == "timescale";
+}
+
+CommandResult Console::execute(const std::string& line) {
+    std::string command;
+    CommandResult r = run(line, command);
+    if (r.ok && observer_ && changesRun(command)) observer_(line);
+    return r;
+}
+
+CommandResult Console::run(const std::string& lineIn, std::string& command) {
     std::string line = lineIn;
     if (const auto hash = line.find('#'); hash != std::string::npos) {
         // A '#' outside quotes starts a comment.
@@ -169,6 +182,7 @@ CommandResult Console::execute(const std::string& lineIn) {
     if (!splitError.empty()) return fail(splitError);
     if (w.empty()) return okWith();
     const std::string& cmd = w[0];
+    command = cmd;
 
     auto number = [&](std::size_t i, double& out) -> bool { return i < w.size() && parseFiniteNumber(w[i], out); };
 
@@ -231,6 +245,18 @@ CommandResult Console::execute(const std::string& lineIn) {
         for (std::size_t i = lines.size() > std::size_t(n) ? lines.size() - std::size_t(n) : 0; i < lines.size(); ++i)
             out += (out.empty() ? "" : "\n") + lines[i];
         return okWith(out);
+    }
+    if (cmd == "hash") {
+        // The state hash now (docs/replays.md), or the text it is the hash of, written to a file.
+        if (w.size() == 1) return okWith(hashText(stateHash(world_)));
+        if (w.size() != 3 || w[1] != "dump") return fail("usage: hash | hash dump FILE");
+        const std::string file = unquote(w[2]);
+        std::ofstream out(file, std::ios::trunc);
+        if (!out) return fail("cannot write " + file);
+        stateHash(world_, &out);
+        out.close();
+        if (!out) return fail("cannot write " + file);
+        return okWith();
     }
     if (cmd == "classes") {
         std::string out;

@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/value.h"
@@ -49,6 +50,11 @@ public:
     void addCommand(const std::string& name, const std::string& usage, Handler handler);
 
     CommandResult execute(const std::string& line);
+    // Told of each command that changes the run (load, seed, set, call, show, hide, move, rotate, timescale)
+    // once it succeeded, with its line as given: a recording keeps them. Empty: nobody is told.
+    using CommandObserver = std::function<void(const std::string& line)>;
+    void setCommandObserver(CommandObserver observer) { observer_ = std::move(observer); }
+    static bool changesRun(std::string_view command);
     // Runs a script; prints one line per failure with its line number and the closing line "N passed, N failed".
     ScriptReport runScript(const std::filesystem::path& file, std::ostream& out);
     ScriptReport runScriptText(const std::string& text, const std::string& label, std::ostream& out);
@@ -82,6 +88,7 @@ private:
     };
     bool resolveSlot(const std::vector<std::string>& w, std::size_t i, Slot& out, std::size_t& next,
                      std::string& error) const;
+    CommandResult run(const std::string& line, std::string& command);
     CommandResult get(const std::vector<std::string>& w);
     CommandResult set(const std::vector<std::string>& w);
     CommandResult call(const std::vector<std::string>& w);
@@ -92,6 +99,7 @@ private:
 
     World& world_;
     std::map<std::string, std::pair<std::string, Handler>> extra_;
+    CommandObserver observer_;
 };
 
 // Compares two values by an operator (==, !=, <, <=, >, >=, ~=) with a tolerance for ~=.

@@ -22,6 +22,7 @@ std::string escapeControls(std::string_view text) {
 }
 
 void Log::write(std::string_view line) {
+    ++written_;
     if (echo_) {
         const std::string shown = escapeControls(line);
         std::fwrite(shown.data(), 1, shown.size(), stdout);

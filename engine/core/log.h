@@ -1,5 +1,6 @@
 #pragma once
 // The diagnostic log: plain text lines, written to standard output and kept for tests and the console.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,8 @@ public:
     // Lines written so far (bounded: the oldest are dropped past a limit).
     const std::vector<std::string>& lines() const { return lines_; }
     bool contains(std::string_view line) const;
+    // Lines written since the start (also those dropped since): tells whether a stretch of frames wrote any.
+    std::uint64_t written() const { return written_; }
     void clear() { lines_.clear(); }
     // Standard output is on by default; tests switch it off to keep their output readable.
     void setEcho(bool echo) { echo_ = echo; }
@@ -19,6 +22,7 @@ public:
 
 private:
     std::vector<std::string> lines_;
+    std::uint64_t written_ = 0;
     bool echo_ = true;
     static constexpr std::size_t kKeep = 20000;
 };

@@ -14,4 +14,9 @@ float Random::rangeFloat(float min, float max) {
     return d(engine_);
 }
 
+std::uint64_t Random::peek() const {
+    std::mt19937_64 copy = engine_;
+    return copy();
+}
+
 } // namespace hex

@@ -13,6 +13,9 @@ public:
     int range(int min, int max);
     // A uniform float in [min, max].
     float rangeFloat(float min, float max);
+    // The number the generator would give next, without drawing it: two generators that agree on it are,
+    // for every practical purpose, in the same state (the state hash reads it).
+    std::uint64_t peek() const;
 
 private:
     std::mt19937_64 engine_;

@@ -45,6 +45,8 @@ struct FieldInfo {
     std::function<Value(const Component&, const std::string& key)> getKeyed;
     std::function<std::string(Component&, const std::string& key, const Value&, ResolveContext&)> setKeyed;
     bool keyed() const { return bool(getKeyed); }
+    // The keys a keyed field holds now, when they can be listed (the state hash reads each).
+    std::function<std::vector<std::string>(const Component&)> keys;
 
     // The scene must set this reference.
     FieldInfo& required() { needed = true; return *this; }
@@ -183,6 +185,16 @@ public:
         };
         info_.fields.push_back(std::move(f));
         return info_.fields.back();
+    }
+
+    // The same, with the member that lists the keys it holds now (an animator's flags).
+    template <class R, class B, class SB, class A, class KB>
+        requires std::is_base_of_v<B, T> && std::is_base_of_v<SB, T> && std::is_base_of_v<KB, T>
+    FieldInfo& keyed(std::string name, R (B::*getter)(const std::string&) const, void (SB::*setter)(const std::string&, A),
+                     std::vector<std::string> (KB::*keys)() const) {
+        FieldInfo& f = keyed(std::move(name), getter, setter);
+        f.keys = [keys](const Component& c) { return (static_cast<const T&>(c).*keys)(); };
+        return f;
     }
 
     template <class R, class B>

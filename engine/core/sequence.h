@@ -12,6 +12,7 @@
 // It then resumes in step 4 of the frame loop. It ends for good when its behaviour's object is
 // deactivated or removed, or its scene is unloaded. The returned Sequence is a handle that can stop it.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <type_traits>
@@ -20,7 +21,18 @@ namespace hex {
 
 class Behaviour;
 
+namespace detail {
+// Coroutine frames and sequence states come from free lists that keep every block they once took, so a
+// sequence begun in a steady frame (footsteps that start again) allocates nothing once a sequence of
+// its size has run before. One thread, like the rest of the world.
+void* takeSequenceMemory(std::size_t size);
+void giveSequenceMemory(void* block, std::size_t size);
+} // namespace detail
+
 struct SequenceState {
+    static void* operator new(std::size_t size) { return detail::takeSequenceMemory(size); }
+    static void operator delete(void* block, std::size_t size) { detail::giveSequenceMemory(block, size); }
+
     std::coroutine_handle<> frame;
     Behaviour* owner = nullptr;
     std::uint32_t holders = 1; // the coroutine frame itself
@@ -48,6 +60,9 @@ class Sequence {
 public:
     struct promise_type {
         SequenceState* state;
+
+        static void* operator new(std::size_t size) { return detail::takeSequenceMemory(size); }
+        static void operator delete(void* block, std::size_t size) { detail::giveSequenceMemory(block, size); }
 
         template <class B, class... A>
             requires std::is_base_of_v<Behaviour, std::remove_cvref_t<B>>

@@ -28,6 +28,42 @@ struct SequenceAccess {
 };
 
 namespace detail {
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer every block goes back to the heap, so that a sequence used after its end is caught.
+void* takeSequenceMemory(std::size_t size) { return ::operator new(size); }
+void giveSequenceMemory(void* block, std::size_t) { ::operator delete(block); }
+#else
+namespace {
+// Blocks by size class of 64 bytes, each free one holding the next free one of its class; larger ones
+// than the classes go to the heap every time.
+constexpr std::size_t kBlockStep = 64;
+constexpr std::size_t kBlockClasses = 64;
+void* gFreeBlocks[kBlockClasses] = {};
+std::size_t blockClass(std::size_t size) { return (size + kBlockStep - 1) / kBlockStep; }
+} // namespace
+
+void* takeSequenceMemory(std::size_t size) {
+    const std::size_t c = blockClass(size);
+    if (c >= kBlockClasses) return ::operator new(size);
+    if (void* block = gFreeBlocks[c]) {
+        gFreeBlocks[c] = *static_cast<void**>(block);
+        return block;
+    }
+    return ::operator new(c * kBlockStep);
+}
+
+void giveSequenceMemory(void* block, std::size_t size) {
+    const std::size_t c = blockClass(size);
+    if (c >= kBlockClasses) {
+        ::operator delete(block);
+        return;
+    }
+    *static_cast<void**>(block) = gFreeBlocks[c];
+    gFreeBlocks[c] = block;
+}
+#endif
+
 void adoptSequence(Behaviour& owner, SequenceState* s) { SequenceAccess::adopt(owner, s); }
 bool ownerActive(const SequenceState* s) { return s->owner && s->owner->object().activeInHierarchy() && !s->owner->removed(); }
 void waitSeconds(SequenceState* s, double seconds) { s->owner->world().scheduleSeconds(s, seconds); }
@@ -122,8 +158,12 @@ void World::frame(double realSeconds) {
     clock_.frameDelta = std::min(float(realSeconds * clock_.timeScale), clock_.maximumDeltaTime);
     clock_.time += clock_.frameDelta;
     ++clock_.frameCount;
+    if (observer_) observer_->frameBegins(realSeconds);
 
-    for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si].second->frameBegin();
+    for (std::size_t si = 0; si < systems_.size(); ++si) {
+        activity_ = {"frameBegin", nullptr, systems_[si].second.get()};
+        systems_[si].second->frameBegin();
+    }
 
     // 1. pending Start calls
     runStarts();
@@ -139,9 +179,15 @@ void World::frame(double realSeconds) {
     // 3. Update
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
+        if (b && b->started_ && b->isActiveAndEnabled()) {
+            activity_ = {"Update", b, nullptr};
+            b->Update();
+        }
     }
-    for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si].second->afterUpdate();
+    for (std::size_t si = 0; si < systems_.size(); ++si) {
+        activity_ = {"afterUpdate", nullptr, systems_[si].second.get()};
+        systems_[si].second->afterUpdate();
+    }
 
     // 4. sequences, then scheduled calls
     resumeSequences();
@@ -150,15 +196,24 @@ void World::frame(double realSeconds) {
     // 5. LateUpdate
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+        if (b && b->started_ && b->isActiveAndEnabled()) {
+            activity_ = {"LateUpdate", b, nullptr};
+            b->LateUpdate();
+        }
     }
 
     // 6. removals, then a requested scene load
+    activity_ = {"end of frame", nullptr, nullptr};
     endOfFrame();
 
     // 7. rendering and audio
-    for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si].second->frameEnd();
+    for (std::size_t si = 0; si < systems_.size(); ++si) {
+        activity_ = {"frameEnd", nullptr, systems_[si].second.get()};
+        systems_[si].second->frameEnd();
+    }
+    activity_ = {};
     inFrame_ = false;
+    if (observer_) observer_->frameEnded();
 }
 
 void World::advanceFrames(int n) {
@@ -171,29 +226,47 @@ void World::advanceSeconds(double seconds) {
 }
 
 void World::runStarts() {
-    auto list = std::move(pendingStarts_);
-    pendingStarts_.clear();
+    if (pendingStarts_.empty()) return;
+    // The list is worked on in kept storage; Start calls may queue more for the next frame.
+    std::vector<Behaviour*> list;
+    list.swap(startsRunning_);
+    list.swap(pendingStarts_);
     for (Behaviour* b : list) {
         b->startQueued_ = false;
         if (b->removed() || b->started_ || !b->isActiveAndEnabled()) continue;
         b->started_ = true;
+        activity_ = {"Start", b, nullptr};
         b->Start();
     }
+    list.clear();
+    startsRunning_.swap(list);
 }
 
 void World::runFixedStep() {
     clock_.inFixedStep = true;
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
+        if (b && b->started_ && b->isActiveAndEnabled()) {
+            activity_ = {"FixedUpdate", b, nullptr};
+            b->FixedUpdate();
+        }
     }
-    for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si].second->physicsStep(clock_.fixedDeltaTime);
+    for (std::size_t si = 0; si < systems_.size(); ++si) {
+        activity_ = {"physicsStep", nullptr, systems_[si].second.get()};
+        systems_[si].second->physicsStep(clock_.fixedDeltaTime);
+    }
     clock_.fixedTime += clock_.fixedDeltaTime;
-    auto waiting = std::move(fixed_);
-    fixed_.clear();
-    for (SequenceState* s : waiting) {
-        resume(s);
-        SequenceState::release(s);
+    if (!fixed_.empty()) {
+        // Those that wait for the next step again go to the kept list.
+        std::vector<SequenceState*> waiting;
+        waiting.swap(fixedRunning_);
+        waiting.swap(fixed_);
+        for (SequenceState* s : waiting) {
+            resume(s);
+            SequenceState::release(s);
+        }
+        waiting.clear();
+        fixedRunning_.swap(waiting);
     }
     clock_.inFixedStep = false;
 }
@@ -222,6 +295,7 @@ std::size_t World::waitingSequences() const {
 
 void World::resume(SequenceState* s) {
     if (s->ended) return;
+    activity_ = {"sequence", s->owner, nullptr};
     s->executing = true;
     s->frame.resume();
 }
@@ -230,6 +304,7 @@ void World::resumeSequences() {
     // A wait never runs out in the frame in which it began.
     const double now = clock_.time + 1e-9;
     std::vector<TimedWait> due;
+    due.swap(dueWaits_);
     std::size_t keep = 0;
     for (std::size_t i = 0; i < timed_.size(); ++i) {
         TimedWait& w = timed_[i];
@@ -246,6 +321,8 @@ void World::resumeSequences() {
         resume(w.s);
         SequenceState::release(w.s);
     }
+    due.clear();
+    dueWaits_.swap(due);
 }
 
 void World::scheduleInvoke(Behaviour& b, std::string_view operation, double delay) {
@@ -256,12 +333,15 @@ void World::runInvocations() {
     if (invocations_.empty()) return;
     const double now = clock_.time + 1e-9;
     std::vector<Invocation> due;
-    std::vector<Invocation> rest;
-    for (auto& inv : invocations_) {
+    due.swap(dueInvocations_);
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < invocations_.size(); ++i) {
+        Invocation& inv = invocations_[i];
         if (!inv.target) continue; // the behaviour was removed: the call is dropped
-        (now >= inv.due ? due : rest).push_back(std::move(inv));
+        if (now >= inv.due) due.push_back(std::move(inv));
+        else if (keep++ != i) invocations_[keep - 1] = std::move(inv);
     }
-    invocations_ = std::move(rest);
+    invocations_.erase(invocations_.begin() + std::ptrdiff_t(keep), invocations_.end());
     for (auto& inv : due) {
         Behaviour* b = inv.target.get();
         if (!b) continue;
@@ -271,8 +351,11 @@ void World::runInvocations() {
             log_.write(b->className() + " on " + b->object().path() + ": no operation " + inv.op + " to call");
             continue;
         }
+        activity_ = {"invoke", b, nullptr};
         op->call(*b, nullptr, nullptr);
     }
+    due.clear();
+    dueInvocations_.swap(due);
 }
 
 // ---------------------------------------------------------------- activation

@@ -66,6 +66,33 @@ public:
     virtual void sceneUnloading(Scene& scene) {}
 };
 
+// What the frame loop is running at this moment: the step, and the behaviour or engine part it called
+// (either may be nullptr). For diagnostics: the allocation test names where a steady frame allocated.
+struct FrameActivity {
+    const char* step = nullptr; // "Start", "FixedUpdate", "Update", "LateUpdate", "sequence", "invoke", ...
+    const Behaviour* behaviour = nullptr;
+    const Subsystem* subsystem = nullptr;
+};
+
+// A moment between or inside frames, for what happens outside the frame's own steps (input queued, console
+// commands): before frame `frame` begins, or (`late`) inside it, after its own steps have begun.
+struct FramePoint {
+    std::int64_t frame = 0;
+    bool late = false;
+    bool operator==(const FramePoint&) const = default;
+    bool operator<(const FramePoint& o) const { return frame != o.frame ? frame < o.frame : (!late && o.late); }
+};
+
+// Watches every frame from outside the world (a recording, the state hashes): told as a frame begins,
+// with its real duration, after the clock moved and before any part of the engine runs; and once the frame
+// has ended, after rendering and sound.
+class FrameObserver {
+public:
+    virtual ~FrameObserver() = default;
+    virtual void frameBegins(double realSeconds) {}
+    virtual void frameEnded() {}
+};
+
 struct WorldOptions {
     std::filesystem::path assetRoot;  // holds scenes/, templates/, sounds/, ...
     std::uint64_t seed = 12345;
@@ -103,6 +130,17 @@ public:
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     void advanceSeconds(double seconds); // of real time, in frames of the fixed frame time
+    // What runs now (see FrameActivity). Engine parts that call behaviours themselves (physics events)
+    // set it around their calls and put the previous one back.
+    const FrameActivity& activity() const { return activity_; }
+    void setActivity(const FrameActivity& a) { activity_ = a; }
+    // True while a frame runs (its steps, rendering and sound).
+    bool inFrame() const { return inFrame_; }
+    // Now, as a point of the frames: inside the frame that runs, or before the next one.
+    FramePoint framePoint() const { return inFrame_ ? FramePoint{clock_.frameCount, true} : FramePoint{clock_.frameCount + 1, false}; }
+    // One observer at a time (nullptr: none); it must outlive its place here.
+    void setFrameObserver(FrameObserver* o) { observer_ = o; }
+    FrameObserver* frameObserver() const { return observer_; }
 
     // --- scenes
     // Loads a scene now (between frames), replacing the current one; returns the errors (empty on success).
@@ -228,6 +266,11 @@ private:
     std::vector<FrameWait> frames_;
     std::vector<SequenceState*> fixed_;
     std::vector<Invocation> invocations_;
+    // Storage the frame loop works in, kept from frame to frame so that a steady frame allocates nothing.
+    std::vector<Behaviour*> startsRunning_;
+    std::vector<SequenceState*> fixedRunning_;
+    std::vector<TimedWait> dueWaits_;
+    std::vector<Invocation> dueInvocations_;
     std::vector<Ref<SceneObject>> endOfFrameObjects_;
     std::vector<Ref<Component>> endOfFrameComponents_;
     std::vector<Delayed<SceneObject>> delayedObjects_;
@@ -235,6 +278,8 @@ private:
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> systems_;
+    FrameActivity activity_;
+    FrameObserver* observer_ = nullptr;
     bool inFrame_ = false;
     bool quitRequested_ = false;
     bool sceneLoaded_ = false;

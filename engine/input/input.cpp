@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 namespace hex {
 
@@ -32,12 +31,10 @@ float moveToward(float value, float target, float maxStep) {
 
 float withoutDeadZone(float stick) { return std::fabs(stick) < Input::kStickDeadZone ? 0.0f : stick; }
 
-// Events that stand in a queue behind one another: a touch, a key, a button. When one of them must wait
-// for the next frame, the ones behind it on the same channel wait too, so their order is kept.
-using Channel = std::pair<int, int>;
-std::optional<Channel> channelOf(const InputEvent& e) {
+std::optional<Input::Channel> channelOf(const InputEvent& e) {
     return std::visit(
-        [](const auto& x) -> std::optional<Channel> {
+        [](const auto& x) -> std::optional<Input::Channel> {
+            using Channel = Input::Channel;
             using T = std::decay_t<decltype(x)>;
             if constexpr (std::is_same_v<T, InputEvent::TouchDown> || std::is_same_v<T, InputEvent::TouchMove> ||
                           std::is_same_v<T, InputEvent::TouchUp>)
@@ -66,7 +63,24 @@ std::string_view keyName(Key key) {
 
 Input::Input(World& world) : world_(world) {}
 
-void Input::push(InputEvent event) { queue_.push_back(std::move(event)); }
+FramePoint Input::takesEffect() const {
+    FramePoint at = world_.framePoint();
+    // Inside a frame whose start has not applied the queue yet (an engine part that runs before this one),
+    // the event still counts for this frame.
+    if (at.late && begunFrame_ != at.frame) at.late = false;
+    return at;
+}
+
+void Input::push(InputEvent event) {
+    if (tap_) tap_->inputQueued(event, takesEffect());
+    queue_.push_back(std::move(event));
+}
+
+void Input::setTouchScreenPresent(bool present) {
+    if (present == touchScreen_) return;
+    touchScreen_ = present;
+    if (tap_) tap_->touchScreenChanged(present, takesEffect());
+}
 
 void Input::touchUp(int fingerId) {
     const Touch* t = findTouch(fingerId);
@@ -99,35 +113,39 @@ const Touch* Input::findTouch(int fingerId) const {
 }
 
 void Input::frameBegin() {
+    begunFrame_ = world_.clock().frameCount;
     // Touches that ended last frame are gone; the others start the frame still.
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
     touchStart_.clear();
     for (Touch& t : touches_) {
         t.phase = TouchPhase::Stationary;
-        touchStart_[t.fingerId] = t.position;
+        touchStart_.push_back({t.fingerId, t.position});
     }
     keys_.newFrame();
     mouse_.newFrame();
     pad_.newFrame();
     mouseMotion_ = Vec2(0);
 
-    std::vector<InputEvent> waiting;
-    std::set<Channel> held;
+    // The queue's storage is kept from frame to frame: a frame of input allocates nothing.
+    waiting_.clear();
+    heldChannels_.clear();
+    auto isHeld = [&](const Channel& c) { return std::find(heldChannels_.begin(), heldChannels_.end(), c) != heldChannels_.end(); };
     for (auto& e : queue_) {
         const auto channel = channelOf(e);
-        if (channel && held.count(*channel)) {
-            waiting.push_back(std::move(e));
+        if (channel && isHeld(*channel)) {
+            waiting_.push_back(std::move(e));
             continue;
         }
         if (!apply(e)) {
-            if (channel) held.insert(*channel);
-            waiting.push_back(std::move(e));
+            if (channel) heldChannels_.push_back(*channel);
+            waiting_.push_back(std::move(e));
         }
     }
-    queue_ = std::move(waiting);
+    std::swap(queue_, waiting_);
+    waiting_.clear();
 
     for (Touch& t : touches_) {
-        auto start = touchStart_.find(t.fingerId);
+        auto start = std::find_if(touchStart_.begin(), touchStart_.end(), [&](const auto& s) { return s.first == t.fingerId; });
         t.deltaPosition = start == touchStart_.end() ? Vec2(0) : t.position - start->second;
         if (t.phase == TouchPhase::Stationary && t.deltaPosition != Vec2(0)) t.phase = TouchPhase::Moved;
     }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -69,6 +70,16 @@ struct InputEvent {
         what;
 };
 
+// Sees every input event as it is queued, and each change of the touch screen's presence, with the point
+// of the frames where it takes effect: before a frame (its start applies the queue) or late in one (the
+// next frame's start applies it). A recording keeps them (docs/replays.md).
+class InputTap {
+public:
+    virtual ~InputTap() = default;
+    virtual void inputQueued(const InputEvent& event, FramePoint at) = 0;
+    virtual void touchScreenChanged(bool present, FramePoint at) = 0;
+};
+
 class Input : public Subsystem {
 public:
     // How fast the keyboard axes move toward their target, units per second of real time.
@@ -85,6 +96,10 @@ public:
     explicit Input(World& world);
 
     void frameBegin() override;
+
+    // Events that stand in a queue behind one another: a touch, a key, a button. When one of them must
+    // wait for the next frame, the ones behind it on the same channel wait too, so their order is kept.
+    using Channel = std::pair<int, int>;
 
     // --- events: from the window ...
     void handleEvent(const SDL_Event& event);
@@ -136,8 +151,11 @@ public:
 
     // Where a touch screen exists the mouse is not a finger. The window sets this from the devices it
     // finds; the first real touch sets it too.
-    void setTouchScreenPresent(bool present) { touchScreen_ = present; }
+    void setTouchScreenPresent(bool present);
     bool touchScreenPresent() const { return touchScreen_; }
+
+    // One tap at a time (nullptr: none); it must outlive its place here.
+    void setTap(InputTap* tap) { tap_ = tap; }
 
 private:
     template <class E> static std::size_t index(E e) { return static_cast<std::size_t>(e); }
@@ -167,8 +185,10 @@ private:
 
     World& world_;
     std::vector<InputEvent> queue_;
+    std::vector<InputEvent> waiting_;     // events that wait for the next frame (storage kept)
+    std::vector<Channel> heldChannels_;   // channels whose events wait this frame (storage kept)
     std::vector<Touch> touches_;
-    std::map<int, Vec2> touchStart_; // each touch's position at the start of this frame
+    std::vector<std::pair<int, Vec2>> touchStart_; // each touch's position at the start of this frame
     ButtonSet<std::size_t(Key::Count)> keys_;
     ButtonSet<std::size_t(MouseButton::Count)> mouse_;
     ButtonSet<std::size_t(GamepadButton::Count)> pad_;
@@ -183,6 +203,9 @@ private:
     bool captureSuspended_ = false;
     bool touchScreen_ = false;
     std::map<std::int64_t, int> sdlFingers_; // SDL's finger ids to small finger ids
+    InputTap* tap_ = nullptr;
+    std::int64_t begunFrame_ = -1; // the frame whose start applied the queue last
+    FramePoint takesEffect() const;
 };
 
 } // namespace hex

@@ -99,7 +99,7 @@ void Input::handleEvent(const SDL_Event& event) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-        touchScreen_ = true;
+        setTouchScreenPresent(true);
         const Vec2 at(event.tfinger.x * width, (1.0f - event.tfinger.y) * height);
         auto found = sdlFingers_.find(event.tfinger.fingerId);
         if (event.type == SDL_FINGERDOWN && found == sdlFingers_.end()) {

@@ -273,13 +273,24 @@ std::optional<NavPath> NavMesh::findPath(const Vec3& start, const Vec3& goal) co
 }
 
 std::optional<NavPath> NavMesh::findPath(const NavPoint& start, const Vec3& goal) const {
+    NavPath path;
+    if (!findPath(start, goal, path)) return std::nullopt;
+    return path;
+}
+
+bool NavMesh::findPath(const NavPoint& start, const Vec3& goal, NavPath& path) const {
+    path.corners.clear();
+    path.polygons.clear();
+    // Room for the longest path once, so that an agent's kept path never grows during play.
+    path.corners.reserve(kMaxPathPolygons);
+    path.polygons.reserve(kMaxPathPolygons);
+    path.complete = false;
     auto target = nearestAnywhere(goal);
-    if (!target) return std::nullopt;
+    if (!target) return false;
     int count = 0;
     const dtStatus status = query_->findPath(start.polygon, target->polygon, &start.position.x, &target->position.x,
                                              filter_.get(), polygonScratch_.data(), &count, kMaxPathPolygons);
-    if (dtStatusFailed(status) || count == 0) return std::nullopt;
-    NavPath path;
+    if (dtStatusFailed(status) || count == 0) return false;
     path.polygons.assign(polygonScratch_.begin(), polygonScratch_.begin() + count);
     path.complete = !dtStatusDetail(status, DT_PARTIAL_RESULT) && path.polygons.back() == target->polygon;
     Vec3 end = target->position;
@@ -287,9 +298,13 @@ std::optional<NavPath> NavMesh::findPath(const NavPoint& start, const Vec3& goal
         // The goal lies beyond reach: stop at the point of the last polygon nearest to it.
         query_->closestPointOnPoly(path.polygons.back(), &goal.x, &end.x, nullptr);
     }
-    path.corners = straightPath(start.position, end, path.polygons.data(), count);
-    if (path.corners.empty()) return std::nullopt;
-    return path;
+    straightPath(start.position, end, path.polygons.data(), count, path.corners);
+    if (path.corners.empty()) {
+        path.polygons.clear();
+        path.complete = false;
+        return false;
+    }
+    return true;
 }
 
 std::optional<float> NavMesh::pathLength(const Vec3& start, const Vec3& goal) const {
@@ -300,12 +315,20 @@ std::optional<float> NavMesh::pathLength(const Vec3& start, const Vec3& goal) co
 
 std::vector<Vec3> NavMesh::straightPath(const Vec3& start, const Vec3& end, const NavPolygon* polygons,
                                         int count) const {
+    std::vector<Vec3> corners;
+    straightPath(start, end, polygons, count, corners);
+    return corners;
+}
+
+void NavMesh::straightPath(const Vec3& start, const Vec3& end, const NavPolygon* polygons, int count,
+                           std::vector<Vec3>& out) const {
+    out.clear();
     int cornerCount = 0;
     if (count <= 0 ||
         dtStatusFailed(query_->findStraightPath(&start.x, &end.x, polygons, count, &cornerScratch_[0].x, nullptr,
                                                 nullptr, &cornerCount, kMaxPathPolygons, 0)))
-        return {};
-    return std::vector<Vec3>(cornerScratch_.begin(), cornerScratch_.begin() + cornerCount);
+        return;
+    out.assign(cornerScratch_.begin(), cornerScratch_.begin() + cornerCount);
 }
 
 } // namespace hex

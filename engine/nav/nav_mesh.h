@@ -87,10 +87,15 @@ public:
     // nullopt when the start is off the mesh.
     std::optional<NavPath> findPath(const Vec3& start, const Vec3& goal) const;
     std::optional<NavPath> findPath(const NavPoint& start, const Vec3& goal) const;
+    // The same into `out`, keeping its storage (an agent that follows a moving target every frame
+    // allocates nothing); false, with `out` emptied, where the other gives nullopt.
+    bool findPath(const NavPoint& start, const Vec3& goal, NavPath& out) const;
     // The length of the walk from `start` to `goal` when the goal can be reached; nullopt otherwise.
     std::optional<float> pathLength(const Vec3& start, const Vec3& goal) const;
     // The corners of the straight walk from `start` to `end` through a chain of polygons.
     std::vector<Vec3> straightPath(const Vec3& start, const Vec3& end, const NavPolygon* polygons, int count) const;
+    // The same into `out`, keeping its storage.
+    void straightPath(const Vec3& start, const Vec3& end, const NavPolygon* polygons, int count, std::vector<Vec3>& out) const;
 
     // The Detour objects, for agents that walk their paths.
     dtNavMesh& detourMesh() const { return *mesh_; }

@@ -114,20 +114,24 @@ void NavMeshAgent::findPathNow() {
         const NavMesh& mesh = *navigation_->bakedMesh();
         const NavPoint start{corridor_->getFirstPoly(), Vec3(corridor_->getPos()[0], corridor_->getPos()[1],
                                                              corridor_->getPos()[2])};
-        if (auto path = mesh.findPath(start, destination_)) {
-            corridor_->setCorridor(&path->corners.back().x, path->polygons.data(), int(path->polygons.size()));
+        if (mesh.findPath(start, destination_, path_)) {
+            corridor_->setCorridor(&path_.corners.back().x, path_.polygons.data(), int(path_.polygons.size()));
             hasPath_ = true;
         }
     }
     measureRemainingDistance();
 }
 
-std::vector<Vec3> NavMeshAgent::pathCorners() const {
-    if (!hasPath_ || !navigation_ || !navigation_->bakedMesh()) return {};
+std::vector<Vec3> NavMeshAgent::pathCorners() const { return cornersAhead(); }
+
+const std::vector<Vec3>& NavMeshAgent::cornersAhead() const {
+    corners_.clear();
+    if (!hasPath_ || !navigation_ || !navigation_->bakedMesh()) return corners_;
     const float* pos = corridor_->getPos();
     const float* target = corridor_->getTarget();
-    return navigation_->bakedMesh()->straightPath(Vec3(pos[0], pos[1], pos[2]), Vec3(target[0], target[1], target[2]),
-                                                  corridor_->getPath(), corridor_->getPathCount());
+    navigation_->bakedMesh()->straightPath(Vec3(pos[0], pos[1], pos[2]), Vec3(target[0], target[1], target[2]),
+                                           corridor_->getPath(), corridor_->getPathCount(), corners_);
+    return corners_;
 }
 
 void NavMeshAgent::measureRemainingDistance() {
@@ -136,7 +140,7 @@ void NavMeshAgent::measureRemainingDistance() {
     } else if (!hasPath_) {
         remainingDistance_ = glm::length(destination_ - feet());
     } else {
-        const float length = polylineLength(pathCorners());
+        const float length = polylineLength(cornersAhead());
         remainingDistance_ = length < kArrived ? 0 : length;
     }
 }
@@ -149,7 +153,7 @@ void NavMeshAgent::move(float dt) {
     }
     if (dt <= 0) return; // frozen time: nothing moves
     const NavMesh& mesh = *navigation_->bakedMesh();
-    const std::vector<Vec3> corners = pathCorners();
+    const std::vector<Vec3>& corners = cornersAhead(); // measureRemainingDistance below fills it again
     const float remaining = polylineLength(corners);
     if (corners.empty() || remaining < kArrived) {
         velocity_ = Vec3(0);

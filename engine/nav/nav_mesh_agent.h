@@ -16,6 +16,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/registry.h"
+#include "engine/nav/nav_mesh.h"
 
 class dtPathCorridor;
 
@@ -68,11 +69,15 @@ private:
     void placeOnMesh();
     void findPathNow();
     void measureRemainingDistance();
+    // The corners still ahead, into the agent's own list (kept from frame to frame).
+    const std::vector<Vec3>& cornersAhead() const;
     Vec3 feet() const;
     void putObjectAt(const Vec3& surfacePoint, const Vec3& motion, float dt);
 
     Navigation* navigation_ = nullptr; // while enabled
     std::unique_ptr<dtPathCorridor> corridor_;
+    NavPath path_;                       // storage of the latest search
+    mutable std::vector<Vec3> corners_;  // storage of the corners ahead
     Vec3 destination_{0};
     Vec3 velocity_{0};
     Vec3 lastPlaced_{0};   // where the agent last put its object

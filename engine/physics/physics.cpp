@@ -1,5 +1,7 @@
 #include "engine/physics/physics.h"
 
+#include "engine/physics/bullet_memory.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -95,14 +97,6 @@ bool isMoving(const Collider& c) {
     return c.attachedRigidbody() != nullptr || c.isMover();
 }
 
-struct CollectProxies : btBroadphaseAabbCallback {
-    std::vector<btCollisionObject*> found;
-    bool process(const btBroadphaseProxy* proxy) override {
-        found.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-};
-
 struct OverlapTest : btCollisionWorld::ContactResultCallback {
     bool touching = false;
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*, int, int) override {
@@ -111,15 +105,54 @@ struct OverlapTest : btCollisionWorld::ContactResultCallback {
     }
 };
 
-// Behaviours of an object that take part now, taken before any of them is called.
-std::vector<Ref<Behaviour>> behavioursOf(SceneObject& o) {
-    std::vector<Ref<Behaviour>> r;
-    for (Behaviour* b : o.getAll<Behaviour>())
-        if (b->isActiveAndEnabled()) r.emplace_back(b);
-    return r;
-}
-
 bool takesPart(const Ref<Collider>& c) { return c && c->inPhysics() && c->object().activeInHierarchy(); }
+
+// Bullet walks every collision object of the world at every step: to refresh its bounds, to save the
+// motion of kinematic bodies and to build the islands of touching bodies for the solver. Here the step's
+// work follows what moves: only rigid bodies move by themselves (colliders and the character mover
+// refresh their bounds whenever their transform changes, Collider::syncPose), every Bullet body is one
+// of them, and without a dynamic body (and no constraints, which the engine never makes) there is
+// nothing to solve. It also notes when collision objects come and go, so that what depends on them is
+// worked out again.
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    const std::vector<Rigidbody*>* bodies = nullptr;
+    bool membershipChanged = true;
+    void updateAabbs() override {
+        for (Rigidbody* b : *bodies)
+            if (b->inPhysics()) updateSingleAabb(b->bulletBody());
+    }
+    void saveKinematicState(btScalar timeStep) override {
+        for (Rigidbody* b : *bodies) {
+            btRigidBody* body = b->bulletBody();
+            if (b->inPhysics() && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+                body->saveKinematicState(timeStep);
+        }
+    }
+    bool anyDynamicBody() const {
+        for (Rigidbody* b : *bodies)
+            if (b->inPhysics() && !b->bulletBody()->isStaticOrKinematicObject()) return true;
+        return false;
+    }
+    void calculateSimulationIslands() override {
+        if (anyDynamicBody() || getNumConstraints() > 0) btDiscreteDynamicsWorld::calculateSimulationIslands();
+    }
+    void solveConstraints(btContactSolverInfo& info) override {
+        if (anyDynamicBody() || getNumConstraints() > 0) btDiscreteDynamicsWorld::solveConstraints(info);
+    }
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+        membershipChanged = true;
+        btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+    }
+    void removeCollisionObject(btCollisionObject* o) override {
+        membershipChanged = true;
+        btDiscreteDynamicsWorld::removeCollisionObject(o);
+    }
+    void removeRigidBody(btRigidBody* b) override {
+        membershipChanged = true;
+        btDiscreteDynamicsWorld::removeRigidBody(b);
+    }
+};
 
 } // namespace
 
@@ -130,11 +163,15 @@ struct Physics::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     SameObjectFilter filter;
 
     std::vector<Rigidbody*> bodies;
     std::vector<Collider*> triggers;
+    // Worked out again when collision objects come or go: those of colliders that move by themselves
+    // (see isMoving), and for each trigger whether it moves.
+    std::vector<btCollisionObject*> moving;
+    std::vector<char> triggerMoves;
 
     struct Pair {
         Ref<Collider> a, b;
@@ -150,11 +187,19 @@ struct Physics::Impl {
         Contact contactForA, contactForB;
     };
     std::vector<Event> events;
+
+    // Storage kept from step to step, so that a step allocates nothing once it has run a while.
+    std::vector<Pair> pairsNow;
+    std::vector<Rigidbody*> writingBack;
+    std::vector<Event> delivering;
+    std::vector<Ref<Behaviour>> receivers;
 };
 
 Physics::Physics(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
+    (void)physics_memory::pooled(); // links the kept free lists that serve Bullet (bullet_memory.cpp)
     impl_->world.setGravity(btVector3(0, -9.81f, 0));
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
+    impl_->world.bodies = &impl_->bodies;
 }
 
 Physics::~Physics() = default;
@@ -200,6 +245,7 @@ void Physics::removeStandalone(Collider& c) {
 void Physics::colliderJoined(Collider& c) {
     if (c.inPhysics_) return;
     c.inPhysics_ = true;
+    impl_->world.membershipChanged = true;
     if (c.isTrigger) impl_->triggers.push_back(&c);
     Rigidbody* rb = c.object().get<Rigidbody>();
     if (rb && rb->inPhysics() && !c.isTrigger && !c.isMover() && !rb->shapeCollider_) rb->rebuild();
@@ -209,16 +255,21 @@ void Physics::colliderJoined(Collider& c) {
 void Physics::colliderLeft(Collider& c) {
     if (!c.inPhysics_) return;
     c.inPhysics_ = false;
+    impl_->world.membershipChanged = true;
     std::erase(impl_->triggers, &c);
     if (Rigidbody* rb = c.body_) rb->rebuild();
     removeStandalone(c);
 }
 
 void Physics::bodyJoined(Rigidbody& b) {
+    impl_->world.membershipChanged = true;
     if (std::find(impl_->bodies.begin(), impl_->bodies.end(), &b) == impl_->bodies.end()) impl_->bodies.push_back(&b);
 }
 
-void Physics::bodyLeft(Rigidbody& b) { std::erase(impl_->bodies, &b); }
+void Physics::bodyLeft(Rigidbody& b) {
+    impl_->world.membershipChanged = true;
+    std::erase(impl_->bodies, &b);
+}
 
 // ---------------------------------------------------------------- queries
 
@@ -254,16 +305,19 @@ std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float ma
 void Physics::physicsStep(float dt) {
     for (Rigidbody* b : impl_->bodies) b->applySettings();
     impl_->world.stepSimulation(dt, 0);
-    const auto bodies = impl_->bodies; // writing transforms may switch colliders
+    std::vector<Rigidbody*>& bodies = impl_->writingBack; // writing transforms may switch colliders
+    bodies.assign(impl_->bodies.begin(), impl_->bodies.end());
     for (Rigidbody* b : bodies)
         if (std::find(impl_->bodies.begin(), impl_->bodies.end(), b) != impl_->bodies.end()) b->writeBack();
+    bodies.clear();
     collectContactEvents();
     collectTriggerEvents();
     deliverEvents();
 }
 
 void Physics::collectContactEvents() {
-    std::vector<Impl::Pair> now;
+    std::vector<Impl::Pair>& now = impl_->pairsNow;
+    now.clear();
     btDispatcher& d = impl_->dispatcher;
     for (int i = 0; i < d.getNumManifolds(); ++i) {
         btPersistentManifold* m = d.getManifoldByIndexInternal(i);
@@ -302,65 +356,116 @@ void Physics::collectContactEvents() {
                       side(a, toVec(cp.getPositionWorldOnA()), -n, -relA)};
         impl_->events.push_back(std::move(e));
     }
-    impl_->contactPairs = std::move(now);
+    std::swap(impl_->contactPairs, now);
+}
+
+void Physics::findMovingObjects() {
+    Impl& m = *impl_;
+    m.world.membershipChanged = false;
+    m.moving.clear();
+    const btCollisionObjectArray& all = m.world.getCollisionObjectArray();
+    for (int i = 0; i < all.size(); ++i)
+        if (Collider* c = colliderOf(all[i]); c && c->inPhysics() && isMoving(*c)) m.moving.push_back(all[i]);
+    m.triggerMoves.clear();
+    for (Collider* t : m.triggers) m.triggerMoves.push_back(isMoving(*t) ? 1 : 0);
 }
 
 void Physics::collectTriggerEvents() {
-    std::vector<Impl::Pair> now;
-    for (Collider* t : impl_->triggers) {
+    Impl& m = *impl_;
+    if (m.world.membershipChanged) findMovingObjects();
+    std::vector<Impl::Pair>& now = m.pairsNow;
+    now.clear();
+    for (std::size_t ti = 0; ti < m.triggers.size(); ++ti) {
+        Collider* t = m.triggers[ti];
         btCollisionObject* to = t->collisionObject();
         if (!to || !t->standaloneInWorld_ || !t->object().activeInHierarchy()) continue;
-        const bool triggerMoves = isMoving(*t);
+        const bool triggerMoves = m.triggerMoves[ti] != 0;
         btVector3 lo, hi;
         to->getCollisionShape()->getAabb(to->getWorldTransform(), lo, hi);
-        CollectProxies candidates;
-        impl_->broadphase.aabbTest(lo, hi, candidates);
-        for (btCollisionObject* oo : candidates.found) {
-            Collider* other = colliderOf(oo);
-            if (!other || other == t || &other->object() == &t->object() || !other->inPhysics()) continue;
-            if (!triggerMoves && !isMoving(*other)) continue;
-            // A pair of triggers is seen once, from the one met first.
-            if (other->isTrigger && std::less<Collider*>()(other, t)) continue;
-            OverlapTest test;
-            impl_->world.contactPairTest(to, oo, test);
-            if (test.touching) now.push_back({Ref<Collider>(t), Ref<Collider>(other)});
-        }
+        const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+        // A still trigger only meets things that move: most of the house's zones have none near them.
+        // The broadphase finds a thing when its (enlarged) box overlaps the trigger's: the same test here.
+        if (!triggerMoves && std::none_of(m.moving.begin(), m.moving.end(), [&](btCollisionObject* o) {
+                const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+                return proxy && proxy->leaf && Intersect(proxy->leaf->volume, bounds);
+            }))
+            continue;
+        struct Candidates : btBroadphaseAabbCallback {
+            Physics& physics;
+            Collider* t;
+            btCollisionObject* to;
+            bool triggerMoves;
+            std::vector<Impl::Pair>& now;
+            Candidates(Physics& p, Collider* t, btCollisionObject* to, bool moves, std::vector<Impl::Pair>& now)
+                : physics(p), t(t), to(to), triggerMoves(moves), now(now) {}
+            bool process(const btBroadphaseProxy* proxy) override {
+                auto* oo = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                Collider* other = colliderOf(oo);
+                if (!other || other == t || &other->object() == &t->object() || !other->inPhysics()) return true;
+                if (!triggerMoves && !physics.movesByItself(oo)) return true;
+                // A pair of triggers is seen once, from the one met first.
+                if (other->isTrigger && std::less<Collider*>()(other, t)) return true;
+                OverlapTest test;
+                physics.impl_->world.contactPairTest(to, oo, test);
+                if (test.touching) now.push_back({Ref<Collider>(t), Ref<Collider>(other)});
+                return true;
+            }
+        } candidates(*this, t, to, triggerMoves, now);
+        m.broadphase.aabbTest(lo, hi, candidates);
     }
     // Pairs that were touching: still touching (stay), or apart while both still take part (exit).
     // A pair where one side left the world (deactivated, disabled, removed) ends without a word.
-    for (const Impl::Pair& p : impl_->triggerPairs) {
+    for (const Impl::Pair& p : m.triggerPairs) {
         if (!takesPart(p.a) || !takesPart(p.b)) continue;
         const bool still = std::find(now.begin(), now.end(), p) != now.end();
-        impl_->events.push_back({still ? Impl::Kind::Stay : Impl::Kind::Exit, p.a, p.b, {}, {}});
+        m.events.push_back({still ? Impl::Kind::Stay : Impl::Kind::Exit, p.a, p.b, {}, {}});
     }
     for (const Impl::Pair& p : now)
-        if (std::find(impl_->triggerPairs.begin(), impl_->triggerPairs.end(), p) == impl_->triggerPairs.end())
-            impl_->events.push_back({Impl::Kind::Enter, p.a, p.b, {}, {}});
-    impl_->triggerPairs = std::move(now);
+        if (std::find(m.triggerPairs.begin(), m.triggerPairs.end(), p) == m.triggerPairs.end())
+            m.events.push_back({Impl::Kind::Enter, p.a, p.b, {}, {}});
+    std::swap(m.triggerPairs, now);
+}
+
+bool Physics::movesByItself(const btCollisionObject* o) const {
+    return std::find(impl_->moving.begin(), impl_->moving.end(), o) != impl_->moving.end();
 }
 
 void Physics::deliverEvents() {
-    auto events = std::move(impl_->events);
-    impl_->events.clear();
+    // Events raised while these are delivered wait for the next step.
+    std::vector<Impl::Event>& events = impl_->delivering;
+    std::swap(events, impl_->events);
+    std::vector<Ref<Behaviour>>& receivers = impl_->receivers;
+    const FrameActivity outer = world_.activity();
     for (Impl::Event& e : events) {
         // Either side may have gone or stopped taking part because of an earlier call.
         for (int side = 0; side < 2; ++side) {
             Ref<Collider>& self = side == 0 ? e.a : e.b;
             Ref<Collider>& other = side == 0 ? e.b : e.a;
             if (!takesPart(self) || !takesPart(other)) break;
-            for (const Ref<Behaviour>& rb : behavioursOf(self->object())) {
+            // The behaviours of the object that take part now, taken before any of them is called.
+            receivers.clear();
+            for (const auto& c : self->object().components())
+                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->removed() && b->isActiveAndEnabled())
+                    receivers.emplace_back(b);
+            for (const Ref<Behaviour>& rb : receivers) {
                 if (!takesPart(self) || !takesPart(other)) break;
                 Behaviour* b = rb.get();
                 if (!b || !b->isActiveAndEnabled()) continue;
                 switch (e.kind) {
-                case Impl::Kind::Enter: b->OnTriggerEnter(*other); break;
-                case Impl::Kind::Stay: b->OnTriggerStay(*other); break;
-                case Impl::Kind::Exit: b->OnTriggerExit(*other); break;
-                case Impl::Kind::Contact: b->OnCollisionEnter(side == 0 ? e.contactForA : e.contactForB); break;
+                case Impl::Kind::Enter: world_.setActivity({"OnTriggerEnter", b, nullptr}); b->OnTriggerEnter(*other); break;
+                case Impl::Kind::Stay: world_.setActivity({"OnTriggerStay", b, nullptr}); b->OnTriggerStay(*other); break;
+                case Impl::Kind::Exit: world_.setActivity({"OnTriggerExit", b, nullptr}); b->OnTriggerExit(*other); break;
+                case Impl::Kind::Contact:
+                    world_.setActivity({"OnCollisionEnter", b, nullptr});
+                    b->OnCollisionEnter(side == 0 ? e.contactForA : e.contactForB);
+                    break;
                 }
             }
         }
     }
+    receivers.clear();
+    events.clear();
+    world_.setActivity(outer);
 }
 
 } // namespace hex

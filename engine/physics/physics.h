@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -25,7 +26,8 @@ class CharacterController;
 struct RaycastHit {
     Collider* collider = nullptr;
     SceneObject* object = nullptr;
-    std::string tag;
+    // The hit object's tag, read where it stands (no copy): valid while the object lives and keeps its tag.
+    std::string_view tag;
     Rigidbody* rigidbody = nullptr;
     Vec3 point{0};
     Vec3 normal{0, 1, 0};
@@ -86,6 +88,8 @@ private:
     void collectTriggerEvents();
     void collectContactEvents();
     void deliverEvents();
+    void findMovingObjects();
+    bool movesByItself(const btCollisionObject* o) const;
 
     World& world_;
     std::unique_ptr<Impl> impl_;

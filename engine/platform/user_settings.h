@@ -25,6 +25,8 @@ public:
 
     std::optional<double> number(std::string_view key) const;
     double number(std::string_view key, double fallback) const { return number(key).value_or(fallback); }
+    // Every value stored, by name.
+    const std::map<std::string, double, std::less<>>& values() const { return values_; }
     // Stores a value (not a number: ignored); written to the file soon.
     void setNumber(std::string_view key, double value);
 

@@ -57,7 +57,7 @@ bool ShaderProgram::build(const char* name, const char* vertexSource, const char
 }
 
 GLint ShaderProgram::location(const char* uniform) {
-    auto it = locations_.find(uniform);
+    auto it = locations_.find(std::string_view(uniform));
     if (it != locations_.end()) return it->second;
     const GLint l = glGetUniformLocation(id_, uniform);
     locations_.emplace(uniform, l);

@@ -1,8 +1,9 @@
 #pragma once
 // Small helpers over OpenGL: shader programs with cached uniform locations, and texture uploads.
 // Only the renderer includes this, and only with a current GL context.
+#include <map>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 
 #include <epoxy/gl.h>
 
@@ -34,7 +35,7 @@ public:
 
 private:
     GLuint id_ = 0;
-    std::unordered_map<std::string, GLint> locations_;
+    std::map<std::string, GLint, std::less<>> locations_; // looked up by the name as given, without a copy
 };
 
 // Uploads RGBA pixels (rows from the bottom up) as a texture; `tiled` repeats it and builds mipmaps.

@@ -25,7 +25,7 @@ public:
     bool unlit = false;               // colour and texture as they are, ignoring lights
 
     // Drawn after the solid things, blended over what is behind.
-    bool transparent() const { return color.a < 0.999f || (texture && texture->seeThrough); }
+    bool transparent() const { return color.a < 0.999f || (texture && texture->seeThrough()); }
 
     void onEnable() override;
     void onDisable() override;

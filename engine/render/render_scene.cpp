@@ -14,32 +14,40 @@ RenderSettings& RenderSettings::of(World& world) { return RenderScene::of(world)
 Camera* RenderScene::mainCamera() const {
     Camera* best = nullptr;
     bool bestCovers = false;
-    for (Camera* c : cameras.live()) {
+    cameras.forEachLive([&](Camera& cam) {
+        Camera* c = &cam;
         const bool covers = c->coversWholeScreen();
         if (!best || (covers && !bestCovers) || (covers == bestCovers && c->depth >= best->depth)) {
             best = c;
             bestCovers = covers;
         }
-    }
+    });
     return best;
 }
 
 std::vector<Camera*> RenderScene::drawOrder() const {
     std::vector<Camera*> order;
-    Camera* main = mainCamera();
-    if (!main) return order;
-    order.push_back(main);
-    std::vector<Camera*> insets;
-    for (Camera* c : cameras.live())
-        if (c != main && !c->coversWholeScreen()) insets.push_back(c);
-    std::stable_sort(insets.begin(), insets.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    order.insert(order.end(), insets.begin(), insets.end());
+    drawOrder(order);
     return order;
+}
+
+void RenderScene::drawOrder(std::vector<Camera*>& order) const {
+    order.clear();
+    Camera* main = mainCamera();
+    if (!main) return;
+    order.push_back(main);
+    cameras.forEachLive([&](Camera& c) {
+        if (&c != main && !c.coversWholeScreen()) order.push_back(&c);
+    });
+    // The insets by depth, keeping the order they were switched on in for equal depths (a few cameras:
+    // an insertion sort, which is stable and needs no buffer).
+    for (std::size_t i = 2; i < order.size(); ++i)
+        for (std::size_t j = i; j > 1 && order[j]->depth < order[j - 1]->depth; --j) std::swap(order[j], order[j - 1]);
 }
 
 void RenderScene::frameEnd() {
     const float dt = world_.clock().frameDelta;
-    for (ParticleSystem* p : particleSystems.live()) p->simulate(dt);
+    particleSystems.forEachLive([dt](ParticleSystem& p) { p.simulate(dt); });
 }
 
 std::vector<std::string> readRenderSettings(const nlohmann::json& s, RenderSettings& out) {

@@ -38,10 +38,19 @@ public:
     void remove(T& c) {
         std::erase_if(items_, [&](const Ref<T>& r) { return !r || r.get() == &c; });
     }
+    // Calls f(T&) for each one that takes part now.
+    template <class F> void forEachLive(F&& f) const {
+        for (const auto& x : items_)
+            if (T* p = x.get(); p && p->isActiveAndEnabled()) f(*p);
+    }
+    // Those that take part now, into `out` (its storage is kept: no allocation once it is big enough).
+    void live(std::vector<T*>& out) const {
+        out.clear();
+        forEachLive([&](T& p) { out.push_back(&p); });
+    }
     std::vector<T*> live() const {
         std::vector<T*> r;
-        for (const auto& x : items_)
-            if (T* p = x.get(); p && p->isActiveAndEnabled()) r.push_back(p);
+        live(r);
         return r;
     }
 
@@ -68,6 +77,7 @@ public:
     // The cameras in drawing order: the main one, then those with a smaller viewport, by depth.
     // Cameras that cover the whole screen under the main one are hidden by it and left out.
     std::vector<Camera*> drawOrder() const;
+    void drawOrder(std::vector<Camera*>& out) const; // the same into `out`, keeping its storage
 
     // Particles move on the frame's scaled time, window or not.
     void frameEnd() override;

@@ -31,72 +31,106 @@ constexpr int kMaxLights = 8;
     "  return clamp((uFogRange.y - distance(world, uCameraPosition)) / span, 0.0, 1.0);\n"                 \
     "}\n"
 
-const char* kMeshVertex = R"(#version 330 core
+// Every mesh of the picture is drawn from one buffer: its vertices carry the number of its row in a
+// table (a texture buffer) that holds its pose and its look for the frame, and the lights reaching it are
+// numbers into the picture's table of lights. Positions are computed the same way in the depth pass
+// (which draws the same vertex shader with a fragment shader that does nothing) and the colour pass, so
+// each pixel is shaded once, by the surface that ends up in front.
+#define HEX_MESH_TABLE_ROW 13
+#define HEX_PICTURE_LIGHTS 64
+#define HEX_MESH_TEXT(x) #x
+#define HEX_MESH_TEXT_OF(x) HEX_MESH_TEXT(x)
+const char* kMeshVertex = "#version 330 core\n#define TABLE_ROW " HEX_MESH_TEXT_OF(HEX_MESH_TABLE_ROW) R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 3) in float aRow;
+uniform samplerBuffer uMeshes;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
-uniform vec2 uTiling;
+invariant gl_Position;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+flat out vec4 vColor;
+flat out vec4 vEmission;   // rgb; w: unlit
+flat out vec2 vTexture;    // x: textured; y: layer
+flat out int vLightCount;
+flat out ivec4 vLightsA;
+flat out ivec4 vLightsB;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  int row = int(aRow) * TABLE_ROW;
+  mat4 model = mat4(texelFetch(uMeshes, row), texelFetch(uMeshes, row + 1), texelFetch(uMeshes, row + 2),
+                    texelFetch(uMeshes, row + 3));
+  mat3 normalMatrix = mat3(texelFetch(uMeshes, row + 4).xyz, texelFetch(uMeshes, row + 5).xyz,
+                           texelFetch(uMeshes, row + 6).xyz);
+  vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
-  vUv = aUv * uTiling;
+  vNormal = normalMatrix * aNormal;
+  vec4 look = texelFetch(uMeshes, row + 9);
+  vUv = aUv * look.xy;
+  vTexture = look.zw;
+  vColor = texelFetch(uMeshes, row + 7);
+  vEmission = texelFetch(uMeshes, row + 8);
+  vec4 lights = texelFetch(uMeshes, row + 10);
+  vLightCount = int(lights.x);
+  vLightsA = ivec4(texelFetch(uMeshes, row + 11));
+  vLightsB = ivec4(texelFetch(uMeshes, row + 12));
   gl_Position = uViewProjection * world;
 }
 )";
 
-const char* kMeshFragment = "#version 330 core\n" HEX_FOG_GLSL R"(
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* kMeshFragment = "#version 330 core\n#define PICTURE_LIGHTS " HEX_MESH_TEXT_OF(HEX_PICTURE_LIGHTS) "\n" HEX_FOG_GLSL R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform sampler2D uTexture;
-uniform int uTextured;
-uniform int uUnlit;
+flat in vec4 vColor;
+flat in vec4 vEmission;
+flat in vec2 vTexture;
+flat in int vLightCount;
+flat in ivec4 vLightsA;
+flat in ivec4 vLightsB;
+uniform sampler2DArray uTextures;
 uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPosition[8];  // xyz; w: 0 point, 1 spot, 2 directional
-uniform vec4 uLightColor[8];     // colour times intensity; w: range
-uniform vec4 uLightDirection[8]; // xyz: where it shines; w: cosine of half the spot cone
+uniform vec4 uLightPosition[PICTURE_LIGHTS];  // xyz; w: 0 point, 1 spot, 2 directional
+uniform vec4 uLightColor[PICTURE_LIGHTS];     // colour times intensity; w: range
+uniform vec4 uLightDirection[PICTURE_LIGHTS]; // xyz: where it shines; w: cosine of half the spot cone
 out vec4 fragColor;
 void main() {
-  vec4 base = uColor;
-  if (uTextured != 0) base *= texture(uTexture, vUv);
+  vec4 base = vColor;
+  if (vTexture.x != 0.0) base *= texture(uTextures, vec3(vUv, vTexture.y));
   vec3 colour = base.rgb;
-  if (uUnlit == 0) {
+  if (vEmission.w == 0.0) {
     vec3 n = normalize(vNormal);
     if (dot(n, uCameraPosition - vWorld) < 0.0) n = -n; // both sides of thin things are lit
     vec3 light = uAmbient;
-    for (int i = 0; i < uLightCount; ++i) {
-      int type = int(uLightPosition[i].w + 0.5);
+    for (int i = 0; i < vLightCount; ++i) {
+      int k = i < 4 ? vLightsA[i] : vLightsB[i - 4];
+      int type = int(uLightPosition[k].w + 0.5);
       vec3 toLight;
       float strength = 1.0;
       if (type == 2) {
-        toLight = -uLightDirection[i].xyz;
+        toLight = -uLightDirection[k].xyz;
       } else {
-        vec3 d = uLightPosition[i].xyz - vWorld;
+        vec3 d = uLightPosition[k].xyz - vWorld;
         float dist = length(d);
         toLight = d / max(dist, 1e-4);
-        float r = dist / max(uLightColor[i].w, 1e-4);
+        float r = dist / max(uLightColor[k].w, 1e-4);
         strength = clamp(1.0 - r * r, 0.0, 1.0);
         strength *= strength;
         if (type == 1) {
-          float edge = uLightDirection[i].w;
-          strength *= smoothstep(edge, mix(edge, 1.0, 0.25), dot(-toLight, uLightDirection[i].xyz));
+          float edge = uLightDirection[k].w;
+          strength *= smoothstep(edge, mix(edge, 1.0, 0.25), dot(-toLight, uLightDirection[k].xyz));
         }
       }
-      light += uLightColor[i].rgb * max(dot(n, toLight), 0.0) * strength;
+      light += uLightColor[k].rgb * max(dot(n, toLight), 0.0) * strength;
     }
     colour *= light;
   }
-  colour += uEmission;
+  colour += vEmission.rgb;
   fragColor = vec4(mix(uFogColor, colour, fogKeep(vWorld)), base.a);
 }
 )";
@@ -133,48 +167,54 @@ void main() {
 }
 )";
 
+// The interface in as few draws as its pictures allow: each quad carries its command's colour, rect,
+// corner radius and kind; text takes its coverage from the font (unit 1), pictures from unit 0.
 const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aRect;
+layout(location = 4) in vec2 aShape; // x: corner radius; y: 0 plain rect, 1 image, 2 text
 uniform vec2 uScreen;
 out vec2 vUv;
+flat out vec4 vColor;
+flat out vec4 vRect;
+flat out vec2 vShape;
 void main() {
   vUv = aUv;
+  vColor = aColor;
+  vRect = aRect;
+  vShape = aShape;
   gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 const char* kUiFragment = R"(#version 330 core
 in vec2 vUv;
-uniform int uMode; // 0 plain rect, 1 image, 2 text
-uniform vec4 uColor;
-uniform vec4 uRect; // x, y, width, height in pixels from the bottom left
-uniform float uRadius;
+flat in vec4 vColor;
+flat in vec4 vRect; // x, y, width, height in pixels from the bottom left
+flat in vec2 vShape;
 uniform sampler2D uTexture;
+uniform sampler2D uFont;
 out vec4 fragColor;
 // Coverage of a rounded rectangle at this pixel, from its signed distance (smooth over one pixel).
 float roundedCoverage() {
-  vec2 halfSize = uRect.zw * 0.5;
-  vec2 p = gl_FragCoord.xy - (uRect.xy + halfSize);
-  float r = clamp(uRadius, 0.0, min(halfSize.x, halfSize.y));
+  vec2 halfSize = vRect.zw * 0.5;
+  vec2 p = gl_FragCoord.xy - (vRect.xy + halfSize);
+  float r = clamp(vShape.x, 0.0, min(halfSize.x, halfSize.y));
   vec2 q = abs(p) - halfSize + vec2(r);
   float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
   return clamp(0.5 - d, 0.0, 1.0);
 }
 void main() {
-  vec4 c = uColor;
-  if (uMode == 1) c *= texture(uTexture, vUv);
-  if (uMode == 2) c.a *= texture(uTexture, vUv).r;
+  vec4 c = vColor;
+  int mode = int(vShape.y);
+  if (mode == 1) c *= texture(uTexture, vUv);
+  if (mode == 2) c.a *= texture(uFont, vUv).r;
   else c.a *= roundedCoverage();
   fragColor = c;
 }
 )";
-
-struct GpuMesh {
-    GLuint vao = 0, vbo = 0, ebo = 0;
-    GLsizei indexCount = 0;
-    float radius = 0; // of the sphere round the mesh's origin that holds every vertex
-};
 
 // The six planes of a camera's view, from the rows of its view-projection matrix (points inside have
 // -w <= x, y, z <= w), normalised so that a sphere tests against them by its radius.
@@ -223,6 +263,9 @@ struct SpriteVertex {
 struct UiVertex {
     Vec2 position;
     Vec2 uv;
+    Vec4 color;
+    Vec4 rect;
+    Vec2 shape; // corner radius, kind
 };
 
 struct UiImage {
@@ -239,25 +282,55 @@ struct Sprite {
     const Texture* texture;
     bool additive;
     float distance; // from the camera, for back-to-front order
+    std::size_t order; // where it came in, so that equal ones keep their order
+};
+
+// A mesh in view: its bounding sphere (for the lights that reach it) and its distance (for the order).
+struct InView {
+    float distance;
+    std::size_t order; // where it came in, so that equal ones keep their order where that matters
+    MeshRenderer* renderer;
+    Vec3 centre;
+    float radius;
+    unsigned slot;
+};
+
+// A vertex of the mesh buffer: a mesh's own vertex, with the number of its mesh's row in the table.
+struct BatchVertex {
+    Vec3 position;
+    Vec3 normal;
+    Vec2 uv;
+    float row;
+};
+
+constexpr int kTableRow = HEX_MESH_TABLE_ROW;      // texels (four floats each) per mesh in the table
+constexpr int kPictureLights = HEX_PICTURE_LIGHTS; // lights one picture can use, over all its meshes
+#undef HEX_MESH_TEXT_OF
+#undef HEX_MESH_TEXT
+#undef HEX_MESH_TABLE_ROW
+#undef HEX_PICTURE_LIGHTS
+
+// A text of the interface, laid out once and kept while its command stays the same.
+struct TextLayout {
+    std::string text;
+    float fontSize = 0;
+    Rect rect;
+    TextAlign align = TextAlign::Center;
+    std::vector<GlyphQuad> quads;
+    bool matches(const DrawCommand& c) const {
+        return c.text == text && c.fontSize == fontSize && c.rect.x == rect.x && c.rect.y == rect.y &&
+               c.rect.w == rect.w && c.rect.h == rect.h && c.align == align;
+    }
 };
 
 } // namespace
 
 struct Renderer::Gpu {
-    ShaderProgram meshShader, spriteShader, uiShader, gammaShader;
-    // Where the mesh shader's light arrays are: position, colour, direction of each light.
-    GLint lightLocations[kMaxLights][3] = {};
-    void findLightLocations() {
-        for (int i = 0; i < kMaxLights; ++i) {
-            const std::string n = std::to_string(i);
-            lightLocations[i][0] = meshShader.location(("uLightPosition[" + n + "]").c_str());
-            lightLocations[i][1] = meshShader.location(("uLightColor[" + n + "]").c_str());
-            lightLocations[i][2] = meshShader.location(("uLightDirection[" + n + "]").c_str());
-        }
-    }
-    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    ShaderProgram meshShader, depthShader, spriteShader, uiShader, gammaShader;
+    std::unordered_map<const Mesh*, float> meshRadius; // of the sphere round its origin that holds every vertex
     std::unordered_map<const Texture*, GLuint> textures;
     std::unordered_map<const ImageData*, UiImage> uiImages;
+    std::shared_ptr<Texture> particleTexture;
     GLuint fontTexture = 0;
     GLuint spriteVao = 0, spriteVbo = 0;
     GLuint uiVao = 0, uiVbo = 0;
@@ -269,48 +342,33 @@ struct Renderer::Gpu {
         dropSceneTarget();
         if (gammaTexture) glDeleteTextures(1, &gammaTexture);
         glDeleteVertexArrays(1, &gammaVao);
-        for (auto& [m, g] : meshes) {
-            glDeleteVertexArrays(1, &g.vao);
-            glDeleteBuffers(1, &g.vbo);
-            glDeleteBuffers(1, &g.ebo);
-        }
         for (auto& [t, id] : textures) glDeleteTextures(1, &id);
         for (auto& [p, img] : uiImages) glDeleteTextures(1, &img.texture);
         if (fontTexture) glDeleteTextures(1, &fontTexture);
+        if (layers) glDeleteTextures(1, &layers);
         glDeleteVertexArrays(1, &spriteVao);
         glDeleteBuffers(1, &spriteVbo);
         glDeleteVertexArrays(1, &uiVao);
         glDeleteBuffers(1, &uiVbo);
+        glDeleteVertexArrays(1, &batchVao);
+        glDeleteBuffers(1, &batchVbo);
+        glDeleteBuffers(1, &batchEbo);
+        glDeleteBuffers(1, &tableBuffer);
+        glDeleteTextures(1, &tableTexture);
     }
 
-    const GpuMesh& mesh(const Mesh& m) {
-        auto it = meshes.find(&m);
-        if (it != meshes.end()) return it->second;
-        GpuMesh g;
-        glGenVertexArrays(1, &g.vao);
-        glGenBuffers(1, &g.vbo);
-        glGenBuffers(1, &g.ebo);
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(Vertex)), m.vertices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(unsigned)), m.indices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
-        glBindVertexArray(0);
-        g.indexCount = GLsizei(m.indices.size());
-        for (const Vertex& v : m.vertices) g.radius = std::max(g.radius, glm::length(v.position));
-        return meshes[&m] = g;
+    float radiusOf(const Mesh& m) {
+        auto it = meshRadius.find(&m);
+        if (it != meshRadius.end()) return it->second;
+        float r = 0;
+        for (const Vertex& v : m.vertices) r = std::max(r, glm::length(v.position));
+        return meshRadius[&m] = r;
     }
 
     GLuint texture(const Texture& t) {
         auto it = textures.find(&t);
         if (it != textures.end()) return it->second;
-        return textures[&t] = uploadTexture(t.image, true);
+        return textures[&t] = uploadTexture(t.image(), true);
     }
 
     GLuint uiImage(const std::shared_ptr<const ImageData>& image) {
@@ -323,6 +381,149 @@ struct Renderer::Gpu {
         entry.version = image->version;
         return entry.texture;
     }
+
+    // --- the textures of meshes, as the layers of one array texture (they are all one size), added as
+    // meshes first show them. Layer -1: a texture of another size than the first one's, drawn untextured.
+    GLuint layers = 0;
+    std::vector<const Texture*> layerTextures;
+    int layerSize = 0;
+    int layerOf(const Texture& t) {
+        for (std::size_t i = 0; i < layerTextures.size(); ++i)
+            if (layerTextures[i] == &t) return int(i);
+        const ImageData& image = t.image();
+        if (layerTextures.empty()) layerSize = image.width;
+        if (image.width != layerSize || image.height != layerSize) return -1;
+        layerTextures.push_back(&t);
+        // A new array with one more layer; every layer is uploaded again (this happens a few times, at the start).
+        if (layers) glDeleteTextures(1, &layers);
+        glGenTextures(1, &layers);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, layers);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        const GLsizei n = GLsizei(layerTextures.size());
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, layerSize, layerSize, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        for (GLsizei i = 0; i < n; ++i)
+            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, i, layerSize, layerSize, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                            layerTextures[std::size_t(i)]->image().rgba.data());
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        return int(layerTextures.size() - 1);
+    }
+
+    // --- the mesh buffer: a copy of its mesh's vertices for each mesh renderer it has seen (kept while
+    // the renderer comes and goes, so showing and hiding things costs nothing), the indices of each, and
+    // the table rows of the frame.
+    struct Slot {
+        const Mesh* mesh;
+        std::size_t firstIndex, indexCount;
+    };
+    std::vector<Slot> slots;
+    std::unordered_map<const MeshRenderer*, unsigned> slotOf;
+    std::vector<BatchVertex> batchVertices; // what the vertex buffer holds
+    std::vector<unsigned> batchIndices;     // every slot's indices, pointing at its own vertices
+    std::size_t uploadedVertices = 0, vertexCapacity = 0;
+    GLuint batchVao = 0, batchVbo = 0, batchEbo = 0;
+    std::size_t indexCapacity = 0;
+    GLuint tableBuffer = 0, tableTexture = 0;
+    std::size_t tableCapacity = 0; // rows
+    std::vector<float> table;
+    std::vector<unsigned> frameIndices;
+
+    void makeBatch() {
+        glGenVertexArrays(1, &batchVao);
+        glGenBuffers(1, &batchVbo);
+        glGenBuffers(1, &batchEbo);
+        glBindVertexArray(batchVao);
+        glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchEbo);
+        const auto attribute = [](GLuint index, int n, std::size_t offset) {
+            glEnableVertexAttribArray(index);
+            glVertexAttribPointer(index, n, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(offset));
+        };
+        attribute(0, 3, offsetof(BatchVertex, position));
+        attribute(1, 3, offsetof(BatchVertex, normal));
+        attribute(2, 2, offsetof(BatchVertex, uv));
+        attribute(3, 1, offsetof(BatchVertex, row));
+        glBindVertexArray(0);
+        glGenBuffers(1, &tableBuffer);
+        glGenTextures(1, &tableTexture);
+    }
+
+    // Forgets every slot when most of them belong to renderers that are gone (their memory is reused).
+    void compactSlots(std::size_t liveRenderers) {
+        if (slots.size() <= 2 * liveRenderers + 64) return;
+        slots.clear();
+        slotOf.clear();
+        batchVertices.clear();
+        batchIndices.clear();
+        uploadedVertices = 0;
+    }
+
+    unsigned slotFor(const MeshRenderer& mr) {
+        const Mesh* mesh = mr.mesh.get();
+        if (auto it = slotOf.find(&mr); it != slotOf.end() && slots[it->second].mesh == mesh) return it->second;
+        // A new one (or a renderer that changed its mesh): its vertices go at the end of the buffer.
+        const auto slot = unsigned(slots.size());
+        const auto firstVertex = unsigned(batchVertices.size());
+        for (const Vertex& v : mesh->vertices) batchVertices.push_back({v.position, v.normal, v.uv, float(slot)});
+        slots.push_back({mesh, batchIndices.size(), mesh->indices.size()});
+        for (unsigned i : mesh->indices) batchIndices.push_back(firstVertex + i);
+        slotOf[&mr] = slot;
+        return slot;
+    }
+
+    // Hands new vertices to the buffer (all of them again when it has to grow).
+    void uploadVertices() {
+        if (uploadedVertices == batchVertices.size()) return;
+        glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
+        if (batchVertices.size() > vertexCapacity || uploadedVertices > batchVertices.size()) {
+            vertexCapacity = std::max(batchVertices.size(), vertexCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCapacity * sizeof(BatchVertex)), nullptr, GL_STATIC_DRAW);
+            uploadedVertices = 0;
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(uploadedVertices * sizeof(BatchVertex)),
+                        GLsizeiptr((batchVertices.size() - uploadedVertices) * sizeof(BatchVertex)),
+                        batchVertices.data() + uploadedVertices);
+        uploadedVertices = batchVertices.size();
+    }
+
+    // Hands the frame's rows and indices over (with the mesh buffer's vertex array bound).
+    void uploadFrame() {
+        const std::size_t rows = slots.size();
+        glBindBuffer(GL_TEXTURE_BUFFER, tableBuffer);
+        if (rows > tableCapacity) {
+            tableCapacity = std::max(rows, tableCapacity * 2);
+            glBufferData(GL_TEXTURE_BUFFER, GLsizeiptr(tableCapacity * kTableRow * 4 * sizeof(float)), nullptr, GL_STREAM_DRAW);
+            glBindTexture(GL_TEXTURE_BUFFER, tableTexture);
+            glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, tableBuffer);
+        }
+        glBufferSubData(GL_TEXTURE_BUFFER, 0, GLsizeiptr(rows * kTableRow * 4 * sizeof(float)), table.data());
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchEbo);
+        if (frameIndices.size() > indexCapacity) {
+            indexCapacity = std::max(frameIndices.size(), indexCapacity * 2);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCapacity * sizeof(unsigned)), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(frameIndices.size() * sizeof(unsigned)), frameIndices.data());
+    }
+
+    // --- storage of the frame, kept from frame to frame
+    std::vector<MeshRenderer*> renderers;
+    std::vector<const Texture*> unready;
+    std::vector<Billboard*> billboards;
+    std::vector<ParticleSystem*> particleSystems;
+    std::vector<Light*> sceneLights, allLights;
+    std::vector<float> lightKeys;
+    std::vector<int> lightSlot;        // the picture's table place of each of allLights (-1: not used yet)
+    std::vector<const Light*> pictureLights;
+    std::vector<Camera*> cameras;
+    std::vector<InView> solid, seeThrough;
+    std::vector<Sprite> sprites;
+    std::vector<SpriteVertex> spriteBatch;
+    std::vector<UiVertex> uiBatch;
+    std::vector<TextLayout> texts; // by the place of the text among the interface's texts
+    float lightData[3][kPictureLights * 4] = {};
 
     // An offscreen picture for the 3D scene when it is drawn at less than the window's size.
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
@@ -386,9 +587,10 @@ void makeDynamicArray(GLuint& vao, GLuint& vbo, std::initializer_list<int> float
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     int stride = 0;
     for (int n : floatsPerAttribute) stride += n;
-    int offset = 0, index = 0;
+    int offset = 0;
+    GLuint index = 0;
     for (int n : floatsPerAttribute) {
-        glEnableVertexAttribArray(GLuint(index));
+        glEnableVertexAttribArray(index);
         glVertexAttribPointer(GLuint(index), n, GL_FLOAT, GL_FALSE, GLsizei(stride * int(sizeof(float))),
                               reinterpret_cast<void*>(std::size_t(offset) * sizeof(float)));
         offset += n;
@@ -411,15 +613,21 @@ void setFog(ShaderProgram& s, const RenderSettings& settings, Vec3 cameraPositio
     s.set("uCameraPosition", cameraPosition);
 }
 
-// The lights that matter most for a camera: directional ones first, then the nearest others.
-std::vector<Light*> chooseLights(std::vector<Light*> lights, Vec3 cameraPosition, std::size_t most = kMaxLights) {
-    auto key = [&](Light* l) {
-        if (l->type == LightType::Directional) return -1.0f;
-        return std::fmax(0.0f, math::distance(l->transform().position(), cameraPosition) - l->range);
-    };
-    std::stable_sort(lights.begin(), lights.end(), [&](Light* a, Light* b) { return key(a) < key(b); });
-    if (lights.size() > most) lights.resize(most);
-    return lights;
+// The lights that matter most for a camera, into `out`: directional ones first, then the nearest others
+// (equal ones keep the order they were switched on in).
+void chooseLights(const std::vector<Light*>& lights, Vec3 cameraPosition, std::vector<Light*>& out, std::vector<float>& keys) {
+    out.clear();
+    keys.clear();
+    for (Light* l : lights) {
+        const float key = l->type == LightType::Directional
+                              ? -1.0f
+                              : std::fmax(0.0f, math::distance(l->transform().position(), cameraPosition) - l->range);
+        // An insertion in order: a few dozen lights at most, and no buffer to allocate.
+        std::size_t at = out.size();
+        while (at > 0 && key < keys[at - 1]) --at;
+        out.insert(out.begin() + std::ptrdiff_t(at), l);
+        keys.insert(keys.begin() + std::ptrdiff_t(at), key);
+    }
 }
 
 } // namespace
@@ -436,14 +644,27 @@ bool Renderer::attach(Window& window, std::string& error) {
     window.makeCurrent();
     auto gpu = std::make_unique<Gpu>();
     if (!gpu->meshShader.build("mesh", kMeshVertex, kMeshFragment, error) ||
+        !gpu->depthShader.build("depth", kMeshVertex, kDepthFragment, error) ||
         !gpu->spriteShader.build("sprite", kSpriteVertex, kSpriteFragment, error) ||
         !gpu->uiShader.build("interface", kUiVertex, kUiFragment, error) ||
         !gpu->gammaShader.build("brightness", kGammaVertex, kGammaFragment, error))
         return false;
     glGenVertexArrays(1, &gpu->gammaVao);
-    gpu->findLightLocations();
     makeDynamicArray(gpu->spriteVao, gpu->spriteVbo, {3, 2, 4});
-    makeDynamicArray(gpu->uiVao, gpu->uiVbo, {2, 2});
+    makeDynamicArray(gpu->uiVao, gpu->uiVbo, {2, 2, 4, 4, 2});
+    gpu->makeBatch();
+    gpu->particleTexture = Texture::byName("particle");
+    // Texture units: the meshes' textures on 0 and their table on 1; the interface's pictures on 0 and
+    // the font on 1.
+    gpu->meshShader.use();
+    gpu->meshShader.set("uTextures", 0);
+    gpu->meshShader.set("uMeshes", 1);
+    gpu->depthShader.use();
+    gpu->depthShader.set("uMeshes", 1);
+    gpu->uiShader.use();
+    gpu->uiShader.set("uTexture", 0);
+    gpu->uiShader.set("uFont", 1);
+    glUseProgram(0);
     gpu_ = std::move(gpu);
     window_ = &window;
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -518,13 +739,22 @@ void Renderer::draw() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
 
-    const auto renderers = scene.meshRenderers.live();
-    const auto billboards = scene.billboards.live();
-    const auto particleSystems = scene.particleSystems.live();
-    const auto sceneLights = scene.lights.live();
-    const auto particleTexture = Texture::byName("particle");
+    scene.meshRenderers.live(gpu.renderers);
+    scene.billboards.live(gpu.billboards);
+    scene.particleSystems.live(gpu.particleSystems);
+    scene.lights.live(gpu.sceneLights);
+    const Texture* particleTexture = gpu.particleTexture.get();
+    gpu.compactSlots(gpu.renderers.size());
+    // Textures not made yet (the first pictures) are made all at once, side by side.
+    gpu.unready.clear();
+    for (MeshRenderer* mr : gpu.renderers)
+        if (mr->texture && !mr->texture->ready() &&
+            std::find(gpu.unready.begin(), gpu.unready.end(), mr->texture.get()) == gpu.unready.end())
+            gpu.unready.push_back(mr->texture.get());
+    if (!gpu.unready.empty()) Texture::prepare(gpu.unready);
 
-    for (Camera* camera : scene.drawOrder()) {
+    scene.drawOrder(gpu.cameras);
+    for (Camera* camera : gpu.cameras) {
         const Rect r = camera->pixelRect();
         const GLint x = GLint(std::lround(r.x * scale)), y = GLint(std::lround(r.y * scale));
         const GLsizei w = GLsizei(std::lround(r.w * scale)), h = GLsizei(std::lround(r.h * scale));
@@ -542,122 +772,171 @@ void Renderer::draw() {
         const Mat4 viewProjection = camera->projectionMatrix() * camera->viewMatrix();
         const Vec3 eye = camera->transform().position();
 
-        // --- meshes: solid ones first, then see-through ones from the back to the front
-        ShaderProgram& ms = gpu.meshShader;
-        ms.use();
-        ms.set("uViewProjection", viewProjection);
-        ms.set("uAmbient", Vec3(settings.ambient.r, settings.ambient.g, settings.ambient.b));
-        setFog(ms, settings, eye);
-        // Each mesh is lit by the lights that reach it (at most kMaxLights): a light's range against the
-        // mesh's bounding sphere. Most things in a house are lit by one or two lamps, which keeps the
-        // per-pixel work small on a software renderer.
-        const auto& lightLocations = gpu.lightLocations;
-        // The lights nearest the camera come first when more than kMaxLights reach one mesh.
-        const std::vector<Light*> allLights = chooseLights(sceneLights, eye, sceneLights.size());
-        std::vector<Light*> lit;
-        std::vector<Light*> uploaded{nullptr}; // nothing uploaded yet
-        auto lightMesh = [&](const Vec3& centre, float radius) {
-            lit.clear();
-            for (Light* l : allLights) {
-                if (lit.size() == std::size_t(kMaxLights)) break;
-                if (l->type == LightType::Directional ||
-                    math::distance(l->transform().position(), centre) < l->range + radius)
-                    lit.push_back(l);
-            }
-            if (lit == uploaded) return;
-            uploaded = lit;
-            ms.set("uLightCount", int(lit.size()));
-            for (std::size_t i = 0; i < lit.size(); ++i) {
-                const Light& l = *lit[i];
-                const Vec3 forward = l.transform().forward();
-                const Vec3 at = l.transform().position();
-                glUniform4f(lightLocations[i][0], at.x, at.y, at.z, float(int(l.type)));
-                glUniform4f(lightLocations[i][1], l.color.r * l.intensity, l.color.g * l.intensity,
-                            l.color.b * l.intensity, l.range);
-                glUniform4f(lightLocations[i][2], forward.x, forward.y, forward.z,
-                            std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad));
-            }
-        };
-        ms.set("uTexture", 0);
-        glActiveTexture(GL_TEXTURE0);
-
-        // A mesh in view: its bounding sphere (for the lights that reach it) and its distance (for order).
-        struct InView {
-            float distance;
-            MeshRenderer* renderer;
-            Vec3 centre;
-            float radius;
-        };
-        auto drawMesh = [&](const InView& v) {
-            MeshRenderer& mr = *v.renderer;
-            lightMesh(v.centre, v.radius);
-            const Mat4& model = mr.transform().localToWorld();
-            ms.set("uModel", model);
-            ms.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
-            ms.set("uTiling", mr.tiling);
-            ms.set("uColor", mr.color);
-            ms.set("uEmission", Vec3(mr.emission.r, mr.emission.g, mr.emission.b));
-            ms.set("uUnlit", mr.unlit ? 1 : 0);
-            ms.set("uTextured", mr.texture ? 1 : 0);
-            if (mr.texture) glBindTexture(GL_TEXTURE_2D, gpu.texture(*mr.texture));
-            const GpuMesh& g = gpu.mesh(*mr.mesh);
-            glBindVertexArray(g.vao);
-            glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
-        };
-        glDisable(GL_BLEND);
-        // Only what the camera can see, the nearest first so that the depth test spares hidden pixels.
+        // --- meshes: only what the camera can see; solid ones the nearest first (the depth test then
+        // spares hidden pixels), see-through ones from the back to the front after them.
         const ViewVolume view(viewProjection);
-        std::vector<InView> solid, seeThrough;
-        for (MeshRenderer* mr : renderers) {
+        gpu.solid.clear();
+        gpu.seeThrough.clear();
+        for (MeshRenderer* mr : gpu.renderers) {
             if (!mr->mesh) continue;
-            const Vec3 scale = glm::abs(mr->transform().lossyScale());
-            const float radius = gpu.mesh(*mr->mesh).radius * std::max({scale.x, scale.y, scale.z});
+            const Vec3 s = glm::abs(mr->transform().lossyScale());
+            const float radius = gpu.radiusOf(*mr->mesh) * std::max({s.x, s.y, s.z});
             const Vec3 centre = mr->transform().position();
             if (!view.holds(centre, radius)) continue;
             const float distance = math::distance(centre, eye);
-            if (mr->transparent()) seeThrough.push_back({distance, mr, centre, radius});
-            else solid.push_back({distance - radius, mr, centre, radius});
+            const unsigned slot = gpu.slotFor(*mr);
+            if (mr->transparent()) gpu.seeThrough.push_back({distance, gpu.seeThrough.size(), mr, centre, radius, slot});
+            else gpu.solid.push_back({distance - radius, gpu.solid.size(), mr, centre, radius, slot});
         }
-        std::sort(solid.begin(), solid.end(), [](const InView& a, const InView& b) { return a.distance < b.distance; });
-        for (const InView& v : solid) drawMesh(v);
-        std::stable_sort(seeThrough.begin(), seeThrough.end(),
-                         [](const InView& a, const InView& b) { return a.distance > b.distance; });
+        std::sort(gpu.solid.begin(), gpu.solid.end(), [](const InView& a, const InView& b) { return a.distance < b.distance; });
+        std::sort(gpu.seeThrough.begin(), gpu.seeThrough.end(), [](const InView& a, const InView& b) {
+            return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+        });
+
+        // Each mesh is lit by the lights that reach it (at most kMaxLights): a light's range against the
+        // mesh's bounding sphere, the lights nearest the camera first. Most things in a house are lit by
+        // one or two lamps, which keeps the per-pixel work small on a software renderer.
+        chooseLights(gpu.sceneLights, eye, gpu.allLights, gpu.lightKeys);
+        gpu.lightSlot.assign(gpu.allLights.size(), -1);
+        gpu.pictureLights.clear();
+        gpu.table.resize(gpu.slots.size() * kTableRow * 4);
+        gpu.frameIndices.clear();
+        auto addMesh = [&](const InView& v) {
+            MeshRenderer& mr = *v.renderer;
+            float* row = gpu.table.data() + std::size_t(v.slot) * kTableRow * 4;
+            const Mat4& model = mr.transform().localToWorld();
+            const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(model)));
+            for (int c = 0; c < 4; ++c)
+                for (int k = 0; k < 4; ++k) row[c * 4 + k] = model[c][k];
+            for (int c = 0; c < 3; ++c) {
+                for (int k = 0; k < 3; ++k) row[16 + c * 4 + k] = normals[c][k];
+                row[16 + c * 4 + 3] = 0;
+            }
+            const float put[4][4] = {{mr.color.r, mr.color.g, mr.color.b, mr.color.a},
+                                     {mr.emission.r, mr.emission.g, mr.emission.b, mr.unlit ? 1.0f : 0.0f},
+                                     {mr.tiling.x, mr.tiling.y, 0, 0},
+                                     {0, 0, 0, 0}};
+            std::copy(&put[0][0], &put[0][0] + 16, row + 28);
+            if (mr.texture) {
+                const int layer = gpu.layerOf(*mr.texture);
+                if (layer >= 0) {
+                    row[36 + 2] = 1;
+                    row[36 + 3] = float(layer);
+                }
+            }
+            float* lights = row + 40; // count, then eight places in the picture's lights
+            std::fill(lights, lights + 12, 0.0f);
+            int count = 0;
+            for (std::size_t i = 0; i < gpu.allLights.size() && count < kMaxLights; ++i) {
+                const Light* l = gpu.allLights[i];
+                if (l->type != LightType::Directional && !(math::distance(l->transform().position(), v.centre) < l->range + v.radius))
+                    continue;
+                if (gpu.lightSlot[i] < 0) {
+                    if (gpu.pictureLights.size() == std::size_t(kPictureLights)) continue; // the picture's table is full
+                    gpu.lightSlot[i] = int(gpu.pictureLights.size());
+                    gpu.pictureLights.push_back(l);
+                }
+                lights[4 + count++] = float(gpu.lightSlot[i]);
+            }
+            lights[0] = float(count);
+            const Gpu::Slot& slot = gpu.slots[v.slot];
+            gpu.frameIndices.insert(gpu.frameIndices.end(), gpu.batchIndices.begin() + std::ptrdiff_t(slot.firstIndex),
+                                    gpu.batchIndices.begin() + std::ptrdiff_t(slot.firstIndex + slot.indexCount));
+        };
+        for (const InView& v : gpu.solid) addMesh(v);
+        const auto solidIndices = GLsizei(gpu.frameIndices.size());
+        for (const InView& v : gpu.seeThrough) addMesh(v);
+        const auto seeThroughIndices = GLsizei(gpu.frameIndices.size()) - solidIndices;
+
+        if (!gpu.frameIndices.empty()) {
+            glBindVertexArray(gpu.batchVao);
+            gpu.uploadVertices();
+            gpu.uploadFrame();
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_BUFFER, gpu.tableTexture);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D_ARRAY, gpu.layers);
+            glDisable(GL_BLEND);
+            if (solidIndices > 0) {
+                // Depth first, then colour where the depth is the nearest: each pixel is shaded once.
+                ShaderProgram& ds = gpu.depthShader;
+                ds.use();
+                ds.set("uViewProjection", viewProjection);
+                glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+                glDrawElements(GL_TRIANGLES, solidIndices, GL_UNSIGNED_INT, nullptr);
+                glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            }
+            ShaderProgram& ms = gpu.meshShader;
+            ms.use();
+            ms.set("uViewProjection", viewProjection);
+            ms.set("uAmbient", Vec3(settings.ambient.r, settings.ambient.g, settings.ambient.b));
+            setFog(ms, settings, eye);
+            const auto used = GLsizei(gpu.pictureLights.size());
+            for (GLsizei i = 0; i < used; ++i) {
+                const Light& l = *gpu.pictureLights[std::size_t(i)];
+                const Vec3 forward = l.transform().forward();
+                const Vec3 at = l.transform().position();
+                const float values[3][4] = {
+                    {at.x, at.y, at.z, float(int(l.type))},
+                    {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, l.range},
+                    {forward.x, forward.y, forward.z, std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad)}};
+                for (int a = 0; a < 3; ++a) std::copy(values[a], values[a] + 4, gpu.lightData[a] + i * 4);
+            }
+            if (used > 0) {
+                glUniform4fv(ms.location("uLightPosition"), used, gpu.lightData[0]);
+                glUniform4fv(ms.location("uLightColor"), used, gpu.lightData[1]);
+                glUniform4fv(ms.location("uLightDirection"), used, gpu.lightData[2]);
+            }
+            if (solidIndices > 0) glDrawElements(GL_TRIANGLES, solidIndices, GL_UNSIGNED_INT, nullptr);
+            if (seeThroughIndices > 0) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+                glDrawElements(GL_TRIANGLES, seeThroughIndices, GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(std::size_t(solidIndices) * sizeof(unsigned)));
+            }
+            glBindVertexArray(0);
+        }
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const InView& v : seeThrough) drawMesh(v);
 
         // --- sprites: billboards and particles face the camera; blended ones back to front, then glows
-        std::vector<Sprite> sprites;
-        for (Billboard* b : billboards) {
-            const Vec3 scale = b->transform().lossyScale();
-            sprites.push_back({b->transform().position(), b->size * Vec2(scale.x, scale.y), b->color,
-                               b->texture ? b->texture.get() : particleTexture.get(), b->additive,
-                               math::distance(b->transform().position(), eye)});
+        std::vector<Sprite>& sprites = gpu.sprites;
+        sprites.clear();
+        for (Billboard* b : gpu.billboards) {
+            const Vec3 s = b->transform().lossyScale();
+            sprites.push_back({b->transform().position(), b->size * Vec2(s.x, s.y), b->color,
+                               b->texture ? b->texture.get() : particleTexture, b->additive,
+                               math::distance(b->transform().position(), eye), sprites.size()});
         }
-        for (ParticleSystem* ps : particleSystems) {
+        for (ParticleSystem* ps : gpu.particleSystems) {
             const ParticleLook& look = particleLook(ps->kind);
             for (const Particle& p : ps->particles()) {
                 const float t = p.lifetime > 0 ? p.age / p.lifetime : 1;
                 const float size = math::lerp(p.size, look.endSize * ps->sizeScale, t);
                 const Color c{math::lerp(look.startColor.r, look.endColor.r, t), math::lerp(look.startColor.g, look.endColor.g, t),
                               math::lerp(look.startColor.b, look.endColor.b, t), math::lerp(look.startColor.a, look.endColor.a, t)};
-                sprites.push_back({p.position, Vec2(size), c, particleTexture.get(), look.additive, math::distance(p.position, eye)});
+                sprites.push_back({p.position, Vec2(size), c, particleTexture, look.additive, math::distance(p.position, eye),
+                                   sprites.size()});
             }
         }
         if (!sprites.empty()) {
-            std::stable_sort(sprites.begin(), sprites.end(), [](const Sprite& a, const Sprite& b) {
+            std::sort(sprites.begin(), sprites.end(), [](const Sprite& a, const Sprite& b) {
                 if (a.additive != b.additive) return !a.additive;
-                return a.distance > b.distance;
+                if (a.distance != b.distance) return a.distance > b.distance;
+                return a.order < b.order;
             });
             ShaderProgram& ss = gpu.spriteShader;
             ss.use();
             ss.set("uViewProjection", viewProjection);
             ss.set("uTexture", 0);
             setFog(ss, settings, eye);
+            glActiveTexture(GL_TEXTURE0);
             const Quat rot = camera->transform().rotation();
             const Vec3 right = rot * math::kRight, up = rot * math::kUp;
-            std::vector<SpriteVertex> batch;
+            std::vector<SpriteVertex>& batch = gpu.spriteBatch;
+            batch.clear();
             const Texture* batchTexture = nullptr;
             bool batchAdditive = false;
             auto flush = [&] {
@@ -694,7 +973,8 @@ void Renderer::draw() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
-    // --- the user interface on top, in screen pixels
+    // --- the user interface on top, in screen pixels: runs of commands that need no other picture are
+    // one draw. Texts are laid out once and kept while their command stays the same.
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glViewport(0, 0, screenW, screenH);
@@ -705,39 +985,60 @@ void Renderer::draw() {
         ShaderProgram& us = gpu.uiShader;
         us.use();
         us.set("uScreen", Vec2(float(screenW), float(screenH)));
-        us.set("uTexture", 0);
+        const FontAtlas* font = FontAtlas::shared();
+        if (font) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, gpu.font(*font));
+        }
         glActiveTexture(GL_TEXTURE0);
-        std::vector<UiVertex> quad;
-        auto addQuad = [&](const Rect& r, Vec2 uvMin, Vec2 uvMax, bool flipV) {
+        std::vector<UiVertex>& quads = gpu.uiBatch;
+        quads.clear();
+        GLuint boundImage = 0;
+        auto flush = [&] {
+            if (quads.empty()) return;
+            streamVertices(gpu.uiVao, gpu.uiVbo, quads);
+            quads.clear();
+        };
+        auto addQuad = [&](const DrawCommand& cmd, float kind, const Rect& r, Vec2 uvMin, Vec2 uvMax, bool flipV) {
             // uvMin / uvMax at the bottom-left / top-right corners, or swapped in v for top-down pixels.
             const float vBottom = flipV ? uvMax.y : uvMin.y, vTop = flipV ? uvMin.y : uvMax.y;
-            const UiVertex a{{r.x, r.y}, {uvMin.x, vBottom}}, b{{r.x, r.y + r.h}, {uvMin.x, vTop}},
-                c{{r.x + r.w, r.y + r.h}, {uvMax.x, vTop}}, d{{r.x + r.w, r.y}, {uvMax.x, vBottom}};
-            quad.insert(quad.end(), {a, b, c, a, c, d});
+            const Vec4 color{cmd.color.r, cmd.color.g, cmd.color.b, cmd.color.a};
+            const Vec4 rect{cmd.rect.x, cmd.rect.y, cmd.rect.w, cmd.rect.h};
+            const Vec2 shape{cmd.cornerRadius, kind};
+            const UiVertex a{{r.x, r.y}, {uvMin.x, vBottom}, color, rect, shape},
+                b{{r.x, r.y + r.h}, {uvMin.x, vTop}, color, rect, shape},
+                c{{r.x + r.w, r.y + r.h}, {uvMax.x, vTop}, color, rect, shape},
+                d{{r.x + r.w, r.y}, {uvMax.x, vBottom}, color, rect, shape};
+            quads.insert(quads.end(), {a, b, c, a, c, d});
         };
-        const FontAtlas* font = FontAtlas::shared();
+        std::size_t textIndex = 0;
         for (const DrawCommand& cmd : list->commands) {
-            quad.clear();
-            us.set("uColor", cmd.color);
-            us.set("uRect", Vec4(cmd.rect.x, cmd.rect.y, cmd.rect.w, cmd.rect.h));
-            us.set("uRadius", cmd.cornerRadius);
             if (cmd.kind == DrawCommand::Kind::Text) {
                 if (!font || cmd.text.empty()) continue;
-                us.set("uMode", 2);
-                glBindTexture(GL_TEXTURE_2D, gpu.font(*font));
-                for (const GlyphQuad& g : font->layout(cmd.text, cmd.fontSize, cmd.rect, cmd.align))
-                    addQuad(g.screen, g.uvMin, g.uvMax, true);
+                if (gpu.texts.size() <= textIndex) gpu.texts.resize(textIndex + 1);
+                TextLayout& layout = gpu.texts[textIndex++];
+                if (!layout.matches(cmd)) {
+                    layout.text.assign(cmd.text);
+                    layout.fontSize = cmd.fontSize;
+                    layout.rect = cmd.rect;
+                    layout.align = cmd.align;
+                    layout.quads = font->layout(cmd.text, cmd.fontSize, cmd.rect, cmd.align);
+                }
+                for (const GlyphQuad& g : layout.quads) addQuad(cmd, 2, g.screen, g.uvMin, g.uvMax, true);
             } else if (cmd.kind == DrawCommand::Kind::Image && cmd.image && cmd.image->width > 0 &&
                        cmd.image->rgba.size() >= std::size_t(cmd.image->width) * std::size_t(cmd.image->height) * 4) {
-                us.set("uMode", 1);
-                glBindTexture(GL_TEXTURE_2D, gpu.uiImage(cmd.image));
-                addQuad(cmd.rect, {0, 0}, {1, 1}, false);
+                const GLuint image = gpu.uiImage(cmd.image);
+                if (image != boundImage) {
+                    flush();
+                    glBindTexture(GL_TEXTURE_2D, image);
+                    boundImage = image;
+                }
+                addQuad(cmd, 1, cmd.rect, {0, 0}, {1, 1}, false);
             } else {
-                us.set("uMode", 0);
-                addQuad(cmd.rect, {0, 0}, {1, 1}, false);
+                addQuad(cmd, 0, cmd.rect, {0, 0}, {1, 1}, false);
             }
-            streamVertices(gpu.uiVao, gpu.uiVbo, quad);
         }
+        flush();
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <thread>
 
 #include "engine/core/math.h"
 
@@ -181,15 +182,36 @@ std::shared_ptr<Texture> Texture::byName(const std::string& name) {
     static std::map<std::string, std::shared_ptr<Texture>> made;
     if (auto it = made.find(name); it != made.end()) return it->second;
     if (!recipes().count(name)) return nullptr;
-    auto t = std::make_shared<Texture>();
-    t->image = generateTexture(name);
-    for (std::size_t i = 3; i < t->image.rgba.size(); i += 4)
-        if (t->image.rgba[i] < 255) {
-            t->seeThrough = true;
-            break;
-        }
+    auto t = std::make_shared<Texture>(name);
     made[name] = t;
     return t;
+}
+
+void Texture::generate() const {
+    generated_ = true;
+    image_ = generateTexture(name_);
+    for (std::size_t i = 3; i < image_.rgba.size(); i += 4)
+        if (image_.rgba[i] < 255) {
+            seeThrough_ = true;
+            break;
+        }
+}
+
+void Texture::prepare(const std::vector<const Texture*>& textures) {
+    std::vector<std::thread> workers;
+    for (const Texture* t : textures)
+        if (t && !t->generated_) workers.emplace_back([t] { t->generate(); });
+    for (std::thread& w : workers) w.join();
+}
+
+const ImageData& Texture::image() const {
+    if (!generated_) generate();
+    return image_;
+}
+
+bool Texture::seeThrough() const {
+    if (!generated_) generate();
+    return seeThrough_;
 }
 
 std::shared_ptr<Texture> Texture::loadAsset(World&, const std::string& name, std::string& error) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -32,7 +33,8 @@ struct DrawCommand {
     Color color;                         // multiplies the image; the colour of text and plain rects
     std::shared_ptr<const ImageData> image;
     float cornerRadius = 0;              // rounded rects (pixels); half the size makes a circle
-    std::string text;
+    // One line of text, held by the Text element that drew it: valid until the interface is drawn again.
+    std::string_view text;
     float fontSize = 24;                 // pixels
     TextAlign align = TextAlign::Center;
 };

@@ -170,11 +170,18 @@ const std::vector<std::string>& Sprite::names() {
 std::shared_ptr<Sprite> Sprite::named(const std::string& name) {
     static std::map<std::string, std::shared_ptr<Sprite>> made; // the game runs on one thread
     if (auto it = made.find(name); it != made.end()) return it->second;
-    auto image = drawIcon(name);
-    if (!image) return nullptr;
-    auto sprite = std::make_shared<Sprite>(name, std::move(image));
+    if (!shapes().count(name)) return nullptr;
+    auto sprite = std::make_shared<Sprite>(name);
     made[name] = sprite;
     return sprite;
+}
+
+const std::shared_ptr<const ImageData>& Sprite::image() const {
+    if (drawLater_) {
+        drawLater_ = false;
+        image_ = drawIcon(name_);
+    }
+    return image_;
 }
 
 std::shared_ptr<Sprite> Sprite::loadAsset(World&, const std::string& name, std::string& error) {

@@ -11,11 +11,15 @@ namespace hex {
 
 class World;
 
+// A sprite of the game's icons draws its pixels when first asked for them (the first time it is drawn),
+// so a run that shows no interface never pays for them.
 class Sprite {
 public:
     static constexpr const char* kAssetKind = "sprite";
 
     Sprite(std::string name, std::shared_ptr<const ImageData> image) : name_(std::move(name)), image_(std::move(image)) {}
+    // One of the game's icons by name, drawn when first needed.
+    explicit Sprite(std::string iconName) : name_(std::move(iconName)), drawLater_(true) {}
 
     // A sprite by name (one shared copy each); nullptr for an unknown name.
     static std::shared_ptr<Sprite> named(const std::string& name);
@@ -25,12 +29,16 @@ public:
     static std::shared_ptr<Sprite> loadAsset(World& world, const std::string& name, std::string& error);
 
     const std::string& assetName() const { return name_; }
-    const std::shared_ptr<const ImageData>& image() const { return image_; }
-    float aspect() const { return image_ && image_->height > 0 ? float(image_->width) / float(image_->height) : 1.0f; }
+    const std::shared_ptr<const ImageData>& image() const;
+    float aspect() const {
+        const auto& i = image();
+        return i && i->height > 0 ? float(i->width) / float(i->height) : 1.0f;
+    }
 
 private:
     std::string name_;
-    std::shared_ptr<const ImageData> image_;
+    mutable std::shared_ptr<const ImageData> image_;
+    mutable bool drawLater_ = false;
 };
 
 // Draws an icon by name at a size (pixels, square); nullptr for an unknown name.

@@ -84,16 +84,20 @@ const std::vector<Ui::Element>& Ui::layout() const {
     if (layoutFrame_ == world_.clock().frameCount) return elements_;
     layoutFrame_ = world_.clock().frameCount;
     elements_.clear();
-    std::vector<Canvas*> roots;
+    widgets_.clear();
+    roots_.clear();
     for (const auto& ref : canvases_) {
         Canvas* c = ref.get();
         // A canvas inside another is laid out as part of the outer one.
         if (c && c->isActiveAndEnabled() && !(c->object().parent() && canvasAbove(*c->object().parent())))
-            roots.push_back(c);
+            roots_.push_back(c);
     }
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // By sort order, keeping the order they were switched on in for equal ones (a few canvases: an
+    // insertion sort, stable and without a buffer).
+    for (std::size_t i = 1; i < roots_.size(); ++i)
+        for (std::size_t j = i; j > 0 && roots_[j]->sortOrder < roots_[j - 1]->sortOrder; --j) std::swap(roots_[j], roots_[j - 1]);
     const Screen& screen = world_.screen();
-    for (Canvas* c : roots) {
+    for (Canvas* c : roots_) {
         const float scale = c->scaleFor(screen.width, screen.height);
         layOut(c->object(), Rect{0, 0, float(screen.width), float(screen.height)}, scale, Color{});
     }
@@ -102,11 +106,22 @@ const std::vector<Ui::Element>& Ui::layout() const {
 
 void Ui::layOut(SceneObject& object, const Rect& parent, float scale, Color tint) const {
     if (!object.activeInHierarchy()) return;
-    const UiRect* placement = object.get<UiRect>();
-    const Rect rect = placement && !object.get<Canvas>() ? placement->place(parent, scale) : parent;
-    for (UiWidget* w : object.getAll<UiWidget>())
-        if (w->enabled()) tint = multiply(tint, w->tint());
-    elements_.push_back(Element{&object, rect, scale, tint});
+    const UiRect* placement = nullptr;
+    bool isCanvas = false;
+    const auto first = std::uint32_t(widgets_.size());
+    for (const auto& c : object.components()) {
+        if (c->removed()) continue;
+        if (auto* w = dynamic_cast<UiWidget*>(c.get())) {
+            widgets_.push_back(w);
+            if (w->enabled()) tint = multiply(tint, w->tint());
+        } else if (auto* r = dynamic_cast<const UiRect*>(c.get())) {
+            if (!placement) placement = r;
+        } else if (dynamic_cast<const Canvas*>(c.get())) {
+            isCanvas = true;
+        }
+    }
+    const Rect rect = placement && !isCanvas ? placement->place(parent, scale) : parent;
+    elements_.push_back(Element{&object, rect, scale, tint, first, std::uint32_t(widgets_.size()) - first});
     for (const auto& child : object.children()) layOut(*child, rect, scale, tint);
 }
 
@@ -122,7 +137,7 @@ std::pair<UiWidget*, const Ui::Element*> Ui::topControlAt(Vec2 position) const {
         if (!e->rect.contains(position)) continue;
         // On one object, the widget that handles touches wins over one that only blocks them.
         UiWidget* blocking = nullptr;
-        for (UiWidget* w : e->object->getAll<UiWidget>()) {
+        for (UiWidget* w : widgetsOf(*e)) {
             if (!w->enabled() || !w->takesInput()) continue;
             if (w->onlyBlocks()) {
                 if (!blocking) blocking = w;
@@ -234,14 +249,18 @@ void Ui::pressGamepadButtons() {
     if (!refs.empty()) layoutChanged();
 }
 
-void Ui::frameEnd() { buildDrawList(); }
+const DrawList& Ui::drawList() const {
+    if (drawListFrame_ != world_.clock().frameCount) buildDrawList();
+    return drawList_;
+}
 
-void Ui::buildDrawList() {
+void Ui::buildDrawList() const {
     layoutChanged(); // what the frame's behaviours showed and hid
+    drawListFrame_ = world_.clock().frameCount;
     drawList_.clear();
     for (const Element& e : layout()) {
         DrawContext ctx{drawList_, e.rect, e.scale, e.tint};
-        for (UiWidget* w : e.object->getAll<UiWidget>())
+        for (UiWidget* w : widgetsOf(e))
             if (w->enabled()) w->draw(ctx);
     }
 }

@@ -9,12 +9,14 @@
 //   rect        = the rect of that size whose `pivot` lies on the pivot point
 // `scale` is the canvas's: the window size against its reference resolution (width and height mixed by
 // matchWidthOrHeight). An object without a UiRect fills its parent. Inactive objects are neither drawn nor
-// touched, with their children.
+// touched, with their children. The layout and the picture are worked out when something asks for them.
 //
 // Pointer handling (at the start of each frame, after Input): a touch that begins goes to the topmost
 // element under it that takes input; a button, slider or joystick keeps that finger until it lifts.
 #include <map>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/registry.h"
@@ -100,11 +102,13 @@ public:
     explicit Ui(World& world);
 
     void frameBegin() override; // pointer handling
-    void frameEnd() override;   // builds the draw list
 
-    // Built at the end of every frame, also headless. The renderer draws it over the 3D picture.
-    const DrawList& drawList() const { return drawList_; }
-    void buildDrawList();
+    // What the interface looks like now, built when first asked for in a frame (the renderer asks once
+    // per drawn frame, tests ask headless; a headless game that nobody asks builds none). The renderer
+    // draws it over the 3D picture.
+    const DrawList& drawList() const;
+    // Builds it again now.
+    void buildDrawList() const;
 
     // Is a position over an active element that takes input (button, joystick, slider, panel, blocking
     // image)?
@@ -134,7 +138,10 @@ private:
         Rect rect;
         float scale;
         Color tint;
+        std::uint32_t firstWidget, widgetCount; // its widgets, in widgets_
     };
+    // The widgets of an element, in the order of its components.
+    std::span<UiWidget* const> widgetsOf(const Element& e) const { return {widgets_.data() + e.firstWidget, e.widgetCount}; }
     // Every active element under the active canvases, in drawing order (later ones on top).
     const std::vector<Element>& layout() const;
     void layOut(SceneObject& object, const Rect& parent, float scale, Color tint) const;
@@ -147,12 +154,16 @@ private:
     Input& input_;
     std::vector<Ref<Canvas>> canvases_;
     std::map<int, Ref<UiWidget>> held_; // finger id -> the widget that keeps it
+    // The layout is worked out when asked for, at most once per frame phase: at the start of a frame
+    // when fingers touch, again for the picture, and on first use in between (hit tests, the console).
+    // Its storage is kept: laying out allocates nothing once it has run.
     mutable std::vector<Element> elements_;
-    // The layout is worked out once per frame phase: at the start of a frame (touches), again for the
-    // picture at its end, and on first use in between.
+    mutable std::vector<UiWidget*> widgets_;
+    mutable std::vector<Canvas*> roots_;
     mutable std::int64_t layoutFrame_ = -1;
     void layoutChanged() const { layoutFrame_ = -1; }
-    DrawList drawList_;
+    mutable DrawList drawList_;
+    mutable std::int64_t drawListFrame_ = -1;
 };
 
 } // namespace hex

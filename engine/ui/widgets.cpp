@@ -147,7 +147,13 @@ void Text::draw(DrawContext& ctx) const {
     const Color c = multiply(color, ctx.tint);
     if (text.empty() || c.a <= 0) return;
     const float px = fontSize * ctx.scale;
-    const auto lines = wrapText(text, px, ctx.rect.w);
+    if (text != wrapped_ || px != wrappedSize_ || ctx.rect.w != wrappedWidth_) {
+        lines_ = wrapText(text, px, ctx.rect.w);
+        wrapped_ = text;
+        wrappedSize_ = px;
+        wrappedWidth_ = ctx.rect.w;
+    }
+    const std::vector<std::string>& lines = lines_;
     const float lineHeight = px * kLineHeight;
     const float top = ctx.rect.y + ctx.rect.h * 0.5f + lineHeight * float(lines.size()) * 0.5f;
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -21,6 +21,12 @@ public:
     bool shadow = true;      // a soft dark copy behind, so it reads over a bright or busy picture
 
     void draw(DrawContext& ctx) const override;
+
+private:
+    // The text wrapped into lines, kept until the text, its size or its width changes.
+    mutable std::vector<std::string> lines_;
+    mutable std::string wrapped_;
+    mutable float wrappedSize_ = -1, wrappedWidth_ = -1;
 };
 
 // A picture (a sprite tinted by the colour) or, without a sprite, a plain coloured shape.

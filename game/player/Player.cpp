@@ -78,7 +78,7 @@ void Player::Transition() {
 
 hex::Sequence Player::PlayFootstepSounds() {
     for (;;) {
-        const std::string floor = first_person::floorTagBelow(world(), transform().position(), 6);
+        const std::string_view floor = first_person::floorTagBelow(world(), transform().position(), 6);
         hex::AudioSource* source = footstepAudioSource.get();
         if (source && !source->isPlaying()) {
             const auto* list = floor == "PlancherWood" ? &woodFootstepSounds

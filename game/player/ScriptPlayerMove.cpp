@@ -68,7 +68,7 @@ void ScriptPlayerMove::Shift() {
 
 hex::Sequence ScriptPlayerMove::PlayFootstepSounds(std::vector<std::shared_ptr<hex::AudioClip>> clips, float pause) {
     for (;;) {
-        const std::string floor = first_person::floorTagBelow(world(), transform().position(), 6);
+        const std::string_view floor = first_person::floorTagBelow(world(), transform().position(), 6);
         if (floor == "Wood") {
             if (auto* source = footstepAudioSource.get()) {
                 if (auto clip = first_person::randomClip(world(), clips)) {

@@ -62,9 +62,9 @@ void movingStep(hex::World& world, hex::Transform& body, hex::CharacterControlle
     if (mover) mover->Move(motion);
 }
 
-std::string floorTagBelow(hex::World& world, const Vec3& bodyPosition, float reach) {
+std::string_view floorTagBelow(hex::World& world, const Vec3& bodyPosition, float reach) {
     auto hit = hex::Physics::of(world).raycast(bodyPosition, Vec3(0, -1, 0), reach);
-    return hit ? hit->tag : std::string();
+    return hit ? hit->tag : std::string_view();
 }
 
 std::shared_ptr<hex::AudioClip> randomClip(hex::World& world, const std::vector<std::shared_ptr<hex::AudioClip>>& clips) {

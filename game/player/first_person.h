@@ -36,8 +36,9 @@ void movingStep(hex::World& world, hex::Transform& body, hex::CharacterControlle
 // down; unchanged otherwise.
 hex::Vec3 adjustVelocityToSlope(hex::World& world, const hex::Vec3& bodyPosition, const hex::Vec3& velocity);
 
-// The tag of what lies straight below the body within `reach`, or "" when nothing does.
-std::string floorTagBelow(hex::World& world, const hex::Vec3& bodyPosition, float reach);
+// The tag of what lies straight below the body within `reach` (the object's own, not a copy), or "" when
+// nothing does.
+std::string_view floorTagBelow(hex::World& world, const hex::Vec3& bodyPosition, float reach);
 
 // A clip from the list at a uniformly random index; none for an empty list.
 std::shared_ptr<hex::AudioClip> randomClip(hex::World& world, const std::vector<std::shared_ptr<hex::AudioClip>>& clips);

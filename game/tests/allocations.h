@@ -1,11 +1,11 @@
 #pragma once
-// Counts the allocations made through operator new while a piece of code runs, for the checks that a
+// Counts the heap allocations (operator new, and the C library's malloc family) made while a piece of code runs, for the checks that a
 // behaviour's steady frame step allocates nothing.
 #include <cstddef>
 
 namespace test_support {
 
-// Allocations through operator new since the test program started.
+// Heap allocations on the main thread since the first call.
 std::size_t allocationCount();
 
 template <class F> std::size_t allocationsDuring(F&& step) {

@@ -198,5 +198,15 @@ TEST(NumberText, OneReaderForEveryEntry) {
     EXPECT_EQ(why, "nan is not a finite number (quote it for text: \"nan\")");
 }
 
+TEST_F(ConsoleTest, TheObserverHearsOfCommandsThatChangeTheRun) {
+    std::vector<std::string> heard;
+    console.setCommandObserver([&heard](const std::string& line) { heard.push_back(line); });
+    run("set Recorder.number 5  # a comment\nget Recorder.number\nset Recorder.nothing 1\ncall Recorder.Poke\n"
+        "expect Recorder.number == 6\nhide Keeper\nposition Keeper\nseed 3\ntimescale 0.5\nframes 1\necho hi\n");
+    EXPECT_EQ(heard, (std::vector<std::string>{"set Recorder.number 5  # a comment", "call Recorder.Poke", "hide Keeper",
+                                               "seed 3", "timescale 0.5"}))
+        << "reading, failing and running frames change nothing to keep";
+}
+
 } // namespace
 } // namespace hex::test

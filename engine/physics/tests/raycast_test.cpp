@@ -13,7 +13,7 @@ protected:
     }
     std::string tagAlongZ(float length, LayerMask mask) {
         auto hit = physics().raycast(Vec3(0), Vec3(0, 0, 1), length, mask);
-        return hit ? hit->tag : "(none)";
+        return hit ? std::string(hit->tag) : "(none)";
     }
 };
 

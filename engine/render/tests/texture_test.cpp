@@ -34,8 +34,8 @@ TEST(TextureTest, RecipesLookLikeWhatTheyAreNamed) {
     EXPECT_GT(wood.r, wood.b); // brown
     const Color plaster = averageColour(generateTexture("plaster", 64));
     EXPECT_GT(plaster.g, 0.6f); // pale
-    EXPECT_TRUE(Texture::byName("blood")->seeThrough); // splashes over a clear ground
-    EXPECT_FALSE(Texture::byName("concrete")->seeThrough);
+    EXPECT_TRUE(Texture::byName("blood")->seeThrough()); // splashes over a clear ground
+    EXPECT_FALSE(Texture::byName("concrete")->seeThrough());
 }
 
 TEST(MeshTest, PrimitivesAreUnitSizedAroundTheirOrigin) {

@@ -1,0 +1,57 @@
+// The house's frame headless, with the player walking his round through the input (see
+// tests/support/house_walk.h) and everything else in the house running as in play: the median and the
+// 99th percentile of the frame time (goal: median <= 25 us), and the heap allocations of the frame's
+// thread per frame (goal: 0).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/core/world.h"
+#include "tests/support/allocation_counter.h"
+#include "tests/support/house_walk.h"
+
+namespace {
+
+using namespace hex;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRounds = 12;
+
+void BM_HouseFrameWalking(benchmark::State& state) {
+    Audio::setDeviceWanted(false); // as the game runs headless
+    World world{WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false}};
+    test::HouseWalk walk(world);
+    std::string error;
+    if (!walk.begin(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (int i = 0; i < 2 * test::HouseWalk::kRoundFrames; ++i) walk.frame(); // two rounds to settle
+    std::vector<double> us;
+    us.reserve(std::size_t(state.max_iterations));
+    test::AllocationCounter::start();
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        walk.frame();
+        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    }
+    const auto allocations = test::AllocationCounter::stop();
+    Audio::setDeviceWanted(true);
+    std::sort(us.begin(), us.end());
+    const double median = us[us.size() / 2], p99 = us[us.size() * 99 / 100];
+    const double perFrame = double(allocations.count) / double(us.size());
+    state.counters["median_us"] = median;
+    state.counters["p99_us"] = p99;
+    state.counters["allocs_per_frame"] = perFrame;
+    char label[200];
+    std::snprintf(label, sizeof label, "median %.1f us (goal <= 25 us)%s, p99 %.1f us; %.2f allocations a frame (goal 0)%s",
+                  median, median <= 25 ? "" : " MISSED", p99, perFrame, allocations.count == 0 ? "" : " MISSED");
+    state.SetLabel(label);
+}
+BENCHMARK(BM_HouseFrameWalking)->Unit(benchmark::kMicrosecond)->Iterations(kRounds * test::HouseWalk::kRoundFrames);
+
+} // namespace
