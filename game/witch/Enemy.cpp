@@ -264,8 +264,17 @@ std::optional<hex::RaycastHit> Enemy::castSight() const {
     const hex::Transform* eye = eyePlayer.get();
     if (!eye) return std::nullopt;
     const Vec3 from = transform().position();
-    return hex::Physics::of(world()).raycast(from, eye->position() - from, hex::kUnlimited,
-                                              hex::LayerMask::defaultLayers(), hex::TriggerHits::Ignore, &object());
+    const Vec3 toward = eye->position() - from;
+    const hex::Physics& physics = hex::Physics::of(world());
+    // The ray has no end; its nearest hit usually lies at the player, so it is looked for up to a little
+    // beyond him first (a short ray crosses far fewer parts of the house), and past that only when
+    // nothing was there.
+    const float near = glm::length(toward) + 1.0f;
+    if (auto hit = physics.raycast(from, toward, near, hex::LayerMask::defaultLayers(), hex::TriggerHits::Ignore,
+                                   &object()))
+        return hit;
+    return physics.raycast(from, toward, hex::kUnlimited, hex::LayerMask::defaultLayers(), hex::TriggerHits::Ignore,
+                           &object());
 }
 
 bool Enemy::sightSteps() {
