@@ -439,6 +439,7 @@ std::vector<Vec3> NavMesh::straightPath(const Vec3& start, const Vec3& end, cons
 void NavMesh::straightPath(const Vec3& start, const Vec3& end, const NavPolygon* polygons, int count,
                            std::vector<Vec3>& out) const {
     out.clear();
+    out.reserve(kMaxPathPolygons); // kept lists never grow during play
     int cornerCount = 0;
     if (count <= 0 ||
         dtStatusFailed(query_->findStraightPath(&start.x, &end.x, polygons, count, &cornerScratch_[0].x, nullptr,

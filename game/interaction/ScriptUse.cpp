@@ -211,6 +211,13 @@ const ScriptUse::UseRow ScriptUse::Tables::use[] = {
     {"TrucPourHammer",             "lesCadnaa",                   carrying<&Taking::TakeHammer>,     call<&ScriptUse::lesCadnaa, &LesCadna::TrucPourHammerr>},
     {"ButonSwitchCamera",          "ButonSwitchCamera",           always,                            call<&ScriptUse::ButonSwitchCamera, &ButtonSwitchCamera::SwitchCameras>},
     {"BebNfak",                    "BebNfakk",                    always,                            call<&ScriptUse::BebNfakk, &BebNfak::LoadCutScene>},
+    // the hiding wardrobes: members 1 and 2 are toggled by their isOpen
+    {"DoorCachette1",              "DoorCachete1",                always,                            toggle<&ScriptUse::DoorCachete1, &DoorCachette1::isOpen>},
+    {"DoorCachette2",              "DoorCachete2",                always,                            toggle<&ScriptUse::DoorCachete2, &DoorCachette2::isOpen>},
+    {"DoorCachette3",              "DoorCachete3",                always,                            toggle<&ScriptUse::DoorCachete3>},
+    {"DoorCachette4",              "DoorCachete4",                always,                            toggle<&ScriptUse::DoorCachete4>},
+    {"DoorCachette5",              "DoorCachete5",                always,                            toggle<&ScriptUse::DoorCachete5>},
+    {"DoorCachette6",              "DoorCachete6",                always,                            toggle<&ScriptUse::DoorCachete6>},
 };
 
 // Use2's table: the bookcase, the prison's blood door and the puzzles.
@@ -297,6 +304,12 @@ HEX_DESCRIBE(ScriptUse) {
     c.field("Lesquatebois", &ScriptUse::Lesquatebois).required();
     c.field("ButonSwitchCamera", &ScriptUse::ButonSwitchCamera).required();
     c.field("BebNfakk", &ScriptUse::BebNfakk).required();
+    c.field("DoorCachete1", &ScriptUse::DoorCachete1).required();
+    c.field("DoorCachete2", &ScriptUse::DoorCachete2).required();
+    c.field("DoorCachete3", &ScriptUse::DoorCachete3).required();
+    c.field("DoorCachete4", &ScriptUse::DoorCachete4).required();
+    c.field("DoorCachete5", &ScriptUse::DoorCachete5).required();
+    c.field("DoorCachete6", &ScriptUse::DoorCachete6).required();
     c.op("Use", &ScriptUse::Use);
     c.op("Use2", &ScriptUse::Use2);
     c.op("SetText", &ScriptUse::SetText);

@@ -18,6 +18,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/widgets.h"
 #include "game/furniture/Drawers.h"
+#include "game/furniture/HidingWardrobes.h"
 #include "game/furniture/Openings.h"
 #include "game/furniture/SwingingDoors.h"
 #include "game/interaction/Taking.h"
@@ -132,4 +133,12 @@ private:
     hex::Ref<Lesquatrebois> Lesquatebois;
     hex::Ref<ButtonSwitchCamera> ButonSwitchCamera;
     hex::Ref<BebNfak> BebNfakk;
+
+    // The hiding wardrobes.
+    hex::Ref<DoorCachette1> DoorCachete1;
+    hex::Ref<DoorCachette2> DoorCachete2;
+    hex::Ref<DoorCachette3> DoorCachete3;
+    hex::Ref<DoorCachette4> DoorCachete4;
+    hex::Ref<DoorCachette5> DoorCachete5;
+    hex::Ref<DoorCachette6> DoorCachete6;
 };

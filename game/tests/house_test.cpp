@@ -117,13 +117,14 @@ TEST_F(HouseTest, UsableTagsStandOnColliders) {
         // puzzle spots
         "PlaceFuse", "WaterPlace", "PlaceCleEau", "sebella", "DesactiveFire", "CablePige", "care", "cercle", "triangle",
         "CouvertureBoiteColoir", "Vis1", "Vis2", "Cadna1", "TrucPourHammer", "bois0", "bois1", "bois2", "bois3",
-        "ButonSwitchCamera", "BebNfak", "BoxHoldPassment"};
+        "ButonSwitchCamera", "BebNfak"};
     std::map<std::string, int> found;
     forEachObject([&](SceneObject& o) {
         for (auto* c : o.getAll<BoxCollider>())
             if (!c->isTrigger) found[o.tag]++;
     });
     for (const auto& t : tags) EXPECT_EQ(found[t], 1) << '"' << t << '"';
+    EXPECT_EQ(found["BoxHoldPassment"], 6) << "the hiding box: its bottom, four walls and lid end her sight";
 }
 
 TEST_F(HouseTest, FloorsCarryTheirFootstepTags) {
