@@ -1,7 +1,8 @@
 // The house's frame headless, with the player walking his round through the input (see
 // tests/support/house_walk.h) and everything else in the house running as in play: the median and the
 // 99th percentile of the frame time (goal: median <= 25 us), and the heap allocations of the frame's
-// thread per frame (goal: 0).
+// thread per steady frame (goal: 0). A frame that writes the log is an event (the witch arrives at a
+// noise, a door opens): its allocations are counted apart, as the allocation test does.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -34,22 +35,36 @@ void BM_HouseFrameWalking(benchmark::State& state) {
     std::vector<double> us;
     us.reserve(std::size_t(state.max_iterations));
     test::AllocationCounter::start();
+    long frame = 0, events = 0;
+    std::size_t eventAllocations = 0;
     for (auto _ : state) {
+        test::AllocationCounter::setMark(frame++);
+        const auto logged = world.log().written();
+        const std::size_t before = test::AllocationCounter::count();
         const auto t0 = Clock::now();
         walk.frame();
         us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        if (world.log().written() != logged) {
+            ++events;
+            eventAllocations += test::AllocationCounter::count() - before;
+            test::AllocationCounter::forgetSinceMark();
+        }
     }
     const auto allocations = test::AllocationCounter::stop();
     Audio::setDeviceWanted(true);
     std::sort(us.begin(), us.end());
     const double median = us[us.size() / 2], p99 = us[us.size() * 99 / 100];
-    const double perFrame = double(allocations.count) / double(us.size());
+    const double perFrame = double(allocations.count) / double(us.size() - std::size_t(events));
     state.counters["median_us"] = median;
     state.counters["p99_us"] = p99;
     state.counters["allocs_per_frame"] = perFrame;
-    char label[200];
-    std::snprintf(label, sizeof label, "median %.1f us (goal <= 25 us)%s, p99 %.1f us; %.2f allocations a frame (goal 0)%s",
-                  median, median <= 25 ? "" : " MISSED", p99, perFrame, allocations.count == 0 ? "" : " MISSED");
+    state.counters["event_frames"] = double(events);
+    char label[260];
+    std::snprintf(label, sizeof label,
+                  "median %.1f us (goal <= 25 us)%s, p99 %.1f us; %.2f allocations a steady frame (goal 0)%s; "
+                  "%ld event frames with %zu allocations",
+                  median, median <= 25 ? "" : " MISSED", p99, perFrame, allocations.count == 0 ? "" : " MISSED",
+                  events, eventAllocations);
     state.SetLabel(label);
 }
 BENCHMARK(BM_HouseFrameWalking)->Unit(benchmark::kMicrosecond)->Iterations(kRounds * test::HouseWalk::kRoundFrames);

@@ -79,6 +79,7 @@ void AudioSource::dropEnded(double now) {
 }
 
 void AudioSource::onEnable() {
+    oneShots_.reserve(4); // a few at once, kept: playing during the game does not reach the heap
     audio_ = &world().system<Audio>();
     audio_->addSource(*this);
     if (playOnAwake) Play();

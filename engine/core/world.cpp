@@ -25,6 +25,7 @@ namespace {
 struct SequenceAccess {
     static void adopt(Behaviour& b, SequenceState* s) { b.adopt(s); }
     static void forget(Behaviour& b, SequenceState* s) { b.forget(s); }
+    static void reserve(Behaviour& b, std::size_t n) { b.sequences_.reserve(n); }
 };
 
 namespace detail {
@@ -360,7 +361,12 @@ void World::runInvocations() {
 
 // ---------------------------------------------------------------- activation
 
-void World::registerBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+void World::registerBehaviour(Behaviour* b) {
+    behaviours_.push_back(b);
+    // Room for a few sequences side by side from the start, so that a behaviour that begins its first
+    // ones during play (a door's collider phase, the witch's latch) does not reach the heap then.
+    SequenceAccess::reserve(*b, 8);
+}
 
 void World::componentActivated(Component& c) {
     auto* b = dynamic_cast<Behaviour*>(&c);

@@ -130,6 +130,9 @@ hex::Sequence LesDaysPourPlayer::Wait() {
         body->setActive(false);
         if (const hex::Transform* point = need(PointPostion, "PointPostion")) body->transform().setPosition(point->position());
     }
+    // He was switched off wherever he was, so no zone saw him leave: the witch's hiding places let him go
+    // (and the wardrobe search's pictures go, which no catch steps of hers hide).
+    if (Enemy* witch = need(Ennemyy, "Ennemyy")) witch->wakeUpMovedPlayer();
     --IlTeResteCombienDeViee;
     co_await hex::wait(3);
 

@@ -6,7 +6,8 @@
 // A catch (the witch in the open, the trip-wire): the player is frozen and his camera turns toward her;
 // 2 s later the screen goes black, at 3 s a day is taken and he is put at the wake-up point, at 6 s the
 // wake-up camera plays, at 15 s he looks again and the new hour shows, at 15.5 s he walks again and the
-// witch is back at her start, at 17.5 s she is drawn again.
+// witch is back at her start, at 17.5 s she is drawn again. When it puts the player at the wake-up point
+// it tells the witch, whose hiding places then let him go.
 #include <memory>
 
 #include "engine/audio/audio_source.h"

@@ -18,11 +18,18 @@
 #include "engine/render/camera.h"
 #include "engine/ui/widgets.h"
 #include "game/furniture/Drawers.h"
+#include "game/furniture/HidingWardrobes.h"
 #include "game/furniture/Openings.h"
 #include "game/furniture/SwingingDoors.h"
 #include "game/interaction/Taking.h"
+#include "game/puzzles/BebNfak.h"
+#include "game/puzzles/ButtonSwitchCamera.h"
 #include "game/puzzles/CablePige.h"
+#include "game/puzzles/CarePasmment.h"
+#include "game/puzzles/CouvertureBoiteColoir.h"
+#include "game/puzzles/DesactiveFire.h"
 #include "game/puzzles/LesCadna.h"
+#include "game/puzzles/Lesquatrebois.h"
 #include "game/puzzles/PlaceCleEau.h"
 #include "game/puzzles/PlaceFuse.h"
 #include "game/puzzles/WaterPlacescript.h"
@@ -118,4 +125,20 @@ private:
     hex::Ref<Library> Libraryy;
     hex::Ref<PortePrisonBlood> PortePrisonBloodd;
     hex::Ref<LesCadna> lesCadnaa;
+
+    // The puzzles.
+    hex::Ref<DesactiveFire> DesactiveFiree;
+    hex::Ref<CarePasmment> CarePasmmentT;
+    hex::Ref<CouvertureBoiteColoir> CouvertureBoiteColoirr;
+    hex::Ref<Lesquatrebois> Lesquatebois;
+    hex::Ref<ButtonSwitchCamera> ButonSwitchCamera;
+    hex::Ref<BebNfak> BebNfakk;
+
+    // The hiding wardrobes.
+    hex::Ref<DoorCachette1> DoorCachete1;
+    hex::Ref<DoorCachette2> DoorCachete2;
+    hex::Ref<DoorCachette3> DoorCachete3;
+    hex::Ref<DoorCachette4> DoorCachete4;
+    hex::Ref<DoorCachette5> DoorCachete5;
+    hex::Ref<DoorCachette6> DoorCachete6;
 };

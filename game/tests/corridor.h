@@ -1,6 +1,6 @@
 #pragma once
-// The corridor scene of game/tests/data/witch_corridor.json, loaded for the tests of the witch and of the
-// days routine: handles on its pieces and the few moves the tests make (put the player somewhere, read a
+// The corridor scene of game/tests/data/witch_corridor.json (or witch_hiding.json, the same with the hiding
+// places), loaded for the tests of the witch and of the days routine: handles on its pieces and the few moves the tests make (put the player somewhere, read a
 // field as the console does).
 #include <gtest/gtest.h>
 
@@ -47,6 +47,8 @@ struct Corridor : ::testing::Test {
     Player* player = nullptr;
     LesDaysPourPlayer* days = nullptr;
     scriptJustPouDEuBool* flags = nullptr;
+    // The scene loaded, in game/tests/data: the corridor, or the corridor with the hiding places.
+    std::string sceneFile = "witch_corridor.json";
 
     // Loads the scene after a menu that leaves the cross-scene flags; `beforeFirstFrame` runs between the
     // load and the first frame (choose the difficulty, show the intro).
@@ -54,7 +56,7 @@ struct Corridor : ::testing::Test {
         w.system<Navigation>();
         ASSERT_EQ(w.loadSceneFile(std::string(HEX_TEST_DATA) + "/flags_only.json", "FlagsOnly"), std::vector<std::string>{});
         w.advanceFrames(1);
-        const auto errors = w.loadSceneFile(std::string(HEX_TEST_DATA) + "/witch_corridor.json", "WitchCorridor");
+        const auto errors = w.loadSceneFile(std::string(HEX_TEST_DATA) + "/" + sceneFile, "WitchCorridor");
         ASSERT_EQ(errors, std::vector<std::string>{});
         w.setFixedFrameTime(0.05);
         witch = w.findByName("Witch");

@@ -1,15 +1,18 @@
 #include "game/witch/Enemy.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_scene.h"
 #include "game/common/drawing.h"
 #include "game/days/LesDaysPourPlayer.h"
+#include "game/furniture/HidingWardrobes.h"
 #include "game/interaction/Taking.h"
 #include "game/player/Player.h"
 #include "game/player/first_person.h"
 #include "game/state/scriptJustPouDEuBool.h"
+#include "game/witch/HidingPlaces.h"
 #include "game/witch/NafakEntreSalonEt.h"
 
 HEX_DESCRIBE(Enemy) {
@@ -49,6 +52,20 @@ HEX_DESCRIBE(Enemy) {
     c.field("JumpScaryLitPrison", &Enemy::JumpScaryLitPrison).required();
     c.field("JumpScarSousDeuxLit", &Enemy::JumpScarSousDeuxLit).required();
     c.field("JumpScaryLitBlood", &Enemy::JumpScaryLitBlood).required();
+    c.field("JumpScaryBox", &Enemy::JumpScaryBox).required();
+    c.field("JumpScar", &Enemy::JumpScar).required();
+    c.field("ImageNoir", &Enemy::ImageNoir).required();
+    c.field("DoorCachette11", &Enemy::DoorCachette11);
+    c.field("DoorCachette22", &Enemy::DoorCachette22);
+    c.field("DoorCachette33", &Enemy::DoorCachette33);
+    c.field("DoorCachette44", &Enemy::DoorCachette44);
+    c.field("DoorCachette55", &Enemy::DoorCachette55);
+    c.field("DoorCachette66", &Enemy::DoorCachette66);
+    c.field("LitDeuxPlaceBitNoumm", &Enemy::LitDeuxPlaceBitNoumm);
+    c.field("LitPrisonn", &Enemy::LitPrisonn);
+    c.field("litchmbrebloodd", &Enemy::litchmbrebloodd);
+    c.field("BoxOnePourHoldd", &Enemy::BoxOnePourHoldd);
+    c.field("distanceThreshold", &Enemy::distanceThreshold);
     c.field("SorciereEstMort", &Enemy::SorciereEstMort);
     c.field("useCount", &Enemy::useCount);
     c.field("ButtonUseMusluman", &Enemy::ButtonUseMusluman).required();
@@ -66,6 +83,11 @@ HEX_DESCRIBE(Enemy) {
     c.op("PlayDefaultFootstepSound", &Enemy::PlayDefaultFootstepSound);
     c.op("UseMusumain", &Enemy::UseMusumain);
     c.op("GoFireEnnemyMort", &Enemy::GoFireEnnemyMort);
+    c.op("CheckPlaceSound", &Enemy::CheckPlaceSound);
+    c.op("DansArmoir", &Enemy::DansArmoir);
+    c.op("AttendrePourOuvrirLaBoiteOuIlCache", &Enemy::AttendrePourOuvrirLaBoiteOuIlCache);
+    c.op("AttendrePourSousLit", &Enemy::AttendrePourSousLit);
+    c.op("wakeUpMovedPlayer", &Enemy::wakeUpMovedPlayer);
 }
 
 using hex::Vec3;
@@ -73,6 +95,9 @@ using hex::Vec3;
 namespace {
 // Where she is put out of sight.
 const Vec3 kFarAway{-1000, -1000, -1000};
+// Where she is put while a bed or the box is searched, and after a wardrobe search.
+const Vec3 kSearchedAway{-10000, -1000, -100000};
+const Vec3 kWorldOrigin{0, 0, 0};
 constexpr std::string_view kPlayerTag = "Player";
 } // namespace
 
@@ -89,8 +114,17 @@ void Enemy::Start() {
     animator = hex::Ref<hex::Animator>(object().get<hex::Animator>());
     SetNextPatrolDestination();
     audioSource = hex::Ref<hex::AudioSource>(object().get<hex::AudioSource>());
-    // The hiding places join this list of the ones found by class when they are built.
     ScriptTaking = hex::Ref<Taking>(world().findFirst<Taking>());
+    DoorCachette11 = hex::Ref<DoorCachette1>(world().findFirst<DoorCachette1>());
+    DoorCachette22 = hex::Ref<DoorCachette2>(world().findFirst<DoorCachette2>());
+    DoorCachette33 = hex::Ref<DoorCachette3>(world().findFirst<DoorCachette3>());
+    DoorCachette44 = hex::Ref<DoorCachette4>(world().findFirst<DoorCachette4>());
+    DoorCachette55 = hex::Ref<DoorCachette5>(world().findFirst<DoorCachette5>());
+    DoorCachette66 = hex::Ref<DoorCachette6>(world().findFirst<DoorCachette6>());
+    LitDeuxPlaceBitNoumm = hex::Ref<LitDeuxPlaceBitNoum>(world().findFirst<LitDeuxPlaceBitNoum>());
+    LitPrisonn = hex::Ref<LitPrison>(world().findFirst<LitPrison>());
+    litchmbrebloodd = hex::Ref<litchmbreblood>(world().findFirst<litchmbreblood>());
+    BoxOnePourHoldd = hex::Ref<BoxOnePourHold>(world().findFirst<BoxOnePourHold>());
     LesDaysPourPlayerr = hex::Ref<LesDaysPourPlayer>(world().findFirst<LesDaysPourPlayer>());
     hide(JumpScaryLitPrison, "JumpScaryLitPrison");
     hide(JumpScarSousDeuxLit, "JumpScarSousDeuxLit");
@@ -108,6 +142,10 @@ void Enemy::Start() {
 
 void Enemy::hide(const hex::Ref<hex::SceneObject>& o, std::string_view field) {
     if (hex::SceneObject* p = need(o, field)) p->setActive(false);
+}
+
+void Enemy::show(const hex::Ref<hex::SceneObject>& o, std::string_view field) {
+    if (hex::SceneObject* p = need(o, field)) p->setActive(true);
 }
 
 bool Enemy::babyMode() const {
@@ -173,8 +211,10 @@ void Enemy::Update() {
     // 10 to 13.
     if (!sightSteps()) return;
 
-    // 14. Arrival at a noise: comes with the noises that call her.
-    // 15. Search of the hiding places (DansArmoir): comes with the hiding places.
+    // 14. Arrival at a noise.
+    noiseArrivalStep();
+    // 15. Search of the hiding places.
+    DansArmoir();
 }
 
 void Enemy::catchStep() {
@@ -224,8 +264,17 @@ std::optional<hex::RaycastHit> Enemy::castSight() const {
     const hex::Transform* eye = eyePlayer.get();
     if (!eye) return std::nullopt;
     const Vec3 from = transform().position();
-    return hex::Physics::of(world()).raycast(from, eye->position() - from, hex::kUnlimited,
-                                              hex::LayerMask::defaultLayers(), hex::TriggerHits::Ignore, &object());
+    const Vec3 toward = eye->position() - from;
+    const hex::Physics& physics = hex::Physics::of(world());
+    // The ray has no end; its nearest hit usually lies at the player, so it is looked for up to a little
+    // beyond him first (a short ray crosses far fewer parts of the house), and past that only when
+    // nothing was there.
+    const float near = glm::length(toward) + 1.0f;
+    if (auto hit = physics.raycast(from, toward, near, hex::LayerMask::defaultLayers(), hex::TriggerHits::Ignore,
+                                   &object()))
+        return hit;
+    return physics.raycast(from, toward, hex::kUnlimited, hex::LayerMask::defaultLayers(), hex::TriggerHits::Ignore,
+                           &object());
 }
 
 bool Enemy::sightSteps() {
@@ -381,4 +430,135 @@ hex::Sequence Enemy::GoFireEnnemyMort() {
     SorciereEstMort = false;
     for (auto& [r, own] : inHandLook_)
         if (hex::MeshRenderer* m = r.get()) m->color = own;
+}
+
+// ---------------------------------------------------------------- noises
+
+void Enemy::CheckPlaceSound(hex::Vec3 soundPosition) {
+    if (SorciereEstMort) return;
+    hex::NavMeshAgent* nav = need(agent, "agent");
+    hex::Animator* anim = animator.get();
+    const bool hard = hardMode();
+    if (nav) nav->speed = hard ? 3.0f : 2.0f;
+    if (anim) anim->speed = hard ? 2.3f : 1.0f;
+    IlYaQuelqueChoseTombe = true;
+    if (nav) nav->setDestination(soundPosition);
+}
+
+void Enemy::noiseArrivalStep() {
+    if (!IlYaQuelqueChoseTombe) return;
+    const hex::NavMeshAgent* nav = agent.get();
+    if (!nav) return;
+    const float d = hex::math::distance(transform().position(), nav->destination());
+    // A spot she cannot reach (off her mesh, in a refuge) ends her path short of it: that counts too, or
+    // her patrol would stay suppressed for good.
+    const bool pathEnded = !nav->pathPending() && nav->isOnNavMesh() && nav->remainingDistance() <= nav->stoppingDistance;
+    if (d > distanceThreshold && !pathEnded) return;
+    char line[32];
+    std::snprintf(line, sizeof line, "%g", double(d));
+    world().log().write(line);
+    IlYaQuelqueChoseTombe = false;
+}
+
+// ---------------------------------------------------------------- the hiding places
+
+furniture::HidingWardrobe* Enemy::wardrobe(int n) {
+    switch (n) {
+    case 0: return need(DoorCachette11, "DoorCachette11");
+    case 1: return need(DoorCachette22, "DoorCachette22");
+    case 2: return need(DoorCachette33, "DoorCachette33");
+    case 3: return need(DoorCachette44, "DoorCachette44");
+    case 4: return need(DoorCachette55, "DoorCachette55");
+    case 5: return need(DoorCachette66, "DoorCachette66");
+    default: return nullptr;
+    }
+}
+
+// The places in the order the search visits them, with the jump-scare each shows and the entry of the
+// catch list each hides.
+struct Enemy::SearchRow {
+    HidingPlace* (*place)(Enemy&);
+    hex::Ref<hex::SceneObject> Enemy::*scare;
+    const char* scareField;
+    std::size_t entry;
+};
+
+const Enemy::SearchRow Enemy::kSearchOrder[] = {
+    {[](Enemy& e) -> HidingPlace* { return e.need(e.LitPrisonn, "LitPrisonn"); }, &Enemy::JumpScaryLitPrison, "JumpScaryLitPrison", 5},
+    {[](Enemy& e) -> HidingPlace* { return e.need(e.LitDeuxPlaceBitNoumm, "LitDeuxPlaceBitNoumm"); }, &Enemy::JumpScarSousDeuxLit, "JumpScarSousDeuxLit", 3},
+    {[](Enemy& e) -> HidingPlace* { return e.need(e.litchmbrebloodd, "litchmbrebloodd"); }, &Enemy::JumpScaryLitBlood, "JumpScaryLitBlood", 5},
+    {[](Enemy& e) -> HidingPlace* { return e.need(e.BoxOnePourHoldd, "BoxOnePourHoldd"); }, &Enemy::JumpScaryBox, "JumpScaryBox", 1},
+};
+
+namespace {
+constexpr std::size_t kBloodBed = 2, kBox = 3;
+// The order in which the check looks at the places (the search visits them in kSearchOrder's).
+constexpr std::size_t kCheckOrder[] = {1, 0, 2, 3};
+} // namespace
+
+void Enemy::DansArmoir() {
+    if (SorciereEstMort || babyMode()) return;
+    // While the days routine wakes him from a catch or a search, no wardrobe is searched: he is being put
+    // elsewhere, whatever the wardrobe's zone last saw.
+    const LesDaysPourPlayer* days = LesDaysPourPlayerr.get();
+    const bool wakingUp = days && days->wakeUpRunning();
+    for (int n = 0; n < 6; ++n) {
+        furniture::HidingWardrobe* w = wardrobe(n);
+        if (w && !wakingUp && w->inStartState() && IsDetected && w->playerInside()) AttendrePourOuvrirLaBoiteOuIlCache();
+    }
+    for (std::size_t i : kCheckOrder) {
+        const HidingPlace* place = kSearchOrder[i].place(*this);
+        if (place && place->IsHolding && IsDetected) AttendrePourSousLit();
+    }
+}
+
+hex::Sequence Enemy::AttendrePourOuvrirLaBoiteOuIlCache() {
+    co_await hex::wait(3);
+    for (int n = 0; n < 6; ++n) {
+        furniture::HidingWardrobe* w = wardrobe(n);
+        if (!w || !w->playerInside() || !w->inStartState()) continue;
+        w->leaveStartState();
+        co_await hex::wait(0.3);
+        transform().setPosition(kWorldOrigin);
+        show(JumpScar, "JumpScar");
+        co_await hex::wait(0.7);
+        show(ImageNoir, "ImageNoir");
+    }
+}
+
+hex::Sequence Enemy::AttendrePourSousLit() {
+    co_await hex::wait(4);
+    for (std::size_t i = 0; i < std::size(kSearchOrder); ++i) {
+        const SearchRow& row = kSearchOrder[i];
+        const HidingPlace* place = row.place(*this);
+        if (!place || !place->IsHolding) continue;
+        if (i == kBloodBed) world().log().write("one");
+        show(this->*row.scare, row.scareField);
+        transform().setPosition(kSearchedAway);
+        if (i == kBloodBed) world().log().write("two");
+        co_await hex::wait(1);
+        show(ImageNoir, "ImageNoir");
+        if (LesDaysPourPlayer* d = need(LesDaysPourPlayerr, "LesDaysPourPlayerr")) d->MortSousLesLit();
+        if (HidingPlace* p = row.place(*this)) p->IsHolding = false;
+        if (row.entry < LesChosePourArrete.size()) hide(LesChosePourArrete[row.entry], "LesChosePourArrete");
+        co_await hex::wait(2);
+        hide(this->*row.scare, row.scareField);
+        co_await hex::wait(4);
+        hide(ImageNoir, "ImageNoir");
+        if (i == kBloodBed) world().log().write("threre");
+        if (i == kBox) {
+            world().log().write("vccvvvvc");
+            const HidingPlace* box = row.place(*this);
+            if (box && !box->IsHolding && row.entry < LesChosePourArrete.size()) hide(LesChosePourArrete[row.entry], "LesChosePourArrete");
+        }
+    }
+}
+
+void Enemy::wakeUpMovedPlayer() {
+    for (int n = 0; n < 6; ++n)
+        if (furniture::HidingWardrobe* w = wardrobe(n)) w->forgetPlayer();
+    for (const SearchRow& row : kSearchOrder)
+        if (HidingPlace* p = row.place(*this)) p->forgetPlayer();
+    hide(JumpScar, "JumpScar");
+    hide(ImageNoir, "ImageNoir");
 }

@@ -12,6 +12,13 @@
 //    3 distance, direction, angle 8 arrival at a patrol point  13 the safe tunnel clears her sight
 //    4 standing still while dead  9 standing time              14 arrival at a noise
 //    5 catch                     10 first sight ray (latch)   15 search of the hiding places
+//
+// A search of a wardrobe swings its leaf open 3 s after she found him shut in it while she remembered
+// him, shows its jump-scare with her put at the world origin, then the black image (what follows is the
+// scene's: the black image hands over to the days routine). A search of a bed or the box comes 4 s after
+// he hid there while she remembered him: its jump-scare, the black image, and the days routine takes a day.
+// A noise calls her to its spot at a run; she counts as there within distanceThreshold of it, or once her
+// path has ended (a spot off her mesh, a key thrown where she cannot go).
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,6 +33,20 @@
 
 class Player;
 class NafakEntreSalonEt;
+class HidingPlace;
+class LitPrison;
+class LitDeuxPlaceBitNoum;
+class litchmbreblood;
+class BoxOnePourHold;
+class DoorCachette1;
+class DoorCachette2;
+class DoorCachette3;
+class DoorCachette4;
+class DoorCachette5;
+class DoorCachette6;
+namespace furniture {
+class HidingWardrobe;
+}
 class LesDaysPourPlayer;
 class scriptJustPouDEuBool;
 class Taking;
@@ -46,6 +67,8 @@ public:
     std::vector<std::shared_ptr<hex::AudioClip>> FootstepSound;
     // --- death by the special item
     bool SorciereEstMort = false;
+    // --- noises: how near the noise's spot counts as arrived
+    float distanceThreshold = 1;
 
     void Start() override;
     void Update() override;
@@ -63,6 +86,18 @@ public:
     void UseMusumain();
     hex::Sequence GoFireEnnemyMort();
 
+    // A noise at `soundPosition` (a fallen picture, a dropped key): she runs there, from anywhere.
+    void CheckPlaceSound(hex::Vec3 soundPosition);
+    // The search of the hiding places, at the end of her frame: a wardrobe the player is shut in, or a bed
+    // or the box he hides in, while she has seen him recently.
+    void DansArmoir();
+    hex::Sequence AttendrePourOuvrirLaBoiteOuIlCache();
+    hex::Sequence AttendrePourSousLit();
+    // The wake-up has put the player at the wake-up point while his object was off: no wardrobe holds him
+    // any more, no place hides him, their buttons and cameras are off, the wardrobe's jump-scare and the
+    // black image are gone.
+    void wakeUpMovedPlayer();
+
 private:
     // The sight ray from her position toward the eye point, passing through her own body.
     std::optional<hex::RaycastHit> castSight() const;
@@ -77,7 +112,14 @@ private:
     // The special item's button: shown while she can be burnt.
     void updateSpecialButton();
     void hide(const hex::Ref<hex::SceneObject>& o, std::string_view field);
+    void show(const hex::Ref<hex::SceneObject>& o, std::string_view field);
     void setRenderersDrawing(bool on);
+    // Step 14: arrival at a noise.
+    void noiseArrivalStep();
+    // Wardrobe n (0 to 5) and the four places in the order of the search.
+    furniture::HidingWardrobe* wardrobe(int n);
+    struct SearchRow;
+    static const SearchRow kSearchOrder[];
 
     int currentPatrolIndex = 0;
     float waitTime = 10;
@@ -108,6 +150,20 @@ private:
     hex::Ref<hex::SceneObject> JumpScaryLitPrison;
     hex::Ref<hex::SceneObject> JumpScarSousDeuxLit;
     hex::Ref<hex::SceneObject> JumpScaryLitBlood;
+    hex::Ref<hex::SceneObject> JumpScaryBox;
+    // --- the hiding places, found at set-up, and what their searches show
+    hex::Ref<DoorCachette1> DoorCachette11;
+    hex::Ref<DoorCachette2> DoorCachette22;
+    hex::Ref<DoorCachette3> DoorCachette33;
+    hex::Ref<DoorCachette4> DoorCachette44;
+    hex::Ref<DoorCachette5> DoorCachette55;
+    hex::Ref<DoorCachette6> DoorCachette66;
+    hex::Ref<LitDeuxPlaceBitNoum> LitDeuxPlaceBitNoumm;
+    hex::Ref<LitPrison> LitPrisonn;
+    hex::Ref<litchmbreblood> litchmbrebloodd;
+    hex::Ref<BoxOnePourHold> BoxOnePourHoldd;
+    hex::Ref<hex::SceneObject> JumpScar; // the wardrobe search's jump-scare
+    hex::Ref<hex::SceneObject> ImageNoir; // the black image after a search
     // --- the special item
     int useCount = 0;
     hex::Ref<hex::SceneObject> ButtonUseMusluman;
