@@ -66,6 +66,7 @@ void Invariants::scan() {
     days_ = {};
     player_ = {};
     endImage_ = {};
+    pausePanel_ = {};
     escapeEnds_.clear();
     hidingPlaces_.clear();
     watched_.clear();
@@ -90,6 +91,8 @@ void Invariants::scan() {
                 };
                 if (cls == "Enemy") watch("JumpScar", &tally_.wardrobeSearches, "a wardrobe search");
                 if (cls == "CablePige") watch("ImageBlood", &tally_.trips, "the trip-wire");
+                if (cls == "Setting" && !pausePanel_)
+                    if (hex::SceneObject* panel = referenced(world_, *c, "ImageSetting")) pausePanel_ = panel->ref();
                 if (cls == "BebNfak") {
                     watch("CameraAnimation", &tally_.cutScenes, "the escape cut-scene");
                     if (hex::SceneObject* end = referenced(world_, *c, "ImageTheEnd"))
@@ -242,19 +245,27 @@ std::string Invariants::checkSoftLock() {
     if (rising(hiding, wasHiding_)) ++tally_.hides;
     Player* p = player_.get();
     const bool shownPlayer = p && p->object().activeInHierarchy();
-    const bool playable = ended || hiding || (shownPlayer && p->CanWalk && p->CanLook);
+    const bool stopped = world_.timeScale() == 0;
+    const bool playable = ended || hiding || (!stopped && shownPlayer && p->CanWalk && p->CanLook);
     const double now = world_.time();
     if (playable) {
         unplayable_ = false;
         return {};
     }
+    // The player's own pause: the watch waits for him, and goes on where it was once he resumes.
+    if (stopped && shown(pausePanel_)) return {};
     if (!unplayable_) {
         unplayable_ = true;
         unplayableSince_ = now;
+        unplayableFor_ = 0;
     }
-    const double length = now - unplayableSince_;
+    unplayableFor_ += stopped ? world_.clock().unscaledDeltaTime : world_.clock().frameDelta;
+    const double length = unplayableFor_;
     tally_.longestUnplayable = std::max(tally_.longestUnplayable, length);
     if (length <= kSoftLockSeconds) return {};
+    if (stopped)
+        return "soft-lock: the game's time has stood still for " + seconds(length) + " (since " + seconds(unplayableSince_) +
+               " of game time, after " + lastEvent_ + " at " + seconds(lastEventAt_) + ") with no pause panel to resume it";
     std::string state = !p ? "there is no Player" : !shownPlayer ? "the player's object @" + p->object().path() + " is hidden" : "";
     if (p && shownPlayer) state = std::string("walking is ") + (p->CanWalk ? "allowed" : "forbidden") + " and looking " +
                                   (p->CanLook ? "allowed" : "forbidden");

@@ -8,6 +8,8 @@
 //   - no soft-lock: the game never stays unplayable for more than 30 s of game time. Playable is the
 //     player's object shown with walking and looking allowed, the end image shown (after the last day or
 //     the escape), or the menu; a player who hid himself (a hiding place's IsHolding) is not locked out.
+//     While the game's time stands still (time scale 0) with the pause panel shown, the watch waits for the
+//     player; stopped without the panel nothing can ever move again, and the watch goes on in frame time.
 //
 // The checker reads the world only (through the class registry where a class is not known here), so a
 // replay of a recorded run finds the same broken invariant at the same frame.
@@ -74,6 +76,7 @@ private:
     hex::Ref<Player> player_;
     hex::Ref<hex::SceneObject> endImage_; // the days routine's end image
     std::vector<hex::Ref<hex::SceneObject>> escapeEnds_; // the escape's end images
+    hex::Ref<hex::SceneObject> pausePanel_;               // the pause menu's panel (Setting.ImageSetting)
     std::vector<hex::Ref<hex::Component>> hidingPlaces_; // components with a registered bool IsHolding
     std::vector<Watched> watched_;
     hex::Vec3 boundsMin_{0}, boundsMax_{0};
@@ -90,7 +93,8 @@ private:
 
     // The soft-lock watch.
     bool unplayable_ = false;
-    double unplayableSince_ = 0;
+    double unplayableSince_ = 0; // game time
+    double unplayableFor_ = 0;   // game time, and frame time while the game's time stood still
     std::string lastEvent_ = "the opening of the house";
     double lastEventAt_ = 0;
 };

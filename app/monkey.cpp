@@ -71,6 +71,9 @@ public:
         ++quits_;
         if (!lastPress_.empty() && now_ - lastPressAt_ < 1.5) ++learned_[lastPress_].leaves;
         act("the game asked to quit: started again in " + firstScene_);
+        // As a new launch would: its time runs (a quit from the menu that the pause menu led to leaves the
+        // world's time stopped, which the menu's start buttons undo and a bare load of the house does not).
+        console("timescale 1");
         console("load " + firstScene_);
     }
 

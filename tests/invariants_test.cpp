@@ -9,6 +9,7 @@
 #include "engine/core/console.h"
 #include "engine/core/world.h"
 #include "game/days/LesDaysPourPlayer.h"
+#include "game/menus/Setting.h"
 #include "game/player/Player.h"
 
 namespace {
@@ -52,6 +53,18 @@ TEST(Invariants, HoldThroughACatch) {
     EXPECT_EQ(h.invariants.tally().endImages, 1);
 }
 
+// The player's pause stops the watch, however long: it goes on where it was once he resumes.
+TEST(Invariants, HoldWhilePaused) {
+    House h;
+    h.command("set Player.CanLook false");
+    EXPECT_EQ(h.run(20), "");
+    h.world.findFirst<Setting>()->Pause();
+    EXPECT_EQ(h.run(120), "") << "a pause is no soft-lock";
+    h.world.findFirst<Setting>()->Resume();
+    const std::string broken = h.run(11);
+    EXPECT_NE(broken.find("soft-lock: the game has not been playable for 30."), std::string::npos) << broken;
+}
+
 TEST(Invariants, BreakWithWhatAndWhere) {
     struct Case {
         const char* what;
@@ -79,6 +92,8 @@ TEST(Invariants, BreakWithWhatAndWhere) {
         {"looking forbidden for good", [](House& h) { h.command("set Player.CanLook false"); }, 31,
          "of game time (since 13.20 s, after the opening of the house at 0.10 s): walking is allowed and looking "
          "forbidden, and neither the end image nor the menu is shown"},
+        {"the game's time stopped with no pause panel", [](House& h) { h.command("timescale 0"); }, 31,
+         "s (since 13.10 s of game time, after the opening of the house at 0.10 s) with no pause panel to resume it"},
         {"the player's object hidden after a catch",
          [](House& h) {
              h.days().AttakEstFaite();
