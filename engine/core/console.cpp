@@ -239,10 +239,13 @@ CommandResult Console::run(const std::string& lineIn, std::string& command) {
         return objectCommand(cmd, w);
     if (cmd == "log") {
         double n = 10;
-        if (w.size() > 1 && !number(1, n)) return fail("usage: log [N]");
+        if (w.size() > 2 || (w.size() == 2 && (!number(1, n) || n < 0 || n != std::floor(n))))
+            return fail("usage: log [N] (the last N lines, a whole number)");
         const auto& lines = world_.log().lines();
+        // Compared as a double: a count past what the log keeps shows all of it.
+        const std::size_t keep = n >= double(lines.size()) ? lines.size() : std::size_t(n);
         std::string out;
-        for (std::size_t i = lines.size() > std::size_t(n) ? lines.size() - std::size_t(n) : 0; i < lines.size(); ++i)
+        for (std::size_t i = lines.size() - keep; i < lines.size(); ++i)
             out += (out.empty() ? "" : "\n") + lines[i];
         return okWith(out);
     }

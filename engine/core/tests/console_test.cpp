@@ -67,7 +67,8 @@ TEST_F(ConsoleTest, BadCommandsAreClearFailures) {
                    Case{"set Recorder.enabled yes", "Recorder.enabled: expected true or false"},
                    Case{"set timescale -1", "timescale: the time scale is 0 (paused) or more"},
                    Case{"get timescale 2", "usage: get timescale"},
-                   Case{"expect log count Le joueur rampe", "usage: expect log count TEXT OP N"}}) {
+                   Case{"expect log count Le joueur rampe", "usage: expect log count TEXT OP N"},
+                   Case{"log -5", "usage: log [N]"}, Case{"log 2.5", "usage: log [N]"}, Case{"log 3 4", "usage: log [N]"}}) {
         auto r = console.execute(c.line);
         EXPECT_FALSE(r.ok) << c.line;
         EXPECT_NE(r.error.find(c.error), std::string::npos) << c.line << " -> " << r.error;
@@ -154,6 +155,9 @@ TEST_F(ConsoleTest, ValuesExistenceAndLogCounts) {
     EXPECT_TRUE(console.execute("expect log count Le joueur rampe == 2").ok);
     EXPECT_TRUE(console.execute("expect log count \"Le joueur rampe\" >= 1").ok);
     EXPECT_TRUE(console.execute("expect log count Personne == 0").ok);
+    EXPECT_EQ(console.execute("log 2").output, "Le joueur rampe\nLe joueur rampe vite");
+    EXPECT_NE(console.execute("log 1e300").output.find("Le joueur rampe\nLe joueur rampe\nLe joueur rampe vite"),
+              std::string::npos) << "more lines than the log keeps: all of them";
     const auto r = console.execute("expect log count Le joueur rampe == 3");
     EXPECT_EQ(r.error, "expected the line \"Le joueur rampe\" == 3 times in the log, found it 2 times");
 }
