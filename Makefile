@@ -1,7 +1,7 @@
-# Hexhouse: the five user targets. `make play` and `make test` do all set-up.
+# Hexhouse: the user targets. `make play` and `make test` do all set-up.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build play test bench
+.PHONY: deps build play test bench soak fuzz
 
 deps:
 	@scripts/install-deps
@@ -21,3 +21,20 @@ test: deps
 # The rendering benchmark needs a display: a virtual one where none exists.
 bench: build
 	ALSOFT_DRIVERS=null $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x720x24") build/release/hexhouse-bench
+
+# The monkey's 16 seeds for an hour of frames each under AddressSanitizer, UndefinedBehaviorSanitizer and
+# LeakSanitizer (docs/reliability.md); every seed's summary line and any report end up in build/asan/soak.log.
+SOAK_SECONDS ?= 3600
+SOAK_JOBS ?= 8
+soak: deps
+	cmake --preset asan -DHEX_MONKEY_SECONDS=$(SOAK_SECONDS)
+	cmake --build --preset asan -j $(JOBS) --target hexhouse
+	scripts/soak build/asan $(SOAK_JOBS)
+
+# The fuzz targets (tests/fuzz) under libFuzzer for FUZZ_SECONDS each, FUZZ_JOBS processes per target.
+FUZZ_SECONDS ?= 600
+FUZZ_JOBS ?= 4
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	scripts/fuzz build/fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
