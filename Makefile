@@ -24,12 +24,13 @@ bench: build
 
 # The monkey's 16 seeds for an hour of frames each under AddressSanitizer, UndefinedBehaviorSanitizer and
 # LeakSanitizer (docs/reliability.md); every seed's summary line and any report end up in build/asan/soak.log.
+# The asan build's own monkey tests go back to 5 minutes afterwards.
 SOAK_SECONDS ?= 3600
 SOAK_JOBS ?= 8
 soak: deps
 	cmake --preset asan -DHEX_MONKEY_SECONDS=$(SOAK_SECONDS)
 	cmake --build --preset asan -j $(JOBS) --target hexhouse
-	scripts/soak build/asan $(SOAK_JOBS)
+	scripts/soak build/asan $(SOAK_JOBS); status=$$?; cmake --preset asan -DHEX_MONKEY_SECONDS=300 >/dev/null; exit $$status
 
 # The fuzz targets (tests/fuzz) under libFuzzer for FUZZ_SECONDS each, FUZZ_JOBS processes per target.
 FUZZ_SECONDS ?= 600
