@@ -11,7 +11,10 @@
 
 #include "app/invariants.h"
 #include "engine/input/input.h"
+#include "engine/nav/navigation.h"
+#include "engine/physics/collider.h"
 #include "engine/ui/widgets.h"
+#include "game/player/Player.h"
 
 namespace {
 
@@ -57,6 +60,11 @@ public:
         if (chance(m.mouse, dt)) mouseBurst();
         if (chance(m.click, dt)) click();
         if (chance(m.pad, dt)) gamepad();
+        if (chance(m.visit, dt)) visit();
+        if (useAt_ > 0 && now_ >= useAt_) {
+            useAt_ = 0;
+            holdKey(hex::Key::E, 0.05);
+        }
         if (chance(1.0 / 150, dt)) resize();
         if (chance(1.0 / 500, dt)) {
             input_.setTouchScreenPresent(!input_.touchScreenPresent());
@@ -102,12 +110,12 @@ private:
     // wanders the house for a long while and presses buttons in bursts.
     struct Mood {
         const char* name;
-        double weight, press, walk, look, touch, key, mouse, click, pad;
+        double weight, press, walk, look, touch, key, mouse, click, pad, visit;
     };
     static constexpr Mood kMoods[] = {
-        {"wander", 0.55, 0.08, 0.9, 0.6, 0.08, 0.5, 0.3, 0.04, 0.01},
-        {"buttons", 0.25, 1.5, 0.3, 0.3, 0.2, 0.3, 0.2, 0.2, 0.02},
-        {"chaos", 0.2, 1.0, 0.8, 0.8, 1.0, 1.5, 1.0, 0.6, 0.15},
+        {"wander", 0.55, 0.08, 0.9, 0.6, 0.08, 0.5, 0.3, 0.04, 0.01, 1.0 / 25},
+        {"buttons", 0.25, 1.5, 0.3, 0.3, 0.2, 0.3, 0.2, 0.2, 0.02, 1.0 / 60},
+        {"chaos", 0.2, 1.0, 0.8, 0.8, 1.0, 1.5, 1.0, 0.6, 0.15, 1.0 / 40},
     };
 
     void changeMood() {
@@ -365,6 +373,47 @@ private:
             " for " + frameTime(hold));
     }
 
+    // ---------------------------------------------------------------- visits
+
+    // Random walking seldom gets far in the house: now and then the player is taken (as a tester does with
+    // the console's `move`) to the walkable point nearest a tagged collider (an item, a door, a puzzle's
+    // part, a hiding place), turned toward it, and tries to use it. Only while he may walk and look.
+    void visit() {
+        auto* player = w_.findFirst<Player>();
+        auto* nav = w_.findSystem<hex::Navigation>();
+        const hex::NavMesh* mesh = nav ? nav->bakedMesh() : nullptr;
+        if (!player || !mesh || w_.timeScale() == 0 || !player->object().activeInHierarchy() || !player->CanWalk ||
+            !player->CanLook)
+            return;
+        std::vector<hex::Vec3> things;
+        w_.forEachObject([&](hex::SceneObject& o) {
+            if (o.tag == "Untagged" || &o == &player->object()) return false;
+            if (const auto* c = o.get<hex::Collider>(); c && c->enabled() && !c->isMover())
+                things.push_back(o.transform().position());
+            return false;
+        });
+        if (things.empty()) return;
+        const hex::Vec3 thing = things[std::size_t(pick(int(things.size())))];
+        const auto at = mesh->nearest(thing, hex::Vec3(1.5f, 2.5f, 1.5f));
+        // Only a point he could walk to from where he stands: the mesh also covers the roof and the tops of
+        // walls, which no player reaches.
+        if (!at || !mesh->pathLength(player->transform().position(), at->position)) return;
+        const hex::Vec3 to = at->position + hex::Vec3(0, 0.02f, 0);
+        const double yaw = std::atan2(double(thing.x - to.x), double(thing.z - to.z)) * 180 / M_PI;
+        const std::string who = "@" + player->object().path();
+        console("move " + who + " " + std::to_string(to.x) + " " + std::to_string(to.y) + " " + std::to_string(to.z));
+        console("rotate " + who + " 0 " + std::to_string(yaw) + " 0");
+        useAt_ = now_ + uniform(0.2, 1.5);
+        act("visit " + point(Vec2(thing.x, thing.z)) + " from " + point(Vec2(to.x, to.z)));
+    }
+
+    void holdKey(hex::Key key, double hold) {
+        for (const HeldKey& h : keys_)
+            if (h.key == key) return;
+        input_.keyDown(key);
+        keys_.push_back({key, now_ + hold});
+    }
+
     // ---------------------------------------------------------------- keys, mouse, game controller
 
     void typeKey() {
@@ -460,7 +509,7 @@ private:
     std::vector<HeldKey> keys_;
     bool mouseDown_ = false;
     hex::MouseButton mouseButton_ = hex::MouseButton::Left;
-    double mouseUntil_ = 0, mouseBurstUntil_ = 0;
+    double mouseUntil_ = 0, mouseBurstUntil_ = 0, useAt_ = 0;
     Vec2 mouseVelocity_{0};
     std::array<double, std::size_t(hex::GamepadAxis::Count)> padAxesUntil_{};
     std::array<double, std::size_t(hex::GamepadButton::Count)> padButtonsUntil_{};
