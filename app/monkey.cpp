@@ -385,13 +385,17 @@ private:
         if (!player || !mesh || w_.timeScale() == 0 || !player->object().activeInHierarchy() || !player->CanWalk ||
             !player->CanLook)
             return;
-        std::vector<hex::Vec3> things;
+        // A thing to use carries a tag of its own; tags that many colliders share are floors and walls.
+        std::map<std::string, std::vector<hex::Vec3>> byTag;
         w_.forEachObject([&](hex::SceneObject& o) {
             if (o.tag == "Untagged" || &o == &player->object()) return false;
             if (const auto* c = o.get<hex::Collider>(); c && c->enabled() && !c->isMover())
-                things.push_back(o.transform().position());
+                byTag[o.tag].push_back(o.transform().position());
             return false;
         });
+        std::vector<hex::Vec3> things;
+        for (const auto& [tag, at] : byTag)
+            if (at.size() <= 2) things.insert(things.end(), at.begin(), at.end());
         if (things.empty()) return;
         const hex::Vec3 thing = things[std::size_t(pick(int(things.size())))];
         const auto at = mesh->nearest(thing, hex::Vec3(1.5f, 2.5f, 1.5f));
