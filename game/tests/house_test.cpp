@@ -160,7 +160,7 @@ TEST_F(HouseTest, ProbePassesGlassStopsAtWire) {
     EXPECT_NE(inside->object->name, "DoorCachette1 zone");
 }
 
-TEST_F(HouseTest, TheFlagsAndTheKeySetDrawComeFirstInTheStartUpOrder) {
+TEST_F(HouseTest, FlagsAndKeySetStartFirst) {
     // Creation and first-frame calls run in scene order (the flags object, kept across loads, first):
     // nothing draws a random number before the key sets are drawn, so a seed fixes them.
     std::vector<std::string> order;

@@ -397,7 +397,7 @@ TEST_F(Presses, APressOnAnItemTakesItAndNothingElse) {
     EXPECT_TRUE(taking->Takesou);
 }
 
-TEST_F(Presses, ThePrisonDoorOpensWithItsKeyOrOnceOpenedBefore) {
+TEST_F(Presses, PrisonDoorOpensWithKey) {
     SceneObject& door = prison->object();
     putInView(door);
     use->Use();
