@@ -175,7 +175,7 @@ TEST_F(HouseTest, FlagsAndKeySetStartFirst) {
 }
 
 // The house running: what the progression opens opens to the witch too, a frame after it goes.
-TEST(HouseProgression, TheWitchFollowsThroughTheFiresCorridorAndThePassageOnlyOnceTheyOpen) {
+TEST(HouseProgression, WitchPassesOnlyOnceOpened) {
     World world(WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false});
     ASSERT_TRUE(world.loadSceneNow("Game").empty());
     world.advanceFrames(2);

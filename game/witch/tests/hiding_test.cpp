@@ -108,7 +108,7 @@ TEST_F(Hiding, WardrobeSearchThreeSecondWindow) {
     }
 }
 
-TEST_F(Hiding, InBabyModeOrWhileSheIsDeadNoWardrobeIsSearched) {
+TEST_F(Hiding, NoSearchInBabyModeOrDead) {
     for (int kind = 0; kind < 2; ++kind) {
         TearDown();
         SetUp();
