@@ -1,0 +1,168 @@
+#pragma once
+// The autoplay bot: plays the game by itself through the input a player gives (menu buttons, the axes,
+// mouse looks, the on-screen buttons), following the house's progression read from
+// assets/design/progression.json. It reads the world to decide (where the player stands and looks, which
+// button shows, what the prompt says, where the witch is) and acts only through hex::Input.
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "engine/core/math.h"
+
+namespace hex {
+class Console;
+class SceneObject;
+class World;
+} // namespace hex
+
+struct Session;
+
+class Autoplay {
+public:
+    Autoplay(hex::World& world, hex::Console& console, const Options& o);
+
+    // Reads the progression; false with a message when it cannot be used.
+    bool load(const std::string& assetRoot, std::string& error);
+    // Decides and queues this frame's input; call before each frame.
+    void beforeFrame();
+    bool finished() const { return phase_ == Phase::Done; }
+    bool succeeded() const { return succeeded_; }
+    // What the bot is doing, for the line at the top of the window.
+    const std::string& status() const { return status_; }
+    // The one line that ends a run.
+    void printSummary(std::ostream& out) const;
+
+private:
+    struct Node {
+        std::string name;
+        char level = 'G';
+        hex::Vec3 at{0};
+    };
+    struct Edge {
+        int a = 0, b = 0;
+        float length = 0;
+        std::string through; // a door's class, a gate ("the fire") or empty
+    };
+    struct Door {
+        std::string cls;
+        hex::Vec3 aim{0};
+        int from = -1; // the spot to open it from, or -1: where it is reached
+        std::string shut; // the query "CLS.isClose == true"
+    };
+    struct Step {
+        enum Kind { Go, Use, Wait, Open } kind = Go;
+        int node = -1;
+        hex::Vec3 aim{0};
+        std::string until; // a console query that holds once the step is done; empty: none
+        std::string what;
+        double wait = 0;
+        int presses = 3;
+        bool crouch = false;
+        int take = -1; // the item taken, or -1
+        std::string gate;
+    };
+    struct Layout {
+        std::vector<hex::Vec3> items; // where each item lies at the start
+        std::vector<Step> steps;
+    };
+    enum class Phase { Menu, Loading, Intro, Playing, Lose, Done };
+    // What the current step is doing.
+    enum class Act { Plan, Walk, OpenDoor, Aim, Press, Settle, Waiting, Hide };
+
+    // Reading the world.
+    void findSceneObjects();
+    bool holds(const std::string& query);
+    bool shown(hex::SceneObject* o) const;
+    hex::Vec3 feet() const;
+    hex::Vec3 eye() const;
+    float yaw() const;   // degrees, 0 = +Z, 90 = +X
+    float pitch() const; // degrees, positive looking down
+    int nearestNode(const hex::Vec3& p) const;
+    int detectLayout() const;
+    int detectKeySet() const;
+    bool witchHunting();
+
+    // Acting.
+    void press(hex::SceneObject* button);
+    void setAxis(const char* axis, float value, float& kept);
+    bool turnToward(const hex::Vec3& target, float maxDegrees); // true once facing it
+    void stopWalking();
+
+    // Planning.
+    bool plan(int goal, int without = -1); // a route from at_, not through the edge `without`
+    bool gateOpen(const std::string& through) const;
+    void startStep();
+    void fail(const std::string& why);
+    void finish(bool ok, const char* how);
+    void playStep(double dt);
+    void walkStep(double dt);
+    void loseStep(double dt);
+    void menuStep();
+
+    hex::World& world_;
+    hex::Console& console_;
+    Options o_;
+    std::mt19937_64 rng_;
+
+    std::vector<Node> nodes_;
+    std::vector<Edge> edges_;
+    std::vector<std::vector<int>> links_; // node -> edges
+    std::vector<Door> doors_;
+    std::vector<std::string> itemObjects_;
+    std::vector<std::string> keySetObjects_;
+    std::array<Layout, 4> layouts_;
+    std::vector<int> refuges_;
+    int startNode_ = 0;
+
+    // The scene's objects the bot looks at, found again after each load.
+    const void* sceneSeen_ = nullptr;
+    hex::SceneObject* player_ = nullptr;
+    hex::SceneObject* camera_ = nullptr;
+    hex::SceneObject* useButton_ = nullptr;
+    hex::SceneObject* crouchButton_ = nullptr;
+    hex::SceneObject* theEnd_ = nullptr;
+    hex::SceneObject* escapeEnd_ = nullptr;
+    hex::SceneObject* jumpScare_ = nullptr;
+    hex::SceneObject* witch_ = nullptr;
+
+    Phase phase_ = Phase::Menu;
+    Act act_ = Act::Plan;
+    int menuStage_ = 0;
+    double phaseTime_ = 0; // seconds in the phase or act
+    double gameStart_ = -1;
+    int keySet_ = 0, layout_ = 0;
+    const Layout* steps_ = nullptr;
+    std::size_t step_ = 0;
+    int pressesLeft_ = 0;
+    std::vector<std::string> gates_; // gates the bot has opened
+    std::vector<int> route_;         // nodes still to walk, in order
+    std::vector<int> routeEdges_;    // the edge that leads to each
+    std::size_t routeAt_ = 0;
+    int at_ = 0;                     // the node the player last reached
+    int doorEdge_ = -1;              // the door being opened
+    int pendingDoor_ = -1;           // the door to open once the walk ends
+    bool postureSet_ = false;        // crouched or standing as the step wants
+    int stuckTries_ = 0;
+    hex::Vec3 lastFeet_{0};
+    double progressTime_ = 0;
+    int catches_ = 0;
+    bool caughtShown_ = false;
+    int touchFinger_ = 91;
+    int pendingRelease_ = 0; // frames until the held finger is lifted
+    hex::Vec2 pressAt_{0};
+    float vertical_ = 0, horizontal_ = 0;
+    bool pcMode_ = false;
+    bool succeeded_ = false;
+    std::string status_;
+    bool trace_ = false; // HEXHOUSE_AUTOPLAY_TRACE: each new status on stderr, with where the player is
+    std::string traced_;
+    std::string result_ = "unfinished";
+    std::string failure_;
+};
+
+// Runs the bot headless until its goal is reached, it gives up or the time limit passes; the exit code.
+int runAutoplayHeadless(const Options& o, Session& s, const std::string& assetRoot);
