@@ -281,6 +281,10 @@ void Autoplay::fail(const std::string& why) {
     if (player_) s << " looking " << fixed(yaw(), 1) << "/" << fixed(pitch(), 1);
     s << " standing at (" << fixed(p.x, 2) << ", " << fixed(p.y, 2) << ", " << fixed(p.z, 2) << ") near "
       << nodes_[at_].name << ": " << why;
+    if (witch_) {
+        const hex::Vec3 w = witch_->transform().position();
+        s << " (the witch at (" << fixed(w.x, 2) << ", " << fixed(w.y, 2) << ", " << fixed(w.z, 2) << "))";
+    }
     failure_ = s.str();
     finish(false, "failed");
 }
@@ -660,18 +664,37 @@ void Autoplay::walkStep(double dt) {
             return;
         }
     }
+    if (backOff_ > 0) {
+        backOff_ -= dt;
+        if (backOff_ <= 0) setAxis("Vertical", 0, vertical_);
+        return;
+    }
     const hex::Vec3 p = feet();
     const hex::Vec3 target = nodes_[next].at;
     const float dx = target.x - p.x, dz = target.z - p.z;
     const float dist = std::sqrt(dx * dx + dz * dz);
     const bool last = routeAt_ + 1 == route_.size();
-    if (dist < (last ? 0.08f : 0.15f)) {
+    if (dist < (last ? 0.08f : 0.1f) && std::fabs(p.y - target.y) > 0.9f) {
+        // The right spot on the wrong floor (pushed off a stair): plan again from where the player is.
+        if (++stuckTries_ > 8) {
+            fail("cannot reach the floor of " + nodes_[next].name);
+            return;
+        }
+        at_ = nearestNode(p);
+        if (hiding) startStep();
+        else act_ = Act::Plan;
+        return;
+    }
+    if (dist < (last ? 0.08f : 0.1f)) {
         at_ = next;
         ++routeAt_;
+        if (trace_) std::cerr << "autoplay   reached " << nodes_[next].name << " at height " << fixed(p.y, 2) << "\n";
         progressTime_ = 0;
         if (last) stopWalking();
         return;
     }
+    if (trace_ && std::getenv("HEXHOUSE_AUTOPLAY_TRACE")[0] == '2' && world_.clock().frameCount % 10 == 0)
+        std::cerr << "autoplay     " << fixed(p.x, 2) << " " << fixed(p.y, 2) << " " << fixed(p.z, 2) << " yaw " << fixed(yaw(), 1) << "\n";
     // Turn toward the spot at eye height, and walk while facing it.
     const hex::Vec3 e = eye();
     const hex::Vec3 look(target.x, e.y, target.z);
@@ -690,12 +713,13 @@ void Autoplay::walkStep(double dt) {
     if (progressTime_ > 1.5) {
         const hex::Vec3 moved = p - lastFeet_;
         if (std::sqrt(moved.x * moved.x + moved.z * moved.z) < 0.1f) {
-            if (++stuckTries_ > 3) {
+            // Something in the way (the witch standing in a doorway, a leaf): step back and try again.
+            if (++stuckTries_ > 8) {
                 fail("cannot walk on to " + nodes_[next].name);
                 return;
             }
-            act_ = hiding ? Act::Hide : Act::Plan;
-            if (hiding) startStep();
+            setAxis("Vertical", -1, vertical_);
+            backOff_ = 0.3;
         }
         lastFeet_ = p;
         progressTime_ = 1e-6;

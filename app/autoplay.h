@@ -147,6 +147,7 @@ private:
     int pendingDoor_ = -1;           // the door to open once the walk ends
     bool postureSet_ = false;        // crouched or standing as the step wants
     int stuckTries_ = 0;
+    double backOff_ = 0; // seconds still walking backward after getting stuck
     hex::Vec3 lastFeet_{0};
     double progressTime_ = 0;
     int catches_ = 0;

@@ -54,6 +54,11 @@ NODES.update({
     "U.tallcab": ("U", -13.05, -39.3), "U.knee": ("U", -19.8, -43.5), "U.eaves": ("U", -22.6, -45.3),
     "U.wardrobe": ("U", -21.4, -45.4), "U.chest": ("U", -19.7, -48.9),
     "B.pumpshelf": ("B", -19.75, -45.0), "B.storeshelf": ("B", -13.0, -48.7),
+    # round the open leaves: the store door's (along z -46.6 east of its hinge), the chest's left leaf, the
+    # big wardrobe's right leaf
+    "B.storeE": ("B", -12.9, -46.1),
+    # a little south of the tall bath cabinet's shut leaf, which the walk at z -39.0 grazes
+    "U.bathIn": ("U", -12.9, -39.15), "U.chestOut": ("U", -20.1, -48.9), "U.wardrobeOut": ("U", -21.4, -46.0),
 })
 EDGES += [
     ("G.garageIn", "G.workbench", None),
@@ -63,8 +68,9 @@ EDGES += [
     ("U.hallS", "U.bloodOut", None), ("U.stairTop", "U.bloodOut", None), ("U.bloodOut", "U.bloodIn", "PorteBloodAndLit"),
     ("U.bloodIn", "U.camOut", None), ("U.camOut", "U.camIn", "PortePtiteChambreCamera"), ("U.camIn", "U.camdesk", None),
     ("U.bathIn", "U.tallcab", None), ("U.libIn", "U.knee", None), ("U.wake", "U.eaves", None),
-    ("U.wake", "U.wardrobe", None), ("U.bedMid", "U.chest", None),
-    ("B.pumpIn", "B.pumpshelf", None), ("B.storeIn", "B.storeshelf", None),
+    ("U.wake", "U.wardrobeOut", None), ("U.wardrobeOut", "U.wardrobe", None),
+    ("U.bedMid", "U.chestOut", None), ("U.chestOut", "U.chest", None),
+    ("B.pumpIn", "B.pumpshelf", None), ("B.storeIn", "B.storeE", None), ("B.storeE", "B.storeshelf", None),
 ]
 DOORS.update({
     "BebKzenaBizzart": (-21.86, 1.0, -45.08),
@@ -108,6 +114,12 @@ def pause(seconds, what, until=None):
     return s
 
 
+# A leaf left open after taking an item that would block the way out: shut again.
+AFTER_TAKE = {
+    # the tall bath cabinet's door, open, leaves too narrow a gap beside the open bathroom door
+    "tallcab": [use("U.tallcab", (-13.3, 3.6, -39.0), "PorteDirectLavabo.isClose == true",
+                    "the tall cabinet's door, shut again", wait=1.0)],
+}
 # The chains: the item each needs, what else must be done first, and the uses that work it.
 PLANKS = [use("G.hearth", (-23.17, y, -47.4), 'exists "House/Ground floor/Living room/Planks/bois%d" == false' % n,
               "plank %d" % n, wait=1.2) for n, y in ((0, 0.249), (1, 0.499), (2, 0.749), (3, 0.999))]
@@ -174,6 +186,7 @@ def plan_layout(plan, layout):
         info = plan["item_places"][place]
         steps.append(dict(use(PLACE_NODE[place], info["position"], "Taking.%s == true" % FLAGS[item],
                               "the %s (%s)" % (ITEMS[item], place)), take=item, crouch=info["posture"] == "crouch"))
+        steps.extend(AFTER_TAKE.get(place, []))
         steps.extend(uses)
         done.add(name)
     return steps + ESCAPE
