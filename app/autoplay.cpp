@@ -415,6 +415,13 @@ void Autoplay::menuStep() {
     const char* difficulty = o_.difficulty == "baby" ? "Menu/Shop/Difficulties/Baby"
                              : o_.difficulty == "hard" ? "Menu/Shop/Difficulties/Hard"
                                                        : "Menu/Shop/Difficulties/Normal";
+    // A first start asks for the brightness first: the bot keeps the one proposed.
+    if (hex::SceneObject* first = world_.findPath("Menu/FirstStart"); shown(first)) {
+        status_ = "menu: the first start's brightness, Done";
+        press(world_.findPath("Menu/FirstStart/Done"));
+        phaseTime_ = 0;
+        return;
+    }
     const char* stages[] = {"Menu/Play", "Menu/Shop/Difficulty", difficulty};
     if (menuStage_ >= 3) {
         phase_ = Phase::Loading;

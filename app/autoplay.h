@@ -31,6 +31,7 @@ public:
     void beforeFrame();
     bool finished() const { return phase_ == Phase::Done; }
     bool succeeded() const { return succeeded_; }
+    int catches() const { return catches_; }
     // What the bot is doing, for the line at the top of the window.
     const std::string& status() const { return status_; }
     // The one line that ends a run.
