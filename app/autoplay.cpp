@@ -17,6 +17,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
+#include "game/witch/Enemy.h"
 
 namespace {
 
@@ -24,6 +25,9 @@ constexpr float kTurnRate = 540.0f;  // degrees per second, for the view's smoot
 constexpr float kFacing = 25.0f;     // walks only while the heading is this close to the way
 constexpr float kAimed = 0.6f;       // degrees: looking at the point
 constexpr double kPollEvery = 0.5;   // seconds between checks of a waited-for state
+constexpr float kWitchKeepAway = 7.0f; // the bot waits while she walks this near to its next spot
+constexpr double kWaitForWitch = 25.0; // ... for at most this long
+constexpr double kHideAtMost = 40.0;   // seconds in a refuge while she still hunts
 
 float wrap180(float d) {
     while (d > 180) d -= 360;
@@ -130,6 +134,8 @@ void Autoplay::findSceneObjects() {
     escapeEnd_ = world_.findPath("Interface/EscapeEnd");
     jumpScare_ = world_.findPath("Interface/JumpScare");
     witch_ = world_.findPath("Witch");
+    Enemy* e = game ? world_.findFirst<Enemy>() : nullptr;
+    enemy_ = e ? hex::Ref<Enemy>(e) : hex::Ref<Enemy>();
 }
 
 bool Autoplay::holds(const std::string& query) { return console_.execute("expect " + query).ok; }
@@ -190,7 +196,19 @@ int Autoplay::detectLayout() const {
     return best;
 }
 
-bool Autoplay::witchHunting() { return o_.difficulty != "baby" && holds("Enemy.IsDetected == true"); }
+bool Autoplay::witchHunting() {
+    const Enemy* e = enemy_.get();
+    return o_.difficulty != "baby" && e && e->isActiveAndEnabled() && e->IsDetected;
+}
+
+// She walks near where the bot is going, on its floor: better to let her pass than walk into her sight.
+bool Autoplay::witchNear(const hex::Vec3& spot) const {
+    if (o_.difficulty == "baby" || !witch_ || !witch_->activeInHierarchy()) return false;
+    const hex::Vec3 w = witch_->transform().position();
+    if (std::fabs(w.y - spot.y) > 1.5f) return false;
+    const float dx = w.x - spot.x, dz = w.z - spot.z;
+    return dx * dx + dz * dz < kWitchKeepAway * kWitchKeepAway;
+}
 
 // ---------------------------------------------------------------- acting
 
@@ -442,6 +460,7 @@ void Autoplay::startStep() {
     act_ = Act::Plan;
     postureSet_ = false;
     pendingDoor_ = -1;
+    witchWait_ = 0;
     phaseTime_ = 0;
     stuckTries_ = 0;
 }
@@ -453,8 +472,9 @@ void Autoplay::playStep(double dt) {
     }
     const Step& s = steps_->steps[step_];
     // The witch has seen it: to the nearest refuge until she has lost it (only while she hunts).
-    if (act_ != Act::Hide && act_ != Act::Press && act_ != Act::Settle && phaseTime_ >= 0 &&
-        world_.clock().frameCount % 30 == 0 && witchHunting() && !refuges_.empty()) {
+    sinceHide_ += dt;
+    if (act_ != Act::Hide && act_ != Act::Press && act_ != Act::Settle && phaseTime_ >= 0 && sinceHide_ > 15 &&
+        witchHunting() && !refuges_.empty()) {
         int best = -1;
         float bestD = 1e30f;
         for (int r : refuges_) {
@@ -466,6 +486,7 @@ void Autoplay::playStep(double dt) {
             status_ = "hiding from the witch in a refuge";
             act_ = Act::Hide;
             phaseTime_ = 0;
+            hiddenFor_ = 0;
             return;
         }
     }
@@ -620,9 +641,14 @@ void Autoplay::walkStep(double dt) {
         stopWalking();
         if (hiding) {
             // In the refuge: wait until she has lost the player for a while.
-            if (world_.clock().frameCount % 30 == 0 && witchHunting()) phaseTime_ = 0;
+            // She may stand looking at the refuge's door a long time: out after a while all the same.
+            hiddenFor_ += dt;
+            if (witchHunting() && hiddenFor_ < kHideAtMost) phaseTime_ = 0;
             status_ = "hiding from the witch in a refuge";
-            if (phaseTime_ > 8) startStep();
+            if (phaseTime_ > 8) {
+                sinceHide_ = 0;
+                startStep();
+            }
             return;
         }
         if (pendingDoor_ >= 0) {
@@ -678,6 +704,18 @@ void Autoplay::walkStep(double dt) {
     }
     const hex::Vec3 p = feet();
     const hex::Vec3 target = nodes_[next].at;
+    if (!hiding && phase_ == Phase::Playing && witchWait_ < kWaitForWitch && (witchNear(target) || witchNear(p))) {
+        if (witchWait_ == 0) status_ = "waiting for the witch to pass";
+        witchWait_ += dt;
+        stopWalking();
+        progressTime_ = 1e-6;
+        lastFeet_ = p;
+        return;
+    }
+    if (witchWait_ > 0 && !witchNear(target) && !witchNear(p)) {
+        witchWait_ = 0;
+        status_ = "walking on to " + steps_->steps[step_].what;
+    }
     const float dx = target.x - p.x, dz = target.z - p.z;
     const float dist = std::sqrt(dx * dx + dz * dz);
     const bool last = routeAt_ + 1 == route_.size();

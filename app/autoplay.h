@@ -12,6 +12,7 @@
 
 #include "app/options.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 
 namespace hex {
 class Console;
@@ -20,6 +21,7 @@ class World;
 } // namespace hex
 
 struct Session;
+class Enemy;
 
 class Autoplay {
 public:
@@ -86,6 +88,7 @@ private:
     int detectLayout() const;
     int detectKeySet() const;
     bool witchHunting();
+    bool witchNear(const hex::Vec3& spot) const;
 
     // Acting.
     void press(hex::SceneObject* button);
@@ -129,6 +132,10 @@ private:
     hex::SceneObject* escapeEnd_ = nullptr;
     hex::SceneObject* jumpScare_ = nullptr;
     hex::SceneObject* witch_ = nullptr;
+    hex::Ref<Enemy> enemy_;
+    double hiddenFor_ = 0; // seconds in the refuge
+    double sinceHide_ = 1e9; // seconds since the bot last came out of a refuge
+    double witchWait_ = 0; // seconds waited for her to pass on this walk
 
     Phase phase_ = Phase::Menu;
     Act act_ = Act::Plan;
