@@ -366,13 +366,24 @@ void Autoplay::beforeFrame() {
             phaseTime_ = 0;
             return;
         }
-        if (!pcMode_) {
-            if (phaseTime_ < 0.5) return;
-            input.keyDown(hex::Key::Tab);
-            pcMode_ = true;
+        // The keyboard and mouse: Tab until the game takes the pointer for looking (a choice made earlier in
+        // the run may have taken it already).
+        if (phaseTime_ < 0.5) return;
+        if (tabDown_) {
+            input.keyUp(hex::Key::Tab);
+            tabDown_ = false;
+            phaseTime_ = 0.4;
             return;
         }
-        input.keyUp(hex::Key::Tab);
+        if (input.cursorVisible()) {
+            if (++tabs_ > 3) {
+                fail("Tab does not hand the game to the keyboard and mouse");
+                return;
+            }
+            input.keyDown(hex::Key::Tab);
+            tabDown_ = true;
+            return;
+        }
         keySet_ = detectKeySet();
         layout_ = detectLayout();
         std::cout << "autoplay: seed " << o_.seed.value_or(0) << ": key set " << keySet_ << ", layout " << layout_

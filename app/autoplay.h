@@ -164,7 +164,8 @@ private:
     int pendingRelease_ = 0; // frames until the held finger is lifted
     hex::Vec2 pressAt_{0};
     float vertical_ = 0, horizontal_ = 0;
-    bool pcMode_ = false;
+    bool tabDown_ = false;
+    int tabs_ = 0;
     bool succeeded_ = false;
     std::string status_;
     bool trace_ = false; // HEXHOUSE_AUTOPLAY_TRACE: each new status on stderr, with where the player is

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -100,6 +101,8 @@ void BM_AutoplayEscapeSpeed(benchmark::State& state) {
         wall += std::chrono::duration<double>(Clock::now() - t0).count();
         simulated += run.world->clock().time;
         escaped = escaped && run.bot->succeeded();
+        if (!run.error.empty()) std::cerr << "autoplay: " << run.error << "\n";
+        if (!run.bot->succeeded()) run.bot->printSummary(std::cerr);
     }
     const double speed = simulated / wall;
     state.counters["speed_x"] = speed;
@@ -121,6 +124,7 @@ void BM_AutoplayNormalEscapes(benchmark::State& state) {
             ++games;
             if (run.bot->succeeded()) ++escapes;
             catches += run.bot->catches();
+            run.bot->printSummary(std::cerr);
         }
     }
     state.counters["escape_rate_pct"] = 100.0 * escapes / std::max(1, games);
