@@ -51,6 +51,7 @@ Autoplay::Autoplay(hex::World& world, hex::Console& console, const Options& o)
     route_.reserve(64);
     routeEdges_.reserve(64);
     status_.reserve(160);
+    lastStatus_.reserve(160);
     trace_ = std::getenv("HEXHOUSE_AUTOPLAY_TRACE") != nullptr;
 }
 
@@ -138,7 +139,10 @@ void Autoplay::findSceneObjects() {
     enemy_ = e ? hex::Ref<Enemy>(e) : hex::Ref<Enemy>();
 }
 
-bool Autoplay::holds(const std::string& query) { return console_.execute("expect " + query).ok; }
+bool Autoplay::holds(const std::string& query) {
+    ++events_;
+    return console_.execute("expect " + query).ok;
+}
 
 bool Autoplay::shown(hex::SceneObject* o) const { return o && o->activeInHierarchy(); }
 
@@ -336,6 +340,10 @@ void Autoplay::beforeFrame() {
         return; // a frame with the finger lifted before anything else
     }
     phaseTime_ += dt;
+    if (status_ != lastStatus_) {
+        ++events_;
+        lastStatus_ = status_;
+    }
     findSceneObjects();
     if (trace_ && status_ != traced_) {
         traced_ = status_;

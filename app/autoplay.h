@@ -34,6 +34,9 @@ public:
     bool finished() const { return phase_ == Phase::Done; }
     bool succeeded() const { return succeeded_; }
     int catches() const { return catches_; }
+    // Counts the bot's events: a new status, a console query. A frame without one is a steady frame of
+    // the bot's, which allocates nothing.
+    std::uint64_t events() const { return events_; }
     // What the bot is doing, for the line at the top of the window.
     const std::string& status() const { return status_; }
     // The one line that ends a run.
@@ -170,6 +173,8 @@ private:
     std::string status_;
     bool trace_ = false; // HEXHOUSE_AUTOPLAY_TRACE: each new status on stderr, with where the player is
     std::string traced_;
+    std::string lastStatus_;
+    std::uint64_t events_ = 0;
     std::string result_ = "unfinished";
     std::string failure_;
 };

@@ -17,6 +17,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/user_settings.h"
 #include "engine/ui/console_commands.h"
+#include "tests/support/allocation_counter.h"
 
 namespace {
 
@@ -72,20 +73,36 @@ void BM_AutoplayFrameHunted(benchmark::State& state) {
     }
     std::vector<double> us;
     us.reserve(std::size_t(state.max_iterations));
+    // Allocations of the steady frames: those where neither the game wrote a log line nor the bot had an
+    // event (a new status, a console query of a step's state).
+    hex::test::AllocationCounter::start();
+    long frame = 0, events = 0;
     for (auto _ : state) {
+        hex::test::AllocationCounter::setMark(frame++);
+        const auto logged = run.world->log().written();
+        const auto botEvents = run.bot->events();
         const auto t0 = Clock::now();
         run.frame();
         us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        if (run.world->log().written() != logged || run.bot->events() != botEvents) {
+            ++events;
+            hex::test::AllocationCounter::forgetSinceMark();
+        }
     }
+    const auto allocations = hex::test::AllocationCounter::stop();
+    const double perFrame = double(allocations.count) / double(std::max<long>(1, long(us.size()) - events));
     std::sort(us.begin(), us.end());
     const double median = us[us.size() / 2], p99 = us[us.size() * 99 / 100];
     state.counters["median_us"] = median;
     state.counters["p99_us"] = p99;
     state.counters["median_budget_pct"] = 100 * median / kBudgetUs;
-    char label[200];
-    std::snprintf(label, sizeof label, "median %.1f us = %.2f %% of 16.7 ms (goal <= 1.5 %%)%s, p99 %.1f us = %.2f %%",
+    state.counters["allocs_per_frame"] = perFrame;
+    char label[260];
+    std::snprintf(label, sizeof label,
+                  "median %.1f us = %.2f %% of 16.7 ms (goal <= 1.5 %%)%s, p99 %.1f us = %.2f %%; %.2f allocations a "
+                  "steady frame (%ld event frames)",
                   median, 100 * median / kBudgetUs, 100 * median / kBudgetUs <= 1.5 ? "" : " MISSED", p99,
-                  100 * p99 / kBudgetUs);
+                  100 * p99 / kBudgetUs, perFrame, events);
     state.SetLabel(label);
 }
 BENCHMARK(BM_AutoplayFrameHunted)->Unit(benchmark::kMicrosecond)->Iterations(3600);
