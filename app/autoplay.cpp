@@ -219,6 +219,7 @@ bool Autoplay::witchNear(const hex::Vec3& spot) const {
 // A tap on an on-screen button where the interface drew it, one frame down and the next up.
 void Autoplay::press(hex::SceneObject* button) {
     if (!button || pendingRelease_) return;
+    ++events_; // a tap is an input event, and what the button does is the game's
     const hex::Rect r = world_.system<hex::Ui>().screenRect(*button);
     if (r.w <= 0 || r.h <= 0) return;
     pressAt_ = {r.x + r.w / 2, r.y + r.h / 2};
@@ -229,6 +230,7 @@ void Autoplay::press(hex::SceneObject* button) {
 void Autoplay::setAxis(const char* axis, float value, float& kept) {
     if (value == kept) return;
     kept = value;
+    ++events_; // a change of the axis is an input event
     world_.system<hex::Input>().setAxis(axis, value);
 }
 
@@ -332,26 +334,31 @@ void Autoplay::printSummary(std::ostream& out) const {
 // ---------------------------------------------------------------- the frames
 
 void Autoplay::beforeFrame() {
+    decide();
+    // A new status is an event (its text was just built); the trace shows it.
+    if (status_ != lastStatus_) {
+        ++events_;
+        lastStatus_ = status_;
+        if (trace_) {
+            const hex::Vec3 p = feet();
+            std::cerr << "autoplay " << fixed(world_.clock().time, 2) << " (" << fixed(p.x, 2) << ", " << fixed(p.y, 2)
+                      << ", " << fixed(p.z, 2) << ") yaw " << fixed(player_ ? yaw() : 0, 1) << " pitch "
+                      << fixed(player_ ? pitch() : 0, 1) << ": " << status_ << "\n";
+        }
+    }
+}
+
+void Autoplay::decide() {
     if (phase_ == Phase::Done) return;
     const double dt = world_.clock().unscaledDeltaTime > 0 ? world_.clock().unscaledDeltaTime : 1.0 / 60.0;
     hex::Input& input = world_.system<hex::Input>();
     if (pendingRelease_ && --pendingRelease_ == 0) {
+        ++events_;
         input.touchUp(touchFinger_, pressAt_);
         return; // a frame with the finger lifted before anything else
     }
     phaseTime_ += dt;
-    if (status_ != lastStatus_) {
-        ++events_;
-        lastStatus_ = status_;
-    }
     findSceneObjects();
-    if (trace_ && status_ != traced_) {
-        traced_ = status_;
-        const hex::Vec3 p = feet();
-        std::cerr << "autoplay " << fixed(world_.clock().time, 2) << " (" << fixed(p.x, 2) << ", " << fixed(p.y, 2) << ", "
-                  << fixed(p.z, 2) << ") yaw " << fixed(player_ ? yaw() : 0, 1) << " pitch " << fixed(player_ ? pitch() : 0, 1)
-                  << ": " << status_ << "\n";
-    }
     const bool inGame = world_.activeScene().name() == "Game";
     if (gameStart_ >= 0 && o_.timeLimit > 0 && world_.clock().time - gameStart_ > o_.timeLimit) {
         fail("the time limit of " + fixed(o_.timeLimit, 0) + " s passed");

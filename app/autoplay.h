@@ -79,6 +79,8 @@ private:
     // What the current step is doing.
     enum class Act { Plan, Walk, OpenDoor, Aim, Press, Settle, Waiting, Hide };
 
+    void decide();
+
     // Reading the world.
     void findSceneObjects();
     bool holds(const std::string& query);
@@ -172,7 +174,6 @@ private:
     bool succeeded_ = false;
     std::string status_;
     bool trace_ = false; // HEXHOUSE_AUTOPLAY_TRACE: each new status on stderr, with where the player is
-    std::string traced_;
     std::string lastStatus_;
     std::uint64_t events_ = 0;
     std::string result_ = "unfinished";

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -75,7 +76,7 @@ void BM_AutoplayFrameHunted(benchmark::State& state) {
     us.reserve(std::size_t(state.max_iterations));
     // Allocations of the steady frames: those where neither the game wrote a log line nor the bot had an
     // event (a new status, a console query of a step's state).
-    hex::test::AllocationCounter::start();
+    hex::test::AllocationCounter::start(4);
     long frame = 0, events = 0;
     for (auto _ : state) {
         hex::test::AllocationCounter::setMark(frame++);
@@ -90,6 +91,10 @@ void BM_AutoplayFrameHunted(benchmark::State& state) {
         }
     }
     const auto allocations = hex::test::AllocationCounter::stop();
+    if (std::getenv("HEXHOUSE_BENCH_SITES"))
+        for (int i = 0; i < allocations.siteCount; ++i)
+            std::cerr << allocations.sites[i].count << " at frame " << allocations.sites[i].mark << ":\n"
+                      << allocations.sites[i].callStack() << "\n";
     const double perFrame = double(allocations.count) / double(std::max<long>(1, long(us.size()) - events));
     std::sort(us.begin(), us.end());
     const double median = us[us.size() / 2], p99 = us[us.size() * 99 / 100];
