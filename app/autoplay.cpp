@@ -16,6 +16,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/nav/navigation.h"
 #include "engine/ui/ui.h"
 #include "game/witch/Enemy.h"
 
@@ -50,6 +51,7 @@ Autoplay::Autoplay(hex::World& world, hex::Console& console, const Options& o)
     gates_.reserve(16);
     route_.reserve(64);
     routeEdges_.reserve(64);
+    corners_.reserve(64);
     status_.reserve(160);
     lastStatus_.reserve(160);
     trace_ = std::getenv("HEXHOUSE_AUTOPLAY_TRACE") != nullptr;
@@ -262,6 +264,8 @@ bool Autoplay::plan(int goal, int without) {
     route_.clear();
     routeEdges_.clear();
     routeAt_ = 0;
+    corners_.clear();
+    cornerAt_ = 0;
     if (goal == at_) return true;
     std::vector<float> dist(nodes_.size(), 1e30f);
     std::vector<int> via(nodes_.size(), -1);
@@ -742,10 +746,20 @@ void Autoplay::walkStep(double dt) {
         witchWait_ = 0;
         status_ = "walking on to " + steps_->steps[step_].what;
     }
-    const float dx = target.x - p.x, dz = target.z - p.z;
+    // A way round found on the player's mesh: its corners first, then the spot.
+    if (cornerAt_ < corners_.size()) {
+        const hex::Vec3 c = corners_[cornerAt_];
+        if (std::hypot(c.x - p.x, c.z - p.z) < 0.15f) {
+            ++cornerAt_;
+            return;
+        }
+    }
+    const bool onCorner = cornerAt_ < corners_.size();
+    const hex::Vec3 goal = onCorner ? corners_[cornerAt_] : target;
+    const float dx = goal.x - p.x, dz = goal.z - p.z;
     const float dist = std::sqrt(dx * dx + dz * dz);
-    const bool last = routeAt_ + 1 == route_.size();
-    if (dist < (last ? 0.08f : 0.1f) && std::fabs(p.y - target.y) > 0.9f) {
+    const bool last = !onCorner && routeAt_ + 1 == route_.size();
+    if (!onCorner && dist < (last ? 0.08f : 0.1f) && std::fabs(p.y - target.y) > 0.9f) {
         // The right spot on the wrong floor (pushed off a stair): plan again from where the player is.
         if (++stuckTries_ > 8) {
             fail("cannot reach the floor of " + nodes_[next].name);
@@ -756,9 +770,11 @@ void Autoplay::walkStep(double dt) {
         else act_ = Act::Plan;
         return;
     }
-    if (dist < (last ? 0.08f : 0.1f)) {
+    if (!onCorner && dist < (last ? 0.08f : 0.1f)) {
         at_ = next;
         ++routeAt_;
+        corners_.clear();
+        cornerAt_ = 0;
         if (trace_) std::cerr << "autoplay   reached " << nodes_[next].name << " at height " << fixed(p.y, 2) << "\n";
         progressTime_ = 0;
         if (last) stopWalking();
@@ -768,7 +784,7 @@ void Autoplay::walkStep(double dt) {
         std::cerr << "autoplay     " << fixed(p.x, 2) << " " << fixed(p.y, 2) << " " << fixed(p.z, 2) << " yaw " << fixed(yaw(), 1) << "\n";
     // Turn toward the spot at eye height, and walk while facing it.
     const hex::Vec3 e = eye();
-    const hex::Vec3 look(target.x, e.y, target.z);
+    const hex::Vec3 look(goal.x, e.y, goal.z);
     const float wantYaw = std::atan2(dx, dz) * 57.29578f;
     const float err = std::fabs(wrap180(wantYaw - yaw()));
     const float maxTurn = kTurnRate * float(dt);
@@ -791,6 +807,19 @@ void Autoplay::walkStep(double dt) {
             }
             setAxis("Vertical", -1, vertical_);
             backOff_ = 0.3;
+            // Within a room, the player's mesh may know a way round what stands in the straight walk.
+            const bool sameFloor = std::fabs(nodes_[edge.a].at.y - nodes_[edge.b].at.y) < 0.5f;
+            if (corners_.empty() && edge.through.empty() && sameFloor) {
+                auto path = world_.system<hex::Navigation>().findPath("player", p, target);
+                if (path && path->complete && path->corners.size() > 2) {
+                    corners_.assign(path->corners.begin() + 1, path->corners.end() - 1);
+                    cornerAt_ = 0;
+                    status_ = "walking round on the player's mesh to " + nodes_[next].name;
+                }
+            } else {
+                corners_.clear();
+                cornerAt_ = 0;
+            }
         }
         lastFeet_ = p;
         progressTime_ = 1e-6;

@@ -155,6 +155,8 @@ private:
     std::vector<int> route_;         // nodes still to walk, in order
     std::vector<int> routeEdges_;    // the edge that leads to each
     std::size_t routeAt_ = 0;
+    std::vector<hex::Vec3> corners_; // a way round on the player's mesh, walked before the next spot
+    std::size_t cornerAt_ = 0;
     int at_ = 0;                     // the node the player last reached
     int doorEdge_ = -1;              // the door being opened
     int pendingDoor_ = -1;           // the door to open once the walk ends
