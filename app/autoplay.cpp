@@ -8,6 +8,7 @@
 #include <iostream>
 #include <queue>
 #include <sstream>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +30,12 @@ constexpr double kPollEvery = 0.5;   // seconds between checks of a waited-for s
 constexpr float kWitchKeepAway = 7.0f; // the bot waits while she walks this near to its next spot
 constexpr double kWaitForWitch = 25.0; // ... for at most this long
 constexpr double kHideAtMost = 40.0;   // seconds in a refuge while she still hunts
+constexpr float kTooClose = 5.0f;
+constexpr float kFleeAtMost = 30.0f;   // a refuge or a spot away from her at most this far a walk
+constexpr float kRefugeBonus = 6.0f;   // a refuge counts as this much more lead on her
+constexpr float kPassNoNearer = 3.0f;  // a way to hide passes no nearer to her      // she walks this near: hide, whether she has seen the player or not
+constexpr float kCrawlCost = 10.0f;    // a crawl counts this many times its length when planning
+constexpr std::string_view kCrawl = "crawl";
 
 float wrap180(float d) {
     while (d > 180) d -= 360;
@@ -88,7 +95,10 @@ bool Autoplay::load(const std::string& assetRoot, std::string& error) {
             addEdge(node(e.at("a")), node(e.at("b")), e.at("through").is_null() ? "" : e.at("through").get<std::string>(), 0);
         for (const auto& e : j.at("stairs")) addEdge(node(e.at("a")), node(e.at("b")), "", 2);
         for (const auto& [cls, d] : j.at("doors").items())
+        {
             doors_.push_back({cls, vec3(d.at("aim")), d.contains("from") ? node(d.at("from")) : -1, cls + ".isClose == true"});
+            if (d.value("locked", false)) locked_.push_back(cls);
+        }
         for (const auto& it : j.at("items")) itemObjects_.push_back(it.at("object").get<std::string>());
         for (const auto& k : j.at("keySets")) keySetObjects_.push_back(k.at("object").get<std::string>());
         for (const auto& r : j.at("refuges")) refuges_.push_back(node(r));
@@ -112,6 +122,7 @@ bool Autoplay::load(const std::string& assetRoot, std::string& error) {
                 st.crouch = s.value("crouch", false);
                 st.take = s.value("take", -1);
                 st.gate = s.value("gate", "");
+                st.unlocks = s.value("unlocks", "");
                 out.steps.push_back(std::move(st));
             }
         }
@@ -208,13 +219,7 @@ bool Autoplay::witchHunting() {
 }
 
 // She walks near where the bot is going, on its floor: better to let her pass than walk into her sight.
-bool Autoplay::witchNear(const hex::Vec3& spot) const {
-    if (o_.difficulty == "baby" || !witch_ || !witch_->activeInHierarchy()) return false;
-    const hex::Vec3 w = witch_->transform().position();
-    if (std::fabs(w.y - spot.y) > 1.5f) return false;
-    const float dx = w.x - spot.x, dz = w.z - spot.z;
-    return dx * dx + dz * dz < kWitchKeepAway * kWitchKeepAway;
-}
+bool Autoplay::witchNear(const hex::Vec3& spot) const { return witchWithin(spot, kWitchKeepAway); }
 
 // ---------------------------------------------------------------- acting
 
@@ -256,8 +261,56 @@ bool Autoplay::turnToward(const hex::Vec3& target, float maxDegrees) {
 // ---------------------------------------------------------------- planning
 
 bool Autoplay::gateOpen(const std::string& through) const {
-    if (through.rfind("the ", 0) != 0) return true; // doors are opened on the way
+    if (std::find(locked_.begin(), locked_.end(), through) != locked_.end()) return false; // not yet unlocked
+    if (through.rfind("the ", 0) != 0) return true; // doors are opened on the way, crawls crouched
     return std::find(gates_.begin(), gates_.end(), through) != gates_.end();
+}
+
+void Autoplay::distances(int from, bool player, std::vector<float>& out, std::vector<int>* via, int without) const {
+    out.assign(nodes_.size(), 1e30f);
+    if (via) via->assign(nodes_.size(), -1);
+    using Item = std::pair<float, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+    out[from] = 0;
+    open.push({0, from});
+    while (!open.empty()) {
+        const auto [d, n] = open.top();
+        open.pop();
+        if (d > out[n]) continue;
+        for (int e : links_[n]) {
+            const Edge& edge = edges_[e];
+            // She walks through no gate and never crawls; he through what he has opened, crawling only
+            // where nothing else leads (out of the tunnel) or to hide in it.
+            const bool crawl = edge.through == kCrawl;
+            if (e == without ||
+                (player ? !gateOpen(edge.through) : (!edge.through.empty() && edge.through.rfind("the ", 0) == 0) || crawl))
+                continue;
+            const int m = edge.a == n ? edge.b : edge.a;
+            const float len = edge.length * (player && crawl && !hidingRoute_ && act_ != Act::Hide ? kCrawlCost : 1.0f);
+            if (d + len < out[m]) {
+                out[m] = d + len;
+                if (via) (*via)[m] = e;
+                open.push({out[m], m});
+            }
+        }
+    }
+}
+
+// Whether the route planned walks within reach of her.
+bool Autoplay::routePassesWitch(const hex::Vec3& w) const {
+    for (int n : route_) {
+        const hex::Vec3 d = nodes_[n].at - w;
+        if (std::fabs(d.y) < 1.5f && d.x * d.x + d.z * d.z < kPassNoNearer * kPassNoNearer) return true;
+    }
+    return false;
+}
+
+bool Autoplay::witchWithin(const hex::Vec3& spot, float reach) const {
+    if (o_.difficulty == "baby" || !witch_ || !witch_->activeInHierarchy()) return false;
+    const hex::Vec3 w = witch_->transform().position();
+    if (std::fabs(w.y - spot.y) > 1.5f) return false;
+    const float dx = w.x - spot.x, dz = w.z - spot.z;
+    return dx * dx + dz * dz < reach * reach;
 }
 
 bool Autoplay::plan(int goal, int without) {
@@ -266,32 +319,12 @@ bool Autoplay::plan(int goal, int without) {
     routeAt_ = 0;
     corners_.clear();
     cornerAt_ = 0;
+    posturedEdge_ = -1;
     if (goal == at_) return true;
-    std::vector<float> dist(nodes_.size(), 1e30f);
-    std::vector<int> via(nodes_.size(), -1);
-    using Item = std::pair<float, int>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
-    dist[at_] = 0;
-    open.push({0, at_});
-    while (!open.empty()) {
-        const auto [d, n] = open.top();
-        open.pop();
-        if (d > dist[n]) continue;
-        if (n == goal) break;
-        for (int e : links_[n]) {
-            const Edge& edge = edges_[e];
-            if (e == without || !gateOpen(edge.through)) continue;
-            const int m = edge.a == n ? edge.b : edge.a;
-            if (d + edge.length < dist[m]) {
-                dist[m] = d + edge.length;
-                via[m] = e;
-                open.push({dist[m], m});
-            }
-        }
-    }
-    if (via[goal] < 0) return false;
+    distances(at_, true, routeDist_, &via_, without);
+    if (via_[goal] < 0) return false;
     for (int n = goal; n != at_;) {
-        const int e = via[n];
+        const int e = via_[n];
         route_.push_back(n);
         routeEdges_.push_back(e);
         n = edges_[e].a == n ? edges_[e].b : edges_[e].a;
@@ -488,6 +521,7 @@ void Autoplay::menuStep() {
 
 void Autoplay::startStep() {
     act_ = Act::Plan;
+    hidingRoute_ = false;
     postureSet_ = false;
     pendingDoor_ = -1;
     witchWait_ = 0;
@@ -503,17 +537,28 @@ void Autoplay::playStep(double dt) {
     const Step& s = steps_->steps[step_];
     // The witch has seen it: to the nearest refuge until she has lost it (only while she hunts).
     sinceHide_ += dt;
-    if (act_ != Act::Hide && act_ != Act::Press && act_ != Act::Settle && phaseTime_ >= 0 && sinceHide_ > 15 &&
-        witchHunting() && !refuges_.empty()) {
+    if (!hidingRoute_ && act_ != Act::Press && act_ != Act::Settle && phaseTime_ >= 0 && sinceHide_ > 15 &&
+        (witchHunting() || witchWithin(feet(), kTooClose)) && !refuges_.empty()) {
+        // The refuge the player reaches longest before her: the most of her walk to it left over his.
+        distances(at_, true, playerDist_);
+        const hex::Vec3 w = witch_ ? witch_->transform().position() : feet();
+        distances(nearestNode(w), false, witchDist_);
         int best = -1;
-        float bestD = 1e30f;
-        for (int r : refuges_) {
-            const hex::Vec3 d = nodes_[r].at - feet();
-            const float dist = d.x * d.x + d.z * d.z + 25 * d.y * d.y;
-            if (dist < bestD) bestD = dist, best = r;
+        float bestLead = -1e30f;
+        for (int n = 0; n < int(nodes_.size()); ++n) {
+            if (playerDist_[n] >= 1e29f || playerDist_[n] > kFleeAtMost) continue;
+            const bool refuge = std::find(refuges_.begin(), refuges_.end(), n) != refuges_.end();
+            const float lead = std::min(witchDist_[n], 1e3f) - playerDist_[n] + (refuge ? kRefugeBonus : 0.0f);
+            if (lead <= bestLead || !plan(n) || routePassesWitch(w)) continue;
+            bestLead = lead;
+            best = n;
         }
         if (best >= 0 && plan(best)) {
-            status_ = "hiding from the witch in a refuge";
+            hidingRoute_ = true;
+            hideGoal_ = best;
+            status_ = std::find(refuges_.begin(), refuges_.end(), best) != refuges_.end()
+                          ? "hiding from the witch in a refuge"
+                          : "keeping away from the witch";
             act_ = Act::Hide;
             phaseTime_ = 0;
             hiddenFor_ = 0;
@@ -534,12 +579,8 @@ void Autoplay::playStep(double dt) {
             phaseTime_ = 0;
             return;
         }
-        // Stand up before walking; crouch where the step wants it.
-        if (holds("Player.isCrouching == true")) {
-            press(crouchButton_);
-            phaseTime_ = -0.4;
-            return;
-        }
+        // (The walk stands the player up, or has him crouch, edge by edge.)
+        if (!s.unlocks.empty()) std::erase(locked_, s.unlocks);
         if (phaseTime_ < 0) return;
         if (!plan(s.node)) {
             fail("no way from " + nodes_[at_].name + " to " + nodes_[s.node].name);
@@ -569,11 +610,14 @@ void Autoplay::playStep(double dt) {
             if (!shown(useButton_)) {
                 // Someone else (the witch) may be swinging it: a moving leaf lets the probe through.
                 if (phaseTime_ > 0.6 && !holds(d.shut)) {
-                    act_ = Act::Plan;
                     phaseTime_ = 0;
+                    act_ = hidingRoute_ && plan(hideGoal_) ? Act::Hide : Act::Plan;
                     return;
                 }
-                if (phaseTime_ > 3.0) fail("no use button at the door " + d.cls);
+                if (phaseTime_ > 3.0) {
+                    if (hidingRoute_) startStep();
+                    else fail("no use button at the door " + d.cls);
+                }
                 return;
             }
             press(useButton_);
@@ -584,14 +628,22 @@ void Autoplay::playStep(double dt) {
         if (phaseTime_ < 1.2) return; // the leaf swings
         if (holds(d.shut)) {
             if (pressesLeft_ <= 0) {
+                if (hidingRoute_) {
+                    startStep(); // no refuge that way: back to the progression
+                    return;
+                }
                 fail("the door " + d.cls + " stays shut");
                 return;
             }
             phaseTime_ = 0.1;
             return;
         }
-        act_ = Act::Plan; // on from here
         phaseTime_ = 0;
+        if (hidingRoute_ && plan(hideGoal_)) {
+            act_ = Act::Hide; // on to the refuge
+            return;
+        }
+        act_ = Act::Plan; // on from here
         return;
     }
     case Act::Aim: {
@@ -666,14 +718,14 @@ void Autoplay::playStep(double dt) {
 }
 
 void Autoplay::walkStep(double dt) {
-    const bool hiding = act_ == Act::Hide;
+    const bool hiding = act_ == Act::Hide || hidingRoute_;
     if (routeAt_ >= route_.size()) {
         stopWalking();
         if (hiding) {
             // In the refuge: wait until she has lost the player for a while.
             // She may stand looking at the refuge's door a long time: out after a while all the same.
             hiddenFor_ += dt;
-            if (witchHunting() && hiddenFor_ < kHideAtMost) phaseTime_ = 0;
+            if ((witchHunting() || witchNear(feet())) && hiddenFor_ < kHideAtMost) phaseTime_ = 0;
             status_ = "hiding from the witch in a refuge";
             if (phaseTime_ > 8) {
                 sinceHide_ = 0;
@@ -703,8 +755,24 @@ void Autoplay::walkStep(double dt) {
     }
     const int next = route_[routeAt_];
     const Edge& edge = edges_[routeEdges_[routeAt_]];
+    // Crouched through a crawl, standing everywhere else.
+    if (postureWait_ > 0) {
+        postureWait_ -= dt;
+        return;
+    }
+    if (progressTime_ == 0 && posturedEdge_ != routeEdges_[routeAt_]) {
+        posturedEdge_ = routeEdges_[routeAt_];
+        const bool crawl = edge.through == kCrawl;
+        if (holds("Player.isCrouching == true") != crawl) {
+            stopWalking();
+            status_ = crawl ? "crouching to crawl" : "standing up";
+            press(crouchButton_);
+            postureWait_ = 0.4;
+            return;
+        }
+    }
     // A shut door on the way: open it first (from farther in when it swings toward the player).
-    if (!edge.through.empty() && edge.through.rfind("the ", 0) != 0 && progressTime_ == 0) {
+    if (!edge.through.empty() && edge.through.rfind("the ", 0) != 0 && edge.through != kCrawl && progressTime_ == 0) {
         progressTime_ = 1e-6;
         for (int d = 0; d < int(doors_.size()); ++d) {
             if (doors_[d].cls != edge.through) continue;
@@ -809,8 +877,8 @@ void Autoplay::walkStep(double dt) {
             backOff_ = 0.3;
             // Within a room, the player's mesh may know a way round what stands in the straight walk.
             const bool sameFloor = std::fabs(nodes_[edge.a].at.y - nodes_[edge.b].at.y) < 0.5f;
-            if (corners_.empty() && edge.through.empty() && sameFloor) {
-                auto path = world_.system<hex::Navigation>().findPath("player", p, target);
+            if (corners_.empty() && (edge.through.empty() || edge.through == kCrawl) && sameFloor) {
+                auto path = world_.system<hex::Navigation>().findPath(edge.through == kCrawl ? "player crouched" : "player", p, target);
                 if (path && path->complete && path->corners.size() > 2) {
                     corners_.assign(path->corners.begin() + 1, path->corners.end() - 1);
                     cornerAt_ = 0;

@@ -70,6 +70,7 @@ private:
         bool crouch = false;
         int take = -1; // the item taken, or -1
         std::string gate;
+        std::string unlocks; // a locked door this step opens (walking through it with its key)
     };
     struct Layout {
         std::vector<hex::Vec3> items; // where each item lies at the start
@@ -94,6 +95,12 @@ private:
     int detectKeySet() const;
     bool witchHunting();
     bool witchNear(const hex::Vec3& spot) const;
+    bool witchWithin(const hex::Vec3& spot, float reach) const;
+    bool routePassesWitch(const hex::Vec3& w) const;
+    // Walking distances from a spot over the walkways: the player's (through what he has opened) or the
+    // witch's (no gate, no crawl).
+    void distances(int from, bool player, std::vector<float>& out, std::vector<int>* via = nullptr,
+                   int without = -1) const;
 
     // Acting.
     void press(hex::SceneObject* button);
@@ -121,6 +128,7 @@ private:
     std::vector<Edge> edges_;
     std::vector<std::vector<int>> links_; // node -> edges
     std::vector<Door> doors_;
+    std::vector<std::string> locked_; // doors not to be planned through until a step unlocks them
     std::vector<std::string> itemObjects_;
     std::vector<std::string> keySetObjects_;
     std::array<Layout, 4> layouts_;
@@ -139,6 +147,8 @@ private:
     hex::SceneObject* witch_ = nullptr;
     hex::Ref<Enemy> enemy_;
     double hiddenFor_ = 0; // seconds in the refuge
+    bool hidingRoute_ = false; // the walk is to a refuge (hideGoal_), doors opened on the way included
+    int hideGoal_ = -1;
     double sinceHide_ = 1e9; // seconds since the bot last came out of a refuge
     double witchWait_ = 0; // seconds waited for her to pass on this walk
 
@@ -157,6 +167,10 @@ private:
     std::size_t routeAt_ = 0;
     std::vector<hex::Vec3> corners_; // a way round on the player's mesh, walked before the next spot
     std::size_t cornerAt_ = 0;
+    int posturedEdge_ = -1;    // the edge whose posture (crouched or standing) has been taken
+    double postureWait_ = 0;   // seconds still waiting for a crouch or a stand to take
+    std::vector<float> playerDist_, witchDist_, routeDist_;
+    std::vector<int> via_;
     int at_ = 0;                     // the node the player last reached
     int doorEdge_ = -1;              // the door being opened
     int pendingDoor_ = -1;           // the door to open once the walk ends

@@ -5,7 +5,7 @@
 
 What it holds:
 - the walkways: spots where the player stands (level, x, z), the straight walks between them with the door
-  or gate each crosses, the two stairs, and for each door where to look at its leaf to open it (and the
+  or gate each crosses ("crawl": walked crouched), the two stairs, and for each door where to look at its leaf to open it (and the
   spot to open it from, for a door that swings toward the side it is reached from);
 - the thirteen items (their objects under "Items", the flag `Taking` raises while one is carried) and the
   item places (the spot to stand at, crouched or not, and the point to look at);
@@ -58,7 +58,10 @@ NODES.update({
     # big wardrobe's right leaf
     "B.storeE": ("B", -12.9, -46.1),
     # a little south of the tall bath cabinet's shut leaf, which the walk at z -39.0 grazes
-    "U.bathIn": ("U", -12.9, -39.15), "U.chestOut": ("U", -20.1, -48.9), "U.wardrobeOut": ("U", -21.4, -46.0),
+    "U.bathIn": ("U", -12.9, -39.15),
+    # the crawl tunnel between the living room and the kitchen, walked crouched: the witch loses the player
+    # in it (the safe zone NafakEntreSalonEt)
+    "G.tunnelS": ("G", -23.25, -46.0), "G.tunnel": ("G", -23.25, -43.6), "U.chestOut": ("U", -20.1, -48.9), "U.wardrobeOut": ("U", -21.4, -46.0),
 })
 EDGES += [
     ("G.garageIn", "G.workbench", None),
@@ -71,12 +74,17 @@ EDGES += [
     ("U.wake", "U.wardrobeOut", None), ("U.wardrobeOut", "U.wardrobe", None),
     ("U.bedMid", "U.chestOut", None), ("U.chestOut", "U.chest", None),
     ("B.pumpIn", "B.pumpshelf", None), ("B.storeIn", "B.storeE", None), ("B.storeE", "B.storeshelf", None),
+    ("G.livingW", "G.tunnelS", None), ("G.tunnelS", "G.tunnel", "crawl"),
 ]
 DOORS.update({
     "BebKzenaBizzart": (-21.86, 1.0, -45.08),
     "PorteBloodAndLit": (-14.325, 3.8, -46.11),
     "PortePtiteChambreCamera": (-12.96, 3.8, -44.43),
 })
+
+# Doors that open only once a step has unlocked them (the prison door with the prison key in hand, the
+# balcony door once the padlocks are off): no way leads through them before.
+LOCKED = {"PortePrison", "PorteBalcon"}
 
 # Where the player stands for each item place (the node at the plan's stand spot).
 PLACE_NODE = {
@@ -143,12 +151,12 @@ CHAINS = [
         use("U.washer", (-11.6, 3.724, -38.38), "RodelleLavabeau.colliderOn == false", "the washer", wait=3.3)]),
     ("prison", 5, [], [
         use("U.padlocks", (-20.86, 3.824, -49.62), "LesCadna.Cadna1 == true", "the padlock"),
-        go("B.prisonMid", "the prison, opened with the key"),
+        dict(go("B.prisonMid", "the prison, opened with the key"), unlocks="PortePrison"),
         use("B.prisonMid", (-21.525, -1.876, -41.05), None, "the prison's blood door", wait=1.6, presses=1),
         {"do": "open", "gate": "PortePrisonBlood", "what": "the blood cell"}]),
     ("hammer", 6, ["prison"], [
         use("U.padlocks", (-20.86, 3.574, -49.62), "LesCadna.TrucPourHammer == true", "the fixing", wait=4.2),
-        go("U.balconyIn", "the balcony door"),
+        dict(go("U.balconyIn", "the balcony door"), unlocks="PorteBalcon"),
         *PLANKS]),
     ("pail", 12, ["fuse", "pump", "valve"], [
         use("G.tap", (-8.45, 1.024, -46.0), "sebella.IlEsRempli == true", "the tap"),
@@ -197,7 +205,8 @@ def build():
     nodes = {n: {"level": lv, "x": x, "z": z, "y": FLOOR[lv]} for n, (lv, x, z) in sorted(NODES.items())}
     edges = [{"a": a, "b": b, "through": g} for a, b, g in EDGES]
     stairs = [{"a": a, "b": b} for a, b in walk.STAIRS]
-    doors = {cls: {"aim": list(aim), **({"from": OPEN_FROM[cls]} if cls in OPEN_FROM else {})} for cls, aim in sorted(DOORS.items())}
+    doors = {cls: {"aim": list(aim), **({"from": OPEN_FROM[cls]} if cls in OPEN_FROM else {}),
+                   **({"locked": True} if cls in LOCKED else {})} for cls, aim in sorted(DOORS.items())}
     for e in EDGES:
         for n in e[:2]:
             assert n in NODES, n
@@ -212,7 +221,7 @@ def build():
         }
     key_sets = [{"index": i + 1, "object": "Key sets/" + ks["name"]} for i, ks in enumerate(plan["key_sets"])]
     # The refuges: rooms the witch never enters, where the bot waits while she hunts it.
-    refuges = ["G.closet", "U.camdesk", "B.storeshelf", "B.hammer"]
+    refuges = ["G.tunnel", "G.closet", "U.camdesk", "B.storeshelf", "B.hammer"]
     return {
         "comment": "Written by assets/design/progression.py from the house plan and the walkways: do not edit.",
         "start": "U.wake",
