@@ -54,7 +54,7 @@ std::string fixed(double v, int digits) {
 } // namespace
 
 Autoplay::Autoplay(hex::World& world, hex::Console& console, const Options& o)
-    : world_(world), console_(console), o_(o), rng_(o.seed.value_or(0) ^ 0x5eedb0751ull) {
+    : world_(world), console_(console), o_(o) {
     gates_.reserve(16);
     route_.reserve(64);
     routeEdges_.reserve(64);

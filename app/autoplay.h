@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <iosfwd>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -122,7 +121,6 @@ private:
     hex::World& world_;
     hex::Console& console_;
     Options o_;
-    std::mt19937_64 rng_;
 
     std::vector<Node> nodes_;
     std::vector<Edge> edges_;
