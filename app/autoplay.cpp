@@ -30,7 +30,8 @@ constexpr double kPollEvery = 0.5;   // seconds between checks of a waited-for s
 constexpr float kWitchKeepAway = 7.0f; // the bot waits while she walks this near to its next spot
 constexpr double kWaitForWitch = 25.0; // ... for at most this long
 constexpr double kHideAtMost = 40.0;   // seconds in a refuge while she still hunts
-constexpr float kTooClose = 5.0f;
+constexpr float kTooClose = 7.5f;      // she walks this near: hide, whether she has seen the player or not
+constexpr double kStairWaitAtMost = 60.0; // seconds at a stair for her to leave the floor it leads to
 constexpr float kFleeAtMost = 30.0f;   // a refuge or a spot away from her at most this far a walk
 constexpr float kRefugeBonus = 6.0f;   // a refuge counts as this much more lead on her
 constexpr float kPassNoNearer = 3.0f;  // a way to hide passes no nearer to her      // she walks this near: hide, whether she has seen the player or not
@@ -220,6 +221,8 @@ bool Autoplay::witchHunting() {
 
 // She walks near where the bot is going, on its floor: better to let her pass than walk into her sight.
 bool Autoplay::witchNear(const hex::Vec3& spot) const { return witchWithin(spot, kWitchKeepAway); }
+
+bool Autoplay::witchOnFloorOf(const hex::Vec3& spot) const { return witchWithin(spot, 1e4f); }
 
 // ---------------------------------------------------------------- acting
 
@@ -525,6 +528,7 @@ void Autoplay::startStep() {
     postureSet_ = false;
     pendingDoor_ = -1;
     witchWait_ = 0;
+    stairWait_ = 0;
     phaseTime_ = 0;
     stuckTries_ = 0;
 }
@@ -810,6 +814,17 @@ void Autoplay::walkStep(double dt) {
         lastFeet_ = p;
         return;
     }
+    // Down or up a stair only while she walks another floor: the stairs arrive in the open hall.
+    if (!hiding && phase_ == Phase::Playing && stairWait_ < kStairWaitAtMost && std::fabs(target.y - p.y) > 1.5f &&
+        witchOnFloorOf(target)) {
+        if (stairWait_ == 0) status_ = "waiting for the witch to leave the floor below or above";
+        stairWait_ += dt;
+        stopWalking();
+        progressTime_ = 1e-6;
+        lastFeet_ = p;
+        return;
+    }
+    if (stairWait_ > 0 && !witchOnFloorOf(target)) stairWait_ = 0;
     if (witchWait_ > 0 && !witchNear(target) && !witchNear(p)) {
         witchWait_ = 0;
         status_ = "walking on to " + steps_->steps[step_].what;

@@ -94,6 +94,7 @@ private:
     int detectKeySet() const;
     bool witchHunting();
     bool witchNear(const hex::Vec3& spot) const;
+    bool witchOnFloorOf(const hex::Vec3& spot) const;
     bool witchWithin(const hex::Vec3& spot, float reach) const;
     bool routePassesWitch(const hex::Vec3& w) const;
     // Walking distances from a spot over the walkways: the player's (through what he has opened) or the
@@ -149,6 +150,7 @@ private:
     int hideGoal_ = -1;
     double sinceHide_ = 1e9; // seconds since the bot last came out of a refuge
     double witchWait_ = 0; // seconds waited for her to pass on this walk
+    double stairWait_ = 0; // seconds waited at a stair for her to leave the floor it leads to
 
     Phase phase_ = Phase::Menu;
     Act act_ = Act::Plan;
