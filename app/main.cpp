@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "app/monkey.h"
+#include "app/autoplay.h"
 #include "app/options.h"
 #include "app/replay.h"
 #include "app/session.h"
 #include "engine/core/log.h"
 
-int runWindowed(const Options& o, Session& s);
+int runWindowed(const Options& o, Session& s, const std::string& assetRoot);
 
 int main(int argc, char** argv) {
     Options o;
@@ -53,5 +54,6 @@ int main(int argc, char** argv) {
         if (code == 0 && !keepRecording) std::filesystem::remove(o.record, ec);
         return code;
     }
-    return watch.finish(o.headless ? runHeadless(o, s) : runWindowed(o, s));
+    if (o.autoplay && o.headless) return watch.finish(runAutoplayHeadless(o, s, assetRoot));
+    return watch.finish(o.headless ? runHeadless(o, s) : runWindowed(o, s, assetRoot));
 }

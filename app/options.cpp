@@ -11,6 +11,7 @@ const char* usageText() {
            "                [--seed N] [--fixed-dt S] [--screenshot FILE.png|.jpg|.bmp [--at SECONDS]]\n"
            "                [--assets DIR] [--state FILE] [--ads=ok|no-fill|offline|slow] [--settings FILE]\n"
            "                [--record FILE] [--hash-every N] [--state-dump FILE] [--strict]\n"
+           "                [--autoplay [--difficulty baby|normal|hard] [--goal escape|lose] [--time-limit S]]\n"
            "       hexhouse --replay FILE [--hash-every N] [--state-dump FILE] [--assets DIR] [--invariants]\n"
            "       hexhouse --headless --monkey --seed N --seconds S [--ads=MODE] [--fixed-dt S] [--record FILE]\n"
            "Without --scene the game starts in the menu. --headless runs without window, GPU or sound device.\n"
@@ -20,7 +21,9 @@ const char* usageText() {
            "headless and prints the state hash every N frames (--hash-every) and at the end (docs/replays.md).\n"
            "--strict refuses a first scene that loads with warnings (a reference left empty, a list too short).\n"
            "--monkey plays at random and checks the game's invariants after every frame (docs/reliability.md);\n"
-           "--invariants checks them in a replay.\n";
+           "--invariants checks them in a replay.\n"
+           "--autoplay plays the game by itself from the menu (--seed fixes the key set and the layout) and ends with\n"
+           "one summary line; it exits 0 only when its goal was reached (docs/house.md, \"Autoplay\").\n";
 }
 
 bool parseOptions(const std::vector<std::string>& given, Options& o, std::string& error) {
@@ -71,6 +74,25 @@ bool parseOptions(const std::vector<std::string>& given, Options& o, std::string
         else if (a == "--record") { if (!value(o.record)) return false; }
         else if (a == "--replay") { if (!value(o.replay)) return false; }
         else if (a == "--state-dump") { if (!value(o.stateDump)) return false; }
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--difficulty") {
+            if (!value(o.difficulty)) return false;
+            if (o.difficulty != "baby" && o.difficulty != "normal" && o.difficulty != "hard") {
+                error = "--difficulty wants baby, normal or hard, not \"" + o.difficulty + "\"";
+                return false;
+            }
+        }
+        else if (a == "--goal") {
+            if (!value(o.goal)) return false;
+            if (o.goal != "escape" && o.goal != "lose") {
+                error = "--goal wants escape or lose, not \"" + o.goal + "\"";
+                return false;
+            }
+        }
+        else if (a == "--time-limit") {
+            if (!numeric(d, 0, false)) return false;
+            o.timeLimit = d;
+        }
         else if (a == "--hash-every") {
             if (!numeric(d, 1, true)) return false;
             if (d > 2e9) {
@@ -151,7 +173,7 @@ bool parseOptions(const std::vector<std::string>& given, Options& o, std::string
         }
     if (o.monkey) {
         // The monkey plays by itself, headless, for as long as it is told.
-        for (const char* other : {"--script", "--screenshot", "--state", "--replay"})
+        for (const char* other : {"--script", "--screenshot", "--state", "--replay", "--autoplay"})
             if (o.given.count(other)) {
                 error = std::string("--monkey plays by itself: leave out ") + other;
                 return false;
@@ -166,10 +188,20 @@ bool parseOptions(const std::vector<std::string>& given, Options& o, std::string
         error = "--invariants checks a replay (--replay FILE); the monkey checks them by itself";
         return false;
     }
+    for (const char* bot : {"--difficulty", "--goal", "--time-limit"})
+        if (o.given.count(bot) && !o.autoplay) {
+            error = std::string(bot) + " tells the bot how to play: add --autoplay";
+            return false;
+        }
+    if (o.autoplay && (o.given.count("--script") || o.given.count("--scene"))) {
+        error = "--autoplay starts from the menu and plays by itself: leave out --script and --scene";
+        return false;
+    }
     if (!o.replay.empty()) {
         // A replay runs what the recording holds, headless, and nothing else.
         for (const char* other : {"--scene", "--script", "--frames", "--seconds", "--seed", "--fixed-dt", "--ads",
-                                  "--settings", "--screenshot", "--at", "--state", "--record", "--monkey"})
+                                  "--settings", "--screenshot", "--at", "--state", "--record", "--autoplay",
+                                  "--difficulty", "--goal", "--time-limit", "--monkey"})
             if (o.given.count(other)) {
                 error = std::string("--replay plays the recorded run as it was: leave out ") + other;
                 return false;
