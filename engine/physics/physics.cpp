@@ -8,6 +8,8 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/box_reach.h"
+#include "engine/physics/broadphase_walk.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/rigidbody.h"
@@ -77,7 +79,8 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
         if (ignored)
             for (const SceneObject* o = &c->object(); o; o = o->parent())
                 if (o == ignored) return false;
-        return true;
+        return bullet::mayReachBox(*static_cast<const btCollisionObject*>(proxy->m_clientObject), m_rayFromWorld, m_rayToWorld,
+                                   m_closestHitFraction, btVector3(0, 0, 0));
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const btCollisionObject* o = r.m_collisionObject;
@@ -193,6 +196,7 @@ struct Physics::Impl {
     std::vector<Rigidbody*> writingBack;
     std::vector<Event> delivering;
     std::vector<Ref<Behaviour>> receivers;
+    bullet::WalkStack walk; // the broadphase's nodes still to visit in a ray cast
 };
 
 Physics::Physics(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
@@ -286,7 +290,7 @@ std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float ma
     const float length = std::isfinite(maxDistance) ? maxDistance : 1e5f;
     const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
     RayCallback cb(from, to, mask, triggers == TriggerHits::Hit, ignored);
-    impl_->world.rayTest(from, to, cb);
+    bullet::rayTest(impl_->world, from, to, cb, impl_->walk);
     if (!cb.hasHit()) return std::nullopt;
     Collider* c = colliderOf(cb.m_collisionObject);
     RaycastHit hit;

@@ -1,0 +1,164 @@
+#pragma once
+// Rays and sweeps through the broadphase, nearest hit only, without the walk past the hit. Used only
+// inside the physics part.
+//
+// Bullet's own ray test and convex sweep walk the broadphase's trees over the whole length of the query
+// and hand every collider they meet to the narrow phase, even after a hit nearer than all that is left
+// has been found. These do the same walk, in the same order (so that of two hits at the same distance
+// the same one wins), with the same narrow phase and the same callbacks, but stop going down a branch of
+// the tree once the branch's bounds are entered only beyond the nearest hit so far. A collider's bounds
+// in the broadphase hold its shape grown by Bullet's contact margin (0.02), more than the distance at
+// which its casts call a hit (0.01 for rays, 0.001 for sweeps), so nothing in such a branch could have
+// been nearer: the answer is the one Bullet's own query gives.
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <btBulletCollisionCommon.h>
+
+namespace hex::bullet {
+
+// A tree node still to visit: where the path enters its bounds, and its place in Bullet's own order.
+struct WalkEntry {
+    const btDbvtNode* node;
+    btScalar enter;
+    std::uint64_t rank;
+    int depth;
+};
+// Kept storage for the walk.
+using WalkStack = std::vector<WalkEntry>;
+
+// Calls visit(proxy, rank) for each broadphase leaf whose bounds, grown by the query shape's box
+// [shapeMin, shapeMax] around the path's point, the path from `from` to `to` crosses nearer than limit()
+// (a fraction of the path, read again before each step). The nearer child of a node is visited first, so
+// that the nearest hit is soon found and little is left to walk. `rank` tells the leaf's place in the
+// order in which btDbvtBroadphase::rayTest visits them (the moving set, then the resting one; each depth
+// first, the second child first): the lower, the sooner.
+template <class Limit, class Visit>
+void walkAlong(const btCollisionWorld& world, const btVector3& from, const btVector3& to, const btVector3& shapeMin,
+               const btVector3& shapeMax, WalkStack& stack, Limit limit, Visit visit) {
+    const btVector3 path = to - from;
+    const btVector3 dir = path.fuzzyZero() ? btVector3(0, 0, 0) : path.normalized();
+    btVector3 inverse;
+    unsigned signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        signs[i] = inverse[i] < btScalar(0);
+    }
+    const btScalar length = dir.dot(path);
+    // Where the path enters a node's grown bounds before `reach`, in `enter`.
+    auto crosses = [&](const btDbvtNode* node, btScalar reach, btScalar& enter) {
+        const btVector3 bounds[2] = {node->volume.Mins() - shapeMax, node->volume.Maxs() - shapeMin};
+        enter = 1;
+        return btRayAabb2(from, inverse, signs, bounds, enter, 0, reach);
+    };
+    // A rank holds the turns from the root, one bit a level below the set's bit (0: the child Bullet takes
+    // first). Below 63 levels leaves share their rank (only a tie between two of them could go the other way).
+    constexpr int kDeepest = 63;
+    const auto& broadphase = static_cast<const btDbvtBroadphase&>(*world.getBroadphase());
+    stack.clear();
+    for (int set = 1; set >= 0; --set) { // the stack gives back the moving set first
+        const btDbvtNode* root = broadphase.m_sets[set].m_root;
+        btScalar enter;
+        if (root && crosses(root, length * limit(), enter)) stack.push_back({root, enter, std::uint64_t(set) << 63, 0});
+    }
+    while (!stack.empty()) {
+        const WalkEntry e = stack.back();
+        stack.pop_back();
+        const btScalar reach = length * limit();
+        if (!(e.enter < reach)) continue; // a nearer hit has been found since it was put on the stack
+        if (e.node->isleaf()) {
+            visit(static_cast<btBroadphaseProxy*>(e.node->data), e.rank);
+            continue;
+        }
+        const int depth = e.depth + 1;
+        const std::uint64_t turn = depth <= kDeepest ? std::uint64_t(1) << (kDeepest - depth) : 0;
+        WalkEntry first{e.node->childs[1], 0, e.rank, depth}, second{e.node->childs[0], 0, e.rank | turn, depth};
+        const bool a = crosses(first.node, reach, first.enter), b = crosses(second.node, reach, second.enter);
+        if (a && b) {
+            // The nearer one on top.
+            if (first.enter <= second.enter) std::swap(first, second);
+            stack.push_back(first);
+            stack.push_back(second);
+        } else if (a) {
+            stack.push_back(first);
+        } else if (b) {
+            stack.push_back(second);
+        }
+    }
+}
+
+// The narrow phase of one leaf in rank order's stead: Bullet keeps a hit only when it is nearer than the
+// best so far, so of two at the same distance the one it meets first wins. Here leaves come nearest
+// first, so a leaf that Bullet would have met before the best one found so far may also win at the same
+// distance: for it the bar is set a hair above the best. `query(o)` runs the narrow phase of object `o`
+// with the callback, which lowers its m_closestHitFraction to each hit it keeps.
+struct NearestFirst {
+    btScalar& closest; // the callback's m_closestHitFraction
+    btScalar best;     // the best hit's fraction (before any: the callback's own bar, the whole path)
+    bool found = false;
+    std::uint64_t bestRank = 0;
+
+    explicit NearestFirst(btScalar& closest) : closest(closest), best(closest) {}
+
+    template <class Query>
+    void leaf(btBroadphaseProxy* proxy, std::uint64_t rank, Query query) {
+        const bool before = found && rank < bestRank; // met before the best one in Bullet's order
+        if (best == btScalar(0) && !before) return;    // as Bullet stops once a hit lies at the start
+        const btScalar bar = before ? std::nextafter(best, btScalar(2)) : best;
+        closest = bar;
+        query(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        if (closest != bar) {
+            best = closest;
+            bestRank = rank;
+            found = true;
+        } else {
+            closest = best;
+        }
+    }
+};
+
+// btCollisionWorld::rayTest, walked as above: the same answer.
+inline void rayTest(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                    btCollisionWorld::RayResultCallback& callback, WalkStack& stack) {
+    btTransform fromPose, toPose;
+    fromPose.setIdentity();
+    fromPose.setOrigin(from);
+    toPose.setIdentity();
+    toPose.setOrigin(to);
+    const btVector3 none(0, 0, 0);
+    NearestFirst order(callback.m_closestHitFraction);
+    walkAlong(
+        world, from, to, none, none, stack, [&] { return order.best; },
+        [&](btBroadphaseProxy* proxy, std::uint64_t rank) {
+            order.leaf(proxy, rank, [&](btCollisionObject* o) {
+                if (callback.needsCollision(o->getBroadphaseHandle()))
+                    btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), callback);
+            });
+        });
+}
+
+// btCollisionWorld::convexSweepTest of a shape that does not turn on its way, walked as above: the same
+// answer.
+inline void convexSweepTest(const btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
+                            const btTransform& to, btCollisionWorld::ConvexResultCallback& callback, WalkStack& stack) {
+    btVector3 shapeMin, shapeMax;
+    btTransform turn;
+    turn.setIdentity();
+    turn.setRotation(from.getRotation());
+    shape.getAabb(turn, shapeMin, shapeMax);
+    NearestFirst order(callback.m_closestHitFraction);
+    walkAlong(
+        world, from.getOrigin(), to.getOrigin(), shapeMin, shapeMax, stack, [&] { return order.best; },
+        [&](btBroadphaseProxy* proxy, std::uint64_t rank) {
+            order.leaf(proxy, rank, [&](btCollisionObject* o) {
+                if (callback.needsCollision(o->getBroadphaseHandle()))
+                    btCollisionWorld::objectQuerySingle(&shape, from, to, o, o->getCollisionShape(), o->getWorldTransform(),
+                                                        callback, 0);
+            });
+        });
+}
+
+} // namespace hex::bullet
