@@ -1,5 +1,6 @@
 // Starting the house: a cold start in a fresh process (goal <= 150 ms) beside loading it again in a
-// running game (goal <= 300 ms).
+// running game (goal <= 300 ms); and the fire going out, which opens the basement corridor to the witch
+// (the tiles round the fire baked again).
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -119,6 +120,28 @@ void BM_HouseWarmReload(benchmark::State& state) {
     state.SetLabel(label);
 }
 BENCHMARK(BM_HouseWarmReload)->Unit(benchmark::kMillisecond);
+
+void BM_HouseFireOpensTheCorridor(benchmark::State& state) {
+    World world{WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false}};
+    auto errors = world.loadSceneNow("Game");
+    if (!errors.empty()) throw std::runtime_error(errors.front());
+    Navigation& navigation = world.system<Navigation>();
+    auto* fire = world.findFirst<NavigationObstacle>();
+    SceneObject* block = world.findPath("House/Basement/Basement corridor/Fire");
+    if (!fire || !block) {
+        state.SkipWithError("no fire obstacle in the house");
+        return;
+    }
+    int tiles = 0, changes = 0;
+    for (auto _ : state) {
+        block->setActive(!block->activeSelf());
+        tiles += navigation.updateObstacles();
+        ++changes;
+    }
+    state.SetLabel(std::to_string(tiles / std::max(1, changes)) + " of " +
+                   std::to_string(navigation.bakedMesh()->tileCount()) + " tiles a change (goal <= 16 ms, within a frame)");
+}
+BENCHMARK(BM_HouseFireOpensTheCorridor)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // Navigation on a house of 30 rooms (about 300 static boxes): baking its mesh, finding paths across it,
-// and one frame of an agent chasing a moving target.
+// one frame of an agent chasing a moving target, and one change of an obstacle (the tiles round a doorway
+// baked again).
 #include <benchmark/benchmark.h>
 
 #include "engine/nav/nav_mesh_agent.h"
@@ -62,5 +63,22 @@ void BM_NavAgentChaseFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NavAgentChaseFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_NavObstacleChange(benchmark::State& state) {
+    House house;
+    // A block in the doorway between two rooms in the middle of the house, shown and hidden in turn.
+    SceneObject& block = test::addBox(house.world, house.world.findPath("House"), "Block", {15, 1.2f, 12.5f}, {0.3f, 2.4f, 1.2f});
+    block.add<NavigationObstacle>();
+    house.navigation().bake();
+    int tiles = 0, changes = 0;
+    for (auto _ : state) {
+        block.setActive(!block.activeSelf());
+        tiles += house.navigation().updateObstacles();
+        ++changes;
+    }
+    state.SetLabel(std::to_string(tiles / std::max(1, changes)) + " of " +
+                   std::to_string(house.navigation().bakedMesh()->tileCount()) + " tiles a change (goal <= 16 ms, within a frame)");
+}
+BENCHMARK(BM_NavObstacleChange)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -145,12 +145,13 @@ until_state "turning with the mouse" turned
 still_running "the mouse"
 
 # The use and drop buttons. Each answer puts the player before a thing (the fuse on the electric room's
-# shelf, then the kitchen door) with the witch put away; then he is put back where he stood, she comes
-# back, and so do the questions of the other steps.
+# shelf, where the first layout has it, then the kitchen door) with the witch put away; then he is put back
+# where he stood, she comes back, and so do the questions of the other steps.
 cp "$state.ask" "$dir/ask"
 stood=$(reply "position Player" | tr -d '[],')
 cat >"$state.ask" <<'EOF'
 hide Witch
+move "Items/Fuse" -12.75 0.944 -42.725
 move Player -12.75 -0.07 -41.9
 set Player.Look 180 25
 active Interface/Use

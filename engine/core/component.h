@@ -68,6 +68,7 @@ private:
 // in the hierarchy and the behaviour is enabled.
 class Behaviour : public Component {
 public:
+    Behaviour();
     ~Behaviour() override;
 
     virtual void Awake() {}

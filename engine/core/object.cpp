@@ -121,6 +121,10 @@ void Behaviour::onEnable() {}
 
 void Behaviour::onDisable() {}
 
+// Room for a few sequences at once from the start: a behaviour that begins its first (a witch's watch when
+// she first sees the player) or another while some still run does not grow the list in the middle of play.
+Behaviour::Behaviour() { sequences_.reserve(4); }
+
 void Behaviour::adopt(SequenceState* s) { sequences_.push_back(s); }
 
 void Behaviour::forget(SequenceState* s) {

@@ -51,6 +51,7 @@ std::vector<std::string> NavMeshSettings::read(const nlohmann::json& section) {
         {"agentRadius", &agentRadius, 0.01f}, {"agentHeight", &agentHeight, 0.05f},
         {"maxClimb", &maxClimb, 0.0f},        {"maxSlope", &maxSlope, 0.0f},
         {"cellSize", &cellSize, 0.0f},        {"cellHeight", &cellHeight, 0.0f},
+        {"tileSize", &tileSize, 8.0f},
     };
     for (const auto& [key, value] : section.items()) {
         const Entry* entry = nullptr;
@@ -87,6 +88,39 @@ NavMesh::~NavMesh() {
     dtFreeNavMesh(mesh_);
 }
 
+namespace {
+
+// The triangles whose footprint meets the box [x0, x1] x [z0, z1], as indices into the vertices.
+void trianglesWithin(const std::vector<Vec3>& vertices, const std::vector<int>& indices, float x0, float x1, float z0,
+                     float z1, std::vector<int>& out) {
+    out.clear();
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const Vec3& a = vertices[std::size_t(indices[t])];
+        const Vec3& b = vertices[std::size_t(indices[t + 1])];
+        const Vec3& c = vertices[std::size_t(indices[t + 2])];
+        if (std::max({a.x, b.x, c.x}) < x0 || std::min({a.x, b.x, c.x}) > x1 || std::max({a.z, b.z, c.z}) < z0 ||
+            std::min({a.z, b.z, c.z}) > z1)
+            continue;
+        out.insert(out.end(), {indices[t], indices[t + 1], indices[t + 2]});
+    }
+}
+
+int bitsFor(int count) {
+    int bits = 0;
+    while ((1 << bits) < count) ++bits;
+    return bits;
+}
+
+} // namespace
+
+int NavMesh::polygonCount() const {
+    int total = 0;
+    const dtNavMesh& m = *mesh_;
+    for (int i = 0; i < m.getMaxTiles(); ++i)
+        if (const dtMeshTile* tile = m.getTile(i); tile && tile->header) total += tile->header->polyCount;
+    return total;
+}
+
 std::unique_ptr<NavMesh> NavMesh::bake(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
                                        const NavMeshSettings& settings, std::string& error) {
     error.clear();
@@ -101,26 +135,123 @@ std::unique_ptr<NavMesh> NavMesh::bake(const std::vector<Vec3>& vertices, const 
             return nullptr;
         }
 
-    const float* verts = &vertices[0].x;
-    const int vertexCount = int(vertices.size());
-    rcContext context(false);
-
-    rcConfig config{};
-    rcCalcBounds(verts, vertexCount, config.bmin, config.bmax);
-    config.cs = settings.resolvedCellSize();
-    config.ch = settings.resolvedCellHeight();
-    const double area = double(config.bmax[0] - config.bmin[0]) * double(config.bmax[2] - config.bmin[2]);
-    if (area / (double(config.cs) * config.cs) > kMaxGridCells) {
-        const float ratio = config.ch / config.cs;
-        config.cs = float(std::sqrt(area / kMaxGridCells));
-        config.ch = std::min(config.ch, config.cs * ratio);
+    std::unique_ptr<NavMesh> result(new NavMesh());
+    NavMesh& m = *result;
+    m.settings_ = settings;
+    float bmin[3], bmax[3];
+    rcCalcBounds(&vertices[0].x, int(vertices.size()), bmin, bmax);
+    m.cellSize_ = settings.resolvedCellSize();
+    m.cellHeight_ = settings.resolvedCellHeight();
+    const double area = double(bmax[0] - bmin[0]) * double(bmax[2] - bmin[2]);
+    if (area / (double(m.cellSize_) * m.cellSize_) > kMaxGridCells) {
+        const float ratio = m.cellHeight_ / m.cellSize_;
+        m.cellSize_ = float(std::sqrt(area / kMaxGridCells));
+        m.cellHeight_ = std::min(m.cellHeight_, m.cellSize_ * ratio);
     }
     // A margin of a cell around the geometry: flat bounds (a lone wall) would give an empty grid.
-    for (int axis : {0, 2}) {
-        config.bmin[axis] -= config.cs;
-        config.bmax[axis] += config.cs;
+    m.origin_[0] = bmin[0] - m.cellSize_;
+    m.origin_[1] = bmin[1];
+    m.origin_[2] = bmin[2] - m.cellSize_;
+    m.top_ = bmax[1];
+    m.tileCells_ = std::max(8, int(settings.tileSize));
+    // A tile reads the geometry this many cells beyond its edges: what its walls keep away (the radius)
+    // and a few cells more, so that the surfaces of neighbouring tiles meet.
+    m.borderCells_ = int(std::ceil(settings.agentRadius / m.cellSize_)) + 3;
+    const float tileWorld = m.tileWorldSize();
+    m.tilesX_ = std::max(1, int(std::ceil((bmax[0] + m.cellSize_ - m.origin_[0]) / tileWorld)));
+    m.tilesZ_ = std::max(1, int(std::ceil((bmax[2] + m.cellSize_ - m.origin_[2]) / tileWorld)));
+
+    // Polygon references hold the tile and the polygon in 22 bits (the rest tells old references apart).
+    const int tileBits = bitsFor(m.tilesX_ * m.tilesZ_);
+    if (tileBits > 14) {
+        error = "the geometry needs too many tiles (" + std::to_string(m.tilesX_ * m.tilesZ_) + ")";
+        return nullptr;
     }
-    rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
+    dtNavMeshParams params{};
+    rcVcopy(params.orig, m.origin_);
+    params.tileWidth = tileWorld;
+    params.tileHeight = tileWorld;
+    params.maxTiles = 1 << tileBits;
+    params.maxPolys = 1 << std::min(16, 22 - tileBits);
+    m.mesh_ = dtAllocNavMesh();
+    if (!m.mesh_ || dtStatusFailed(m.mesh_->init(&params))) {
+        error = "could not create the navigation mesh";
+        return nullptr;
+    }
+    for (int tz = 0; tz < m.tilesZ_; ++tz)
+        for (int tx = 0; tx < m.tilesX_; ++tx) {
+            unsigned char* data = nullptr;
+            int size = 0;
+            if (!m.buildTile(vertices, indices, tx, tz, data, size, error)) return nullptr;
+            if (data && dtStatusFailed(m.mesh_->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+                dtFree(data);
+                error = "could not load the navigation mesh";
+                return nullptr;
+            }
+        }
+    if (m.polygonCount() == 0) {
+        error = "the geometry has no walkable surface for an agent of radius " + std::to_string(settings.agentRadius) +
+                " and height " + std::to_string(settings.agentHeight);
+        return nullptr;
+    }
+    m.query_ = dtAllocNavMeshQuery();
+    if (!m.query_ || dtStatusFailed(m.query_->init(m.mesh_, kMaxSearchNodes))) {
+        error = "could not create the path search";
+        return nullptr;
+    }
+    m.polygonScratch_.resize(kMaxPathPolygons);
+    m.cornerScratch_.resize(kMaxPathPolygons);
+    m.filter_ = std::make_unique<dtQueryFilter>();
+    m.filter_->setIncludeFlags(kWalkableFlag);
+    m.filter_->setExcludeFlags(0);
+    m.boundsMin_ = Vec3(bmin[0], bmin[1], bmin[2]);
+    m.boundsMax_ = Vec3(bmax[0], bmax[1], bmax[2]);
+    return result;
+}
+
+int NavMesh::rebuildTiles(const std::vector<Vec3>& vertices, const std::vector<int>& indices, const Vec3& areaMin,
+                          const Vec3& areaMax) {
+    const float tileWorld = tileWorldSize(), border = tileBorder();
+    const auto range = [&](float lo, float hi, float origin, int tiles) {
+        const int a = int(std::floor((lo - border - origin) / tileWorld));
+        const int b = int(std::floor((hi + border - origin) / tileWorld));
+        return std::pair{std::max(0, a), std::min(tiles - 1, b)};
+    };
+    const auto [x0, x1] = range(areaMin.x, areaMax.x, origin_[0], tilesX_);
+    const auto [z0, z1] = range(areaMin.z, areaMax.z, origin_[2], tilesZ_);
+    int rebuilt = 0;
+    std::string error;
+    for (int tz = z0; tz <= z1; ++tz)
+        for (int tx = x0; tx <= x1; ++tx) {
+            unsigned char* data = nullptr;
+            int size = 0;
+            if (!buildTile(vertices, indices, tx, tz, data, size, error)) data = nullptr; // left without surface
+            mesh_->removeTile(mesh_->getTileRefAt(tx, tz, 0), nullptr, nullptr);
+            if (data && dtStatusFailed(mesh_->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) dtFree(data);
+            ++rebuilt;
+        }
+    return rebuilt;
+}
+
+bool NavMesh::buildTile(const std::vector<Vec3>& vertices, const std::vector<int>& indices, int tx, int tz,
+                        unsigned char*& data, int& dataSize, std::string& error) const {
+    data = nullptr;
+    dataSize = 0;
+    const NavMeshSettings& settings = settings_;
+    rcContext context(false);
+    rcConfig config{};
+    config.cs = cellSize_;
+    config.ch = cellHeight_;
+    config.tileSize = tileCells_;
+    config.borderSize = borderCells_;
+    config.width = config.height = tileCells_ + 2 * borderCells_;
+    const float tileWorld = tileWorldSize();
+    config.bmin[0] = origin_[0] + float(tx) * tileWorld - tileBorder();
+    config.bmin[2] = origin_[2] + float(tz) * tileWorld - tileBorder();
+    config.bmax[0] = origin_[0] + float(tx + 1) * tileWorld + tileBorder();
+    config.bmax[2] = origin_[2] + float(tz + 1) * tileWorld + tileBorder();
+    config.bmin[1] = origin_[1];
+    config.bmax[1] = top_;
     config.walkableSlopeAngle = settings.maxSlope;
     config.walkableHeight = std::max(3, int(std::ceil(settings.agentHeight / config.ch)));
     config.walkableClimb = int(std::floor(settings.maxClimb / config.ch));
@@ -133,19 +264,28 @@ std::unique_ptr<NavMesh> NavMesh::bake(const std::vector<Vec3>& vertices, const 
     config.detailSampleDist = config.cs * 6;
     config.detailSampleMaxError = config.ch;
 
+    std::vector<int> tris;
+    trianglesWithin(vertices, indices, config.bmin[0], config.bmax[0], config.bmin[2], config.bmax[2], tris);
+    const int triangleCount = int(tris.size() / 3);
+    if (triangleCount == 0) return true;
+    for (int index : tris) config.bmin[1] = std::min(config.bmin[1], vertices[std::size_t(index)].y);
+    for (int index : tris) config.bmax[1] = std::max(config.bmax[1], vertices[std::size_t(index)].y);
+    const float* verts = &vertices[0].x;
+    const int vertexCount = int(vertices.size());
+
     RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
     if (!solid || !rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax,
                                        config.cs, config.ch)) {
         error = "could not allocate the height field";
-        return nullptr;
+        return false;
     }
     std::vector<unsigned char> areas(std::size_t(triangleCount), 0);
-    rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, verts, vertexCount, indices.data(), triangleCount,
+    rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, verts, vertexCount, tris.data(), triangleCount,
                             areas.data());
-    if (!rcRasterizeTriangles(&context, verts, vertexCount, indices.data(), areas.data(), triangleCount, *solid,
+    if (!rcRasterizeTriangles(&context, verts, vertexCount, tris.data(), areas.data(), triangleCount, *solid,
                               config.walkableClimb)) {
         error = "could not rasterize the triangles";
-        return nullptr;
+        return false;
     }
     rcFilterLowHangingWalkableObstacles(&context, config.walkableClimb, *solid);
     rcFilterLedgeSpans(&context, config.walkableHeight, config.walkableClimb, *solid);
@@ -154,38 +294,35 @@ std::unique_ptr<NavMesh> NavMesh::bake(const std::vector<Vec3>& vertices, const 
     RecastPtr<rcCompactHeightfield> compact(rcAllocCompactHeightfield());
     if (!compact || !rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *solid, *compact)) {
         error = "could not build the compact height field";
-        return nullptr;
+        return false;
     }
     solid.reset();
     if (!rcErodeWalkableArea(&context, config.walkableRadius, *compact) || !rcBuildDistanceField(&context, *compact) ||
-        !rcBuildRegions(&context, *compact, 0, config.minRegionArea, config.mergeRegionArea)) {
+        !rcBuildRegions(&context, *compact, config.borderSize, config.minRegionArea, config.mergeRegionArea)) {
         error = "could not build the walkable regions";
-        return nullptr;
+        return false;
     }
     RecastPtr<rcContourSet> contours(rcAllocContourSet());
     if (!contours || !rcBuildContours(&context, *compact, config.maxSimplificationError, config.maxEdgeLen, *contours)) {
         error = "could not trace the region outlines";
-        return nullptr;
+        return false;
     }
+    if (contours->nconts == 0) return true;
     RecastPtr<rcPolyMesh> polygons(rcAllocPolyMesh());
     if (!polygons || !rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *polygons)) {
         error = "could not build the polygons";
-        return nullptr;
+        return false;
     }
+    if (polygons->npolys == 0) return true;
     RecastPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
     if (!detail || !rcBuildPolyMeshDetail(&context, *polygons, *compact, config.detailSampleDist,
                                           config.detailSampleMaxError, *detail)) {
         error = "could not build the surface heights";
-        return nullptr;
-    }
-    if (polygons->npolys == 0) {
-        error = "the geometry has no walkable surface for an agent of radius " + std::to_string(settings.agentRadius) +
-                " and height " + std::to_string(settings.agentHeight);
-        return nullptr;
+        return false;
     }
     if (polygons->nverts >= 0xffff) {
         error = "the walkable surface has too many vertices for one tile (" + std::to_string(polygons->nverts) + ")";
-        return nullptr;
+        return false;
     }
     for (int i = 0; i < polygons->npolys; ++i) polygons->flags[i] = kWalkableFlag;
 
@@ -205,40 +342,19 @@ std::unique_ptr<NavMesh> NavMesh::bake(const std::vector<Vec3>& vertices, const 
     params.walkableHeight = settings.agentHeight;
     params.walkableRadius = settings.agentRadius;
     params.walkableClimb = settings.maxClimb;
+    params.tileX = tx;
+    params.tileY = tz;
+    params.tileLayer = 0;
     rcVcopy(params.bmin, polygons->bmin);
     rcVcopy(params.bmax, polygons->bmax);
     params.cs = config.cs;
     params.ch = config.ch;
     params.buildBvTree = true;
-
-    unsigned char* data = nullptr;
-    int dataSize = 0;
     if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
         error = "could not pack the navigation mesh";
-        return nullptr;
+        return false;
     }
-    std::unique_ptr<NavMesh> result(new NavMesh());
-    result->settings_ = settings;
-    result->mesh_ = dtAllocNavMesh();
-    if (!result->mesh_ || dtStatusFailed(result->mesh_->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        error = "could not load the navigation mesh";
-        return nullptr;
-    }
-    result->query_ = dtAllocNavMeshQuery();
-    if (!result->query_ || dtStatusFailed(result->query_->init(result->mesh_, kMaxSearchNodes))) {
-        error = "could not create the path search";
-        return nullptr;
-    }
-    result->polygonScratch_.resize(kMaxPathPolygons);
-    result->cornerScratch_.resize(kMaxPathPolygons);
-    result->filter_ = std::make_unique<dtQueryFilter>();
-    result->filter_->setIncludeFlags(kWalkableFlag);
-    result->filter_->setExcludeFlags(0);
-    result->polygonCount_ = polygons->npolys;
-    result->boundsMin_ = Vec3(polygons->bmin[0], polygons->bmin[1], polygons->bmin[2]);
-    result->boundsMax_ = Vec3(polygons->bmax[0], polygons->bmax[1], polygons->bmax[2]);
-    return result;
+    return true;
 }
 
 std::optional<NavPoint> NavMesh::nearest(const Vec3& p, const Vec3& halfExtents) const {

@@ -1,7 +1,9 @@
 #pragma once
 // A navigation mesh: the walkable surface of a triangle soup, baked with Recast and searched with Detour.
 //
-// The mesh is one tile covering the bounds of the geometry. Every query snaps its points onto the
+// The mesh is a grid of square tiles over the bounds of the geometry, each baked on its own (reading the
+// geometry a little beyond its edges, so that neighbours meet). A change of the geometry in one place
+// bakes again only the tiles it touches (`rebuildTiles`). Every query snaps its points onto the
 // surface first: a start point must lie near the mesh (see `nearest`), an end point is taken to the
 // nearest point of the mesh however far it is, so a path always ends as close to its goal as the
 // walkable surface allows.
@@ -31,6 +33,7 @@ struct NavMeshSettings {
     float maxSlope = 45.0f;    // degrees; steeper floors are not walkable
     float cellSize = 0;        // horizontal resolution; 0: a third of the radius
     float cellHeight = 0;      // vertical resolution; 0: half the cell size
+    float tileSize = 48;       // cells along each side of a tile (a rebake after a change costs about a tile)
 
     float resolvedCellSize() const;
     float resolvedCellHeight() const;
@@ -69,7 +72,17 @@ public:
     NavMesh& operator=(const NavMesh&) = delete;
 
     const NavMeshSettings& settings() const { return settings_; }
-    int polygonCount() const { return polygonCount_; }
+    int polygonCount() const;
+    int tileCount() const { return tilesX_ * tilesZ_; }
+    // The side of a tile in world units, and the margin of geometry beyond its edges that its bake reads.
+    float tileWorldSize() const { return float(tileCells_) * cellSize_; }
+    float tileBorder() const { return float(borderCells_) * cellSize_; }
+
+    // Bakes again, from the geometry as it is now, every tile whose bake reads geometry inside the box
+    // [areaMin, areaMax] (only x and z count: a tile is a column). Paths and polygons of those tiles are
+    // replaced; those of other tiles stay valid. Returns the number of tiles baked.
+    int rebuildTiles(const std::vector<Vec3>& vertices, const std::vector<int>& indices, const Vec3& areaMin,
+                     const Vec3& areaMax);
     const Vec3& boundsMin() const { return boundsMin_; }
     const Vec3& boundsMax() const { return boundsMax_; }
 
@@ -106,7 +119,15 @@ public:
 
 private:
     NavMesh() = default;
+    // Bakes tile (tx, tz) from the triangles that reach into it; nullptr data for a tile with no walkable
+    // surface. `error` is set when the bake itself fails.
+    bool buildTile(const std::vector<Vec3>& vertices, const std::vector<int>& indices, int tx, int tz,
+                   unsigned char*& data, int& dataSize, std::string& error) const;
     NavMeshSettings settings_;
+    float cellSize_ = 0, cellHeight_ = 0;
+    float origin_[3] = {0, 0, 0}; // the grid's corner (x, z) and the lowest height of the geometry (y)
+    float top_ = 0;               // the highest height of the geometry at the first bake
+    int tileCells_ = 0, borderCells_ = 0, tilesX_ = 0, tilesZ_ = 0;
     dtNavMesh* mesh_ = nullptr;
     // Detour's query keeps its search state inside; the engine runs on one thread, so a const query
     // method may use it.
@@ -115,7 +136,6 @@ private:
     // Room for the longest search, kept between queries.
     mutable std::vector<NavPolygon> polygonScratch_;
     mutable std::vector<Vec3> cornerScratch_;
-    int polygonCount_ = 0;
     Vec3 boundsMin_{0}, boundsMax_{0};
 };
 

@@ -48,6 +48,8 @@ Vec3 pointAlong(const std::vector<Vec3>& corners, float distance) {
 
 NavMeshAgent::NavMeshAgent() : corridor_(std::make_unique<dtPathCorridor>()) {
     corridor_->init(NavMesh::kMaxPathPolygons);
+    // Room for the corners of the longest path, so that measuring the way ahead never grows it in play.
+    corners_.reserve(NavMesh::kMaxPathPolygons);
     wantTransformEvents();
 }
 
@@ -106,6 +108,16 @@ void NavMeshAgent::placeOnMesh() {
     if (onMesh_) corridor_->reset(point->polygon, &point->position.x);
     else corridor_->reset(0, &here.x);
     findPathNow();
+}
+
+void NavMeshAgent::meshChanged() {
+    const float speed = currentSpeed_;
+    const Vec3 moving = velocity_;
+    placeOnMesh();
+    if (onMesh_) {
+        currentSpeed_ = speed;
+        velocity_ = moving;
+    }
 }
 
 void NavMeshAgent::findPathNow() {

@@ -67,6 +67,8 @@ private:
     // Takes a place on the mesh at the object's position (after a teleport or a new bake) and finds the
     // path to the destination again.
     void placeOnMesh();
+    // Part of the mesh was baked again: takes its place and finds its path again, keeping its speed.
+    void meshChanged();
     void findPathNow();
     void measureRemainingDistance();
     // The corners still ahead, into the agent's own list (kept from frame to frame).

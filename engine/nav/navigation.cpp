@@ -1,10 +1,12 @@
 #include "engine/nav/navigation.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/nav/nav_mesh_agent.h"
 
 HEX_DESCRIBE(hex::NavigationStatic) { c.field("include", &hex::NavigationStatic::include); }
+HEX_DESCRIBE(hex::NavigationObstacle) { c.property("inMesh", &hex::NavigationObstacle::inMesh); }
 
 namespace hex {
 
@@ -17,6 +19,52 @@ namespace {
     return scratch.read(*section);
 });
 } // namespace
+
+// ---------------------------------------------------------------- obstacles
+
+NavigationObstacle::NavigationObstacle() { wantTransformEvents(); }
+
+void NavigationObstacle::onEnable() {
+    pose_ = transform().position();
+    turn_ = transform().rotation();
+    changed();
+}
+void NavigationObstacle::onDisable() { changed(); }
+void NavigationObstacle::onTransformChanged() {
+    const Vec3 p = transform().position();
+    const Quat q = transform().rotation();
+    if (p == pose_ && q == turn_) return; // set again where it stands
+    pose_ = p;
+    turn_ = q;
+    movedInFrame_ = world().clock().frameCount;
+    changed();
+}
+
+void NavigationObstacle::changed() {
+    if (Navigation* navigation = world().findSystem<Navigation>()) navigation->obstacleChanged(*this);
+}
+
+NavigationObstacle::Footprint NavigationObstacle::footprint() const {
+    Footprint f;
+    // Taking part: enabled, and its object and every one above it shown (also before the scene's objects
+    // are switched on at load, when the first bake looks).
+    if (!enabled() || removed()) return f;
+    for (const SceneObject* o = &object(); o; o = o->parent())
+        if (o->removed() || !o->activeSelf()) return f;
+    std::vector<Vec3> vertices;
+    std::vector<int> indices;
+    gatherObstacleGeometry(object(), vertices, indices);
+    if (vertices.empty()) return f;
+    f.present = true;
+    f.min = f.max = vertices.front();
+    for (const Vec3& v : vertices) {
+        f.min = glm::min(f.min, v);
+        f.max = glm::max(f.max, v);
+    }
+    return f;
+}
+
+// ---------------------------------------------------------------- the navigation part
 
 Navigation::Navigation(World& world) : world_(world) {}
 
@@ -54,9 +102,64 @@ void Navigation::bake() {
 
 void Navigation::replaceMesh(std::unique_ptr<NavMesh> mesh) {
     mesh_ = std::move(mesh);
+    pending_.clear();
+    dirty_.clear();
+    if (mesh_) recordObstacles(world_.activeScene());
     // Paths over the old mesh are gone: every agent takes its place again.
     for (std::size_t i = 0; i < agents_.size(); ++i)
         if (NavMeshAgent* agent = agents_[i]) agent->placeOnMesh();
+}
+
+void Navigation::recordObstacles(Scene& scene) {
+    const std::function<void(SceneObject&)> visit = [&](SceneObject& o) {
+        for (NavigationObstacle* obstacle : o.getAll<NavigationObstacle>()) obstacle->baked_ = obstacle->footprint();
+        for (const auto& child : o.children()) visit(*child);
+    };
+    for (const auto& root : scene.roots()) visit(*root);
+}
+
+void Navigation::obstacleChanged(NavigationObstacle& obstacle) {
+    if (!mesh_) return; // the next bake takes the geometry as it is then
+    for (const PendingObstacle& p : pending_)
+        if (p.obstacle.get() == &obstacle) return;
+    pending_.push_back({Ref<NavigationObstacle>(obstacle), obstacle.baked_});
+}
+
+int Navigation::updateObstacles() {
+    if (pending_.empty()) return 0;
+    const std::int64_t frame = world_.clock().frameCount;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        PendingObstacle& p = pending_[i];
+        NavigationObstacle* obstacle = p.obstacle.get();
+        if (obstacle && obstacle->isActiveAndEnabled() && obstacle->movedInFrame_ >= frame - 1) {
+            pending_[kept++] = std::move(p); // moved in this frame or between it and the last: baked once
+                                             // it has stood still for a whole frame
+            continue;
+        }
+        const NavigationObstacle::Footprint now = obstacle ? obstacle->footprint() : NavigationObstacle::Footprint{};
+        if (!(now == p.before)) {
+            if (p.before.present) dirty_.push_back({p.before.min, p.before.max});
+            if (now.present) dirty_.push_back({now.min, now.max});
+        }
+        if (obstacle) obstacle->baked_ = now;
+    }
+    pending_.resize(kept);
+    if (dirty_.empty() || !mesh_) return 0;
+    vertexScratch_.clear();
+    indexScratch_.clear();
+    gatherWalkableGeometry(world_.activeScene(), vertexScratch_, indexScratch_);
+    int tiles = 0;
+    for (const auto& [lo, hi] : dirty_) tiles += mesh_->rebuildTiles(vertexScratch_, indexScratch_, lo, hi);
+    dirty_.clear();
+    tilesRebuilt_ += tiles;
+    meshChanged();
+    return tiles;
+}
+
+void Navigation::meshChanged() {
+    for (std::size_t i = 0; i < agents_.size(); ++i)
+        if (NavMeshAgent* agent = agents_[i]) agent->meshChanged();
 }
 
 std::optional<float> Navigation::pathLength(const Vec3& start, const Vec3& goal) {
@@ -75,6 +178,7 @@ bool Navigation::isOnMesh(const Vec3& point) {
 }
 
 void Navigation::afterUpdate() {
+    updateObstacles();
     const float dt = world_.clock().frameDelta;
     movingAgents_ = true;
     for (std::size_t i = 0; i < agents_.size(); ++i)

@@ -9,6 +9,14 @@
 //
 // A scene with nothing marked has no mesh; its agents stand still. Agents move in `afterUpdate`, after
 // every behaviour's Update, by the frame's scaled time.
+//
+// Obstacles (`NavigationObstacle`) are the parts of the geometry that the game takes away or moves: a
+// fire put out, a wall that sinks. Their colliders count as geometry while the obstacle takes part
+// (rigid bodies included); when one is hidden, removed, switched off or moved, the tiles it touched and
+// the tiles it touches now are baked again in the next `afterUpdate`, before the agents move (a moving
+// obstacle once it has stood still for a frame), and every agent finds its path again.
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,6 +34,35 @@ class NavigationStatic : public Component {
     HEX_CLASS(NavigationStatic)
 public:
     bool include = true;
+};
+
+// Marks an object and its children as an obstacle: geometry that changes while the scene runs. See above.
+class NavigationObstacle : public Component {
+    HEX_CLASS(NavigationObstacle)
+public:
+    NavigationObstacle();
+    // Its colliders are in the mesh as it is now.
+    bool inMesh() const { return baked_.present; }
+
+    void onEnable() override;
+    void onDisable() override;
+    void onTransformChanged() override;
+
+    // Where its colliders stand: whether they take part, and the box round them.
+    struct Footprint {
+        bool present = false;
+        Vec3 min{0}, max{0};
+        bool operator==(const Footprint&) const = default;
+    };
+    Footprint footprint() const;
+
+private:
+    friend class Navigation;
+    void changed();
+    Footprint baked_;             // as the mesh has it
+    std::int64_t movedInFrame_ = std::numeric_limits<std::int64_t>::min() / 2; // not moved yet
+    Vec3 pose_{0};                // where its object stood at the last change heard (an animation that
+    Quat turn_{1, 0, 0, 0};       // holds its pose sets it again every frame without moving it)
 };
 
 class Navigation : public Subsystem {
@@ -56,8 +93,29 @@ public:
     void addAgent(NavMeshAgent& agent);
     void removeAgent(NavMeshAgent& agent);
 
+    // An obstacle may have changed (shown, hidden, removed, moved): its tiles are looked at in the next
+    // afterUpdate.
+    void obstacleChanged(NavigationObstacle& obstacle);
+    // Applies the obstacles' changes now: bakes the tiles they touch and sends the agents on again.
+    // Returns the number of tiles baked (0 when nothing changed).
+    int updateObstacles();
+    // Tiles baked again for obstacles since the scene loaded.
+    int tilesRebuilt() const { return tilesRebuilt_; }
+
 private:
     void replaceMesh(std::unique_ptr<NavMesh> mesh);
+    void recordObstacles(Scene& scene);
+    void meshChanged();
+
+    struct PendingObstacle {
+        Ref<NavigationObstacle> obstacle;
+        NavigationObstacle::Footprint before; // as the mesh has it
+    };
+    std::vector<PendingObstacle> pending_;
+    std::vector<std::pair<Vec3, Vec3>> dirty_; // boxes whose tiles need a new bake
+    std::vector<Vec3> vertexScratch_;
+    std::vector<int> indexScratch_;
+    int tilesRebuilt_ = 0;
 
     World& world_;
     std::unique_ptr<NavMesh> mesh_;
@@ -67,7 +125,10 @@ private:
     bool movingAgents_ = false;
 };
 
-// The triangles of the walkable static geometry of a scene, in world space, for the bake.
+// The triangles of the walkable static geometry of a scene (obstacles included), in world space, for the
+// bake.
 void gatherWalkableGeometry(const Scene& scene, std::vector<Vec3>& vertices, std::vector<int>& indices);
+// The triangles of an obstacle's colliders and those below it.
+void gatherObstacleGeometry(const SceneObject& obstacle, std::vector<Vec3>& vertices, std::vector<int>& indices);
 
 } // namespace hex

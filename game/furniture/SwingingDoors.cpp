@@ -41,6 +41,6 @@ void PortePrison::atSetUp() {
 }
 
 bool PorteBalcon::mayOpen() {
-    const LesCadna* padlocks = need(lesCadna, "lesCadna");
-    return padlocks && padlocks->YesYouCan;
+    if (!lesCadna.wasSet()) reportMissing("lesCadna");
+    return LesCadna::isOpen(lesCadna);
 }

@@ -160,7 +160,7 @@ protected:
     bool mayOpen() override;
 
 private:
-    hex::Ref<LesCadna> lesCadna; // the padlocks; missing or gone reads as "not yet"
+    hex::Ref<LesCadna> lesCadna; // the padlocks; never set reads as "not yet", removed as open
 };
 
 // The bedroom door.

@@ -130,6 +130,11 @@ struct ScriptUse::Tables {
     }
     // The prison door shuts whenever it is open, and opens only with the prison key or once it has been
     // opened before (isOn: it is unlocked for good).
+    // The pail at the fire: carried, and filled at the tap (the tap records the fill).
+    static bool carryingAFilledPail(const ScriptUse& u) {
+        const sebella* tap = u.need(u.sebellaa, "sebellaa");
+        return carrying<&Taking::Takesou>(u) && tap && tap->IlEsRempli;
+    }
     static void prisonDoor(ScriptUse& u, const Row& row) {
         PortePrison* door = u.need(u.PortePrisonn, row.field);
         if (!door) return;
@@ -152,10 +157,9 @@ struct ScriptUse::Tables {
     static Outcome outcomeOf(ScriptUse& u, std::string_view tag);
 };
 
-// Use's own table: the doors, the drawers, the hatches, the washer.
+// Use's own table: the doors, the drawers, the hatches, the washer, the puzzles.
 // The rows of what comes later take the same form, for example:
 //   {"DoorCachette1", "DoorCachete1", always, toggle<&ScriptUse::DoorCachete1, &DoorCachette1::isOpen>},
-//   {"PlaceCleEau", "PlaceCleEauu", carrying<&Taking::TakeCleEau>, call<&ScriptUse::PlaceCleEauu, &PlaceCleEau::activePlaceCleEauu>, after(&Taking::TakeCleEau)},
 // clang-format off
 const ScriptUse::UseRow ScriptUse::Tables::use[] = {
     // tag                         field                          condition                          action
@@ -199,6 +203,14 @@ const ScriptUse::UseRow ScriptUse::Tables::use[] = {
     {"PortePtitescree2Etage1",     "PortePtitescree2Etagee1",     always,                            call<&ScriptUse::PortePtitescree2Etagee1, &PortePtitescree2Etage1::OpenDoor>},
     {"PortePtiteScreeETAGE1",      "PortePtiteScreeEtageE1",      always,                            call<&ScriptUse::PortePtiteScreeEtageE1, &PortePtiteScreeEtage1::OpenDoor>},
     {"RodelleLavabeau",            "RodelleLavabeauu",            carrying<&Taking::TakeCleLavaboo>, call<&ScriptUse::RodelleLavabeauu, &RodelleLavabeau::OpenDoor>},
+    // the puzzles
+    {"PlaceCleEau",                "PlaceCleEauu",                carrying<&Taking::TakeCleEau>,     call<&ScriptUse::PlaceCleEauu, &PlaceCleEau::activePlaceCleEauu>, after(&Taking::TakeCleEau)},
+    {"sebella",                    "sebellaa",                    carrying<&Taking::Takesou>,        call<&ScriptUse::sebellaa, &sebella::RemplirEau>},
+    {"DesactiveFire",              "DesactiveFiree",              carryingAFilledPail,               call<&ScriptUse::DesactiveFiree, &DesactiveFire::DesactiveFiree>, after(&Taking::Takesou)},
+    {"Cadna1",                     "lesCadnaa",                   carrying<&Taking::TakeClePrison>,  call<&ScriptUse::lesCadnaa, &LesCadna::tombeCadna1>},
+    {"TrucPourHammer",             "lesCadnaa",                   carrying<&Taking::TakeHammer>,     call<&ScriptUse::lesCadnaa, &LesCadna::TrucPourHammerr>},
+    {"ButonSwitchCamera",          "ButonSwitchCamera",           always,                            call<&ScriptUse::ButonSwitchCamera, &ButtonSwitchCamera::SwitchCameras>},
+    {"BebNfak",                    "BebNfakk",                    always,                            call<&ScriptUse::BebNfakk, &BebNfak::LoadCutScene>},
     // the hiding wardrobes: members 1 and 2 are toggled by their isOpen
     {"DoorCachette1",              "DoorCachete1",                always,                            toggle<&ScriptUse::DoorCachete1, &DoorCachette1::isOpen>},
     {"DoorCachette2",              "DoorCachete2",                always,                            toggle<&ScriptUse::DoorCachete2, &DoorCachette2::isOpen>},
@@ -208,11 +220,25 @@ const ScriptUse::UseRow ScriptUse::Tables::use[] = {
     {"DoorCachette6",              "DoorCachete6",                always,                            toggle<&ScriptUse::DoorCachete6>},
 };
 
-// Use2's table: the bookcase and the prison's blood door.
+// Use2's table: the bookcase, the prison's blood door and the puzzles.
 const ScriptUse::UseRow ScriptUse::Tables::use2[] = {
     // tag                         field                          condition                          action
     {"book",                       "Libraryy",                    always,                            call<&ScriptUse::Libraryy, &Library::OpenDoor>},
     {"PortePrisonBlood",           "PortePrisonBloodd",           always,                            call<&ScriptUse::PortePrisonBloodd, &PortePrisonBlood::OpenDoorBloodd>},
+    // the puzzles
+    {"PlaceFuse",                  "PlaceFusee",                  carrying<&Taking::TakeFuse>,       call<&ScriptUse::PlaceFusee, &PlaceFuse::ActiveFuse>, after(&Taking::TakeFuse)},
+    {"WaterPlace",                 "WaterPlacescriptt",           carrying<&Taking::TakeCleElectric>, call<&ScriptUse::WaterPlacescriptt, &WaterPlacescript::cleCleEau>},
+    {"CablePige",                  "CcablePige",                  carrying<&Taking::Takemgas>,       call<&ScriptUse::CcablePige, &CablePige::CutCable>},
+    {"triangle",                   "CarePasmmentT",               carrying<&Taking::TakeObjectTriangle>, call<&ScriptUse::CarePasmmentT, &CarePasmment::ActivetriangleAnim>, before(&Taking::TakeObjectTriangle)},
+    {"cercle",                     "CarePasmmentT",               carrying<&Taking::TakeObjectCercle>, call<&ScriptUse::CarePasmmentT, &CarePasmment::ActivecercleAnim>, before(&Taking::TakeObjectCercle)},
+    {"care",                       "CarePasmmentT",               carrying<&Taking::TakeObjectCare>, call<&ScriptUse::CarePasmmentT, &CarePasmment::ActiveCareAnim>, before(&Taking::TakeObjectCare)},
+    {"Vis1",                       "CouvertureBoiteColoirr",      carrying<&Taking::TakeTourneVis>,  call<&ScriptUse::CouvertureBoiteColoirr, &CouvertureBoiteColoir::DestroyVis1>},
+    {"Vis2",                       "CouvertureBoiteColoirr",      carrying<&Taking::TakeTourneVis>,  call<&ScriptUse::CouvertureBoiteColoirr, &CouvertureBoiteColoir::DestroyVis2>},
+    {"CouvertureBoiteColoir",      "CouvertureBoiteColoirr",      always,                            call<&ScriptUse::CouvertureBoiteColoirr, &CouvertureBoiteColoir::OpenDoor>},
+    {"bois0",                      "Lesquatebois",                carrying<&Taking::TakeHammer>,     call<&ScriptUse::Lesquatebois, &Lesquatrebois::bois0>},
+    {"bois1",                      "Lesquatebois",                carrying<&Taking::TakeHammer>,     call<&ScriptUse::Lesquatebois, &Lesquatrebois::bois1>},
+    {"bois2",                      "Lesquatebois",                carrying<&Taking::TakeHammer>,     call<&ScriptUse::Lesquatebois, &Lesquatrebois::bois2>},
+    {"bois3",                      "Lesquatebois",                carrying<&Taking::TakeHammer>,     call<&ScriptUse::Lesquatebois, &Lesquatrebois::bois3>},
 };
 // clang-format on
 
@@ -272,6 +298,12 @@ HEX_DESCRIBE(ScriptUse) {
     c.field("lesCadnaa", &ScriptUse::lesCadnaa).required();
     c.field("Libraryy", &ScriptUse::Libraryy).required();
     c.field("PortePrisonBloodd", &ScriptUse::PortePrisonBloodd).required();
+    c.field("DesactiveFiree", &ScriptUse::DesactiveFiree).required();
+    c.field("CarePasmmentT", &ScriptUse::CarePasmmentT).required();
+    c.field("CouvertureBoiteColoirr", &ScriptUse::CouvertureBoiteColoirr).required();
+    c.field("Lesquatebois", &ScriptUse::Lesquatebois).required();
+    c.field("ButonSwitchCamera", &ScriptUse::ButonSwitchCamera).required();
+    c.field("BebNfakk", &ScriptUse::BebNfakk).required();
     c.field("DoorCachete1", &ScriptUse::DoorCachete1).required();
     c.field("DoorCachete2", &ScriptUse::DoorCachete2).required();
     c.field("DoorCachete3", &ScriptUse::DoorCachete3).required();

@@ -22,8 +22,14 @@
 #include "game/furniture/Openings.h"
 #include "game/furniture/SwingingDoors.h"
 #include "game/interaction/Taking.h"
+#include "game/puzzles/BebNfak.h"
+#include "game/puzzles/ButtonSwitchCamera.h"
 #include "game/puzzles/CablePige.h"
+#include "game/puzzles/CarePasmment.h"
+#include "game/puzzles/CouvertureBoiteColoir.h"
+#include "game/puzzles/DesactiveFire.h"
 #include "game/puzzles/LesCadna.h"
+#include "game/puzzles/Lesquatrebois.h"
 #include "game/puzzles/PlaceCleEau.h"
 #include "game/puzzles/PlaceFuse.h"
 #include "game/puzzles/WaterPlacescript.h"
@@ -119,6 +125,14 @@ private:
     hex::Ref<Library> Libraryy;
     hex::Ref<PortePrisonBlood> PortePrisonBloodd;
     hex::Ref<LesCadna> lesCadnaa;
+
+    // The puzzles.
+    hex::Ref<DesactiveFire> DesactiveFiree;
+    hex::Ref<CarePasmment> CarePasmmentT;
+    hex::Ref<CouvertureBoiteColoir> CouvertureBoiteColoirr;
+    hex::Ref<Lesquatrebois> Lesquatebois;
+    hex::Ref<ButtonSwitchCamera> ButonSwitchCamera;
+    hex::Ref<BebNfak> BebNfakk;
 
     // The hiding wardrobes.
     hex::Ref<DoorCachette1> DoorCachete1;

@@ -1,3 +1,78 @@
 #include "game/puzzles/CablePige.h"
 
-HEX_DESCRIBE(CablePige) { c.field("TuAsDejaUtuliseLeMgas", &CablePige::TuAsDejaUtuliseLeMgas); }
+#include "engine/physics/collider.h"
+#include "game/days/LesDaysPourPlayer.h"
+#include "game/puzzles/parts.h"
+
+HEX_DESCRIBE(CablePige) {
+    c.field("TuAsDejaUtuliseLeMgas", &CablePige::TuAsDejaUtuliseLeMgas);
+    c.field("EffectShoot", &CablePige::EffectShoot).required();
+    c.field("EffectCut", &CablePige::EffectCut).required();
+    c.field("audioSource", &CablePige::audioSource);
+    c.field("ImageBlood", &CablePige::ImageBlood).required();
+    c.field("anim", &CablePige::anim);
+    c.field("Cameraa", &CablePige::Cameraa).required();
+    c.field("audiosourcedesactivesonpas", &CablePige::audiosourcedesactivesonpas).required();
+    c.field("AnimCam", &CablePige::AnimCam).required();
+    c.field("player", &CablePige::player).required();
+    c.field("butonShift", &CablePige::butonShift).required();
+    c.field("butonjeter", &CablePige::butonjeter).required();
+    c.field("controleur", &CablePige::controleur).required();
+    c.field("LesDaysPourPlayerr", &CablePige::LesDaysPourPlayerr);
+    c.op("CutCable", &CablePige::CutCable);
+}
+
+namespace {
+constexpr std::string_view kDeathCamera = "CameraMortOn";
+}
+
+void CablePige::Start() {
+    audioSource = puzzles::own<hex::AudioSource>(*this);
+    anim = puzzles::own<hex::Animator>(*this);
+    puzzles::setShown(*this, Cameraa, false, "Cameraa");
+    puzzles::setShown(*this, ImageBlood, false, "ImageBlood");
+    LesDaysPourPlayerr = hex::Ref<LesDaysPourPlayer>(world().findFirst<LesDaysPourPlayer>());
+}
+
+void CablePige::OnTriggerEnter(hex::Collider& other) {
+    if (other.object().tag != "Player") return;
+    using puzzles::setShown;
+    if (!puzzles::playing(audioSource)) {
+        puzzles::sound(*this, audioSource, EffectShoot, puzzles::SoundRule::Always);
+        setShown(*this, butonjeter, false, "butonjeter");
+        setShown(*this, controleur, false, "controleur");
+        setShown(*this, butonShift, false, "butonShift");
+        setShown(*this, audiosourcedesactivesonpas, false, "audiosourcedesactivesonpas");
+    }
+    setShown(*this, ImageBlood, true, "ImageBlood");
+    setShown(*this, Cameraa, true, "Cameraa");
+    puzzles::raise(*this, AnimCam, kDeathCamera, true, "AnimCam");
+    setShown(*this, audiosourcedesactivesonpas, true, "audiosourcedesactivesonpas");
+    setShown(*this, player, false, "player");
+    if (LesDaysPourPlayer* days = need(LesDaysPourPlayerr, "LesDaysPourPlayerr")) days->AttakEstFaite();
+    blood_ = BloodFades();
+}
+
+hex::Sequence CablePige::BloodFades() {
+    co_await hex::wait(3);
+    puzzles::setShown(*this, ImageBlood, false, "ImageBlood");
+    puzzles::raise(*this, AnimCam, kDeathCamera, false, "AnimCam");
+}
+
+void CablePige::onDisable() {
+    // The wire goes 3 s after its cut, and its sequences with it, while a shot fired in those seconds may
+    // still show its blood: the blood would stay on screen for good, with nobody left to take it away. It
+    // goes with the wire.
+    if (blood_.running()) {
+        puzzles::setShown(*this, ImageBlood, false, "ImageBlood");
+        puzzles::raise(*this, AnimCam, kDeathCamera, false, "AnimCam");
+    }
+    hex::Behaviour::onDisable();
+}
+
+void CablePige::CutCable() {
+    puzzles::raise(*this, anim, "cuton", true, "anim");
+    if (!puzzles::playing(audioSource)) puzzles::sound(*this, audioSource, EffectCut, puzzles::SoundRule::Always);
+    TuAsDejaUtuliseLeMgas = true;
+    world().removeAfter(object(), 3);
+}

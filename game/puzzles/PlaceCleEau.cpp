@@ -1,3 +1,27 @@
 #include "game/puzzles/PlaceCleEau.h"
 
-HEX_DESCRIBE(PlaceCleEau) { c.field("OuvrirBrasEau", &PlaceCleEau::OuvrirBrasEau); }
+#include "game/puzzles/parts.h"
+
+HEX_DESCRIBE(PlaceCleEau) {
+    c.field("OuvrirBrasEau", &PlaceCleEau::OuvrirBrasEau);
+    c.field("anim", &PlaceCleEau::anim).required();
+    c.field("effect", &PlaceCleEau::effect).required();
+    c.field("cleEau", &PlaceCleEau::cleEau).required();
+    c.field("McleEau", &PlaceCleEau::McleEau).required();
+    c.field("AudioSourcee", &PlaceCleEau::AudioSourcee);
+    c.op("activePlaceCleEauu", &PlaceCleEau::activePlaceCleEauu);
+}
+
+void PlaceCleEau::Start() {
+    puzzles::setShown(*this, cleEau, false, "cleEau");
+    AudioSourcee = puzzles::own<hex::AudioSource>(*this);
+    OuvrirBrasEau = false;
+}
+
+void PlaceCleEau::activePlaceCleEauu() {
+    puzzles::setShown(*this, cleEau, true, "cleEau");
+    puzzles::sound(*this, AudioSourcee, effect, puzzles::SoundRule::Always, "AudioSourcee");
+    puzzles::raise(*this, anim, "CleEauON", true, "anim");
+    puzzles::removeLater(*this, McleEau, 0, "McleEau");
+    OuvrirBrasEau = true;
+}

@@ -1,3 +1,25 @@
 #include "game/puzzles/PlaceFuse.h"
 
-HEX_DESCRIBE(PlaceFuse) { c.field("FuseAaSaPlace", &PlaceFuse::FuseAaSaPlace); }
+#include "game/puzzles/parts.h"
+
+HEX_DESCRIBE(PlaceFuse) {
+    c.field("FuseAaSaPlace", &PlaceFuse::FuseAaSaPlace);
+    c.field("audioSource", &PlaceFuse::audioSource);
+    c.field("Effectsound", &PlaceFuse::Effectsound).required();
+    c.field("MFuse", &PlaceFuse::MFuse).required();
+    c.field("FUSE", &PlaceFuse::FUSE).required();
+    c.op("ActiveFuse", &PlaceFuse::ActiveFuse);
+}
+
+void PlaceFuse::Start() {
+    puzzles::setShown(*this, FUSE, false, "FUSE");
+    audioSource = puzzles::own<hex::AudioSource>(*this);
+    FuseAaSaPlace = false;
+}
+
+void PlaceFuse::ActiveFuse() {
+    puzzles::sound(*this, audioSource, Effectsound, puzzles::SoundRule::Always);
+    puzzles::setShown(*this, FUSE, true, "FUSE");
+    puzzles::removeLater(*this, MFuse, 0, "MFuse");
+    FuseAaSaPlace = true;
+}

@@ -168,9 +168,45 @@ TEST_F(HouseTest, TheFlagsAndTheKeySetDrawComeFirstInTheStartUpOrder) {
         for (Behaviour* b : o.getAll<Behaviour>()) order.push_back(b->className());
         return false;
     }, true);
-    ASSERT_GE(order.size(), 2u);
+    ASSERT_GE(order.size(), 3u);
     EXPECT_EQ(order[0], "scriptJustPouDEuBool");
     EXPECT_EQ(order[1], "LesclesRandom");
+    EXPECT_EQ(order[2], "testttt") << "the item layout is drawn right after the key set";
+}
+
+// The house running: what the progression opens opens to the witch too, a frame after it goes.
+TEST(HouseProgression, TheWitchFollowsThroughTheFiresCorridorAndThePassageOnlyOnceTheyOpen) {
+    World world(WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false});
+    ASSERT_TRUE(world.loadSceneNow("Game").empty());
+    world.advanceFrames(2);
+    Navigation& navigation = world.system<Navigation>();
+    const auto reaches = [&](const Vec3& goal) {
+        auto path = navigation.findPath(kWitchStart, goal);
+        return path && path->complete && std::hypot(path->corners.back().x - goal.x, path->corners.back().z - goal.z) < 0.4f;
+    };
+    const Vec3 corridor{-11.5f, -2.876f, -39.3f}, passage{-5.5f, -2.876f, -39.3f};
+    EXPECT_FALSE(reaches(corridor));
+    // The fire put out with a filled pail, as the use button does it.
+    auto* fill = world.findFirstByClassName("sebella");
+    ASSERT_NE(fill, nullptr);
+    ResolveContext context{&world, [&](std::string_view path) { return world.findPath(path); }};
+    fill->classInfo()->field("IlEsRempli")->set(*fill, Value(true), context);
+    Component* fire = world.findFirstByClassName("DesactiveFire");
+    ASSERT_NE(fire, nullptr);
+    fire->classInfo()->operation("DesactiveFiree")->call(*fire, nullptr, &context);
+    EXPECT_FALSE(reaches(corridor)) << "not before the navigation step has run";
+    world.advanceFrames(1);
+    EXPECT_TRUE(reaches(corridor));
+    EXPECT_FALSE(reaches(passage)) << "the stone wall still stands";
+    // The three stones in: the wall sinks for 3 s, and is baked once it has come to rest.
+    Component* wall = world.findFirstByClassName("CarePasmment");
+    ASSERT_NE(wall, nullptr);
+    for (const char* op : {"ActiveCareAnim", "ActivecercleAnim", "ActivetriangleAnim"})
+        wall->classInfo()->operation(op)->call(*wall, nullptr, &context);
+    world.advanceSeconds(2);
+    EXPECT_FALSE(reaches(passage)) << "still moving";
+    world.advanceSeconds(1.5);
+    EXPECT_TRUE(reaches(passage));
 }
 
 }  // namespace

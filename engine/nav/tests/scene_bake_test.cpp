@@ -44,7 +44,8 @@ TEST(SceneBake, BadSettingsRefuseTheFile) {
     ASSERT_EQ(world.loadSceneFile(kData + "/two_rooms.json", "TwoRooms"), std::vector<std::string>{});
     EXPECT_EQ(world.loadSceneFile(kData + "/bad_settings.json", "BadSettings"),
               std::vector<std::string>{kData + "/bad_settings.json: settings: \"navigation\": unknown field \"radius\" "
-                                               "(known: agentRadius, agentHeight, maxClimb, maxSlope, cellSize, cellHeight)"});
+                                               "(known: agentRadius, agentHeight, maxClimb, maxSlope, cellSize, cellHeight, "
+                                               "tileSize)"});
     EXPECT_TRUE(navigation.isOnMesh({8, 0, 2.5f})) << "the running scene's mesh stays";
 }
 

@@ -62,14 +62,15 @@ struct Door : Piece {
         object.transform().setEulerAngles({0, 30, 0});
         leaf.openSound = open;
         leaf.closeSound = close;
+        LesCadna* padlocks = nullptr;
         if (auto* balcony = dynamic_cast<PorteBalcon*>(&leaf)) {
-            auto& padlocks = w.createObject("Padlocks").add<LesCadna>();
-            padlocks.YesYouCan = true;
+            padlocks = &w.createObject("Padlocks").add<LesCadna>();
             Value ref("@Padlocks");
             ResolveContext ctx{&w, [this](std::string_view p) { return w.findPath(p); }};
             balcony->classInfo()->field("lesCadna")->set(*balcony, ref, ctx);
         }
         w.frame(0.02);
+        if (padlocks) padlocks->YesYouCan = true; // the padlocks start locked: gone from here on
     }
     bool isClose() { return leaf.classInfo()->field("isClose")->get(leaf).asBool(); }
 };
@@ -193,12 +194,15 @@ TEST(SwingingDoors, BalconyWaitsForPadlocks) {
     EXPECT_FALSE(d.isClose());
     d.leaf.CloseDoor();
     d.run(1);
-    // Padlocks that are gone, or were never set, read as "not yet": shut, one line in the log.
+    // Padlocks whose behaviour is gone read as open (the door is never locked for good), padlocks never set
+    // as "not yet": shut, one line in the log.
+    padlocks.YesYouCan = false;
     d.w.removeNow(padlocks);
     d.leaf.OpenDoor();
-    EXPECT_TRUE(d.isClose());
+    EXPECT_FALSE(d.isClose());
     Door unset("PorteBalcon");
-    unset.w.removeNow(*unset.w.findByName("Padlocks"));
+    ResolveContext ctx{&unset.w, [&](std::string_view p) { return unset.w.findPath(p); }};
+    unset.leaf.classInfo()->field("lesCadna")->set(unset.leaf, Value(), ctx);
     unset.leaf.OpenDoor();
     unset.leaf.OpenDoor();
     EXPECT_TRUE(unset.isClose());

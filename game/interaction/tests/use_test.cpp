@@ -8,6 +8,10 @@
 #include "game/interaction/tests/item_room.h"
 #include "game/tests/allocations.h"
 
+#include <functional>
+
+#include "engine/physics/rigidbody.h"
+
 namespace items_test {
 namespace {
 
@@ -326,7 +330,9 @@ TEST_F(Presses, EachRowCallsItsThingUnderItsCondition) {
         {"PortePrisonBlood", "PortePrisonBloodd", "PortePrisonBlood", Does::Opens, "PortePrisonBloodGo", nullptr, true},
     };
     // What two of the things wait for: the padlocks gone, the wire cut.
-    w.createObject("Padlocks").add<LesCadna>().YesYouCan = true;
+    LesCadna& padlocks = w.createObject("Padlocks").add<LesCadna>();
+    w.advanceFrames(1); // the padlocks start locked
+    padlocks.YesYouCan = true;
     wire->TuAsDejaUtuliseLeMgas = true;
     for (const RowCase& r : rows) {
         SCOPED_TRACE(r.tag);
@@ -412,6 +418,165 @@ TEST_F(Presses, ThePrisonDoorOpensWithItsKeyOrOnceOpenedBefore) {
     w.advanceSeconds(1);
     use->Use();
     EXPECT_TRUE(prison->isClose);
+}
+
+// ------------------------------------------------------------------ the puzzles' presses
+
+struct PuzzlePresses : Presses {
+    // A puzzle's thing: its tag on a box in view, its behaviour with an audio source and a state machine.
+    SceneObject& makePuzzle(const char* cls, const char* tag, const char* field) {
+        SceneObject& o = w.createObject(std::string("Thing ") + tag);
+        o.tag = tag;
+        box(o);
+        o.add<AudioSource>();
+        o.add<Animator>();
+        const ClassInfo* info = Registry::instance().find(cls);
+        EXPECT_NE(info, nullptr) << cls;
+        o.attach(info->create(), info);
+        setField(*use, field, Value("@" + o.name));
+        park(o);
+        w.advanceFrames(1);
+        return o;
+    }
+    // The puzzle behaviour on a thing made above.
+    static Component& puzzle(SceneObject& o) {
+        for (const auto& c : o.components())
+            if (c->classInfo() && c->className() != "Animator" && c->className() != "AudioSource" && c->className() != "BoxCollider")
+                return *c;
+        throw std::runtime_error("no puzzle on " + o.name);
+    }
+    static bool truthy(Component& c, const char* field) {
+        const Value v = c.classInfo()->field(field)->get(c);
+        return v.isBool() ? v.asBool() : v.asInt() != 0;
+    }
+};
+
+TEST_F(PuzzlePresses, EachRowCallsItsPuzzleWhileItsItemIsCarriedAndUsesItUpOrNot) {
+    enum class Item { Kept, UsedUp };
+    struct Row {
+        const char* tag;
+        const char* field;
+        const char* cls;
+        bool Taking::*needs; // nullptr: whatever is carried
+        Item item;
+        // What the thing needs besides (set on it before the presses), and whether its operation acted.
+        std::function<void(PuzzlePresses&, SceneObject&)> ready;
+        std::function<bool(PuzzlePresses&, SceneObject&)> acted;
+    };
+    using T = Taking;
+    const auto field = [](const char* name) {
+        return [name](PuzzlePresses&, SceneObject& o) { return truthy(puzzle(o), name); };
+    };
+    const auto raised = [](const char* flag) { return [flag](PuzzlePresses&, SceneObject& o) { return o.get<Animator>()->GetBool(flag); }; };
+    const auto nothing = [](PuzzlePresses&, SceneObject&) {};
+    const auto set = [](const char* name, const char* value) {
+        return [name, value](PuzzlePresses&, SceneObject& o) {
+            setField(puzzle(o), name, parseValueText(value));
+        };
+    };
+    const auto plank = [](int n) {
+        return [n](PuzzlePresses& p, SceneObject&) { return !p.w.findPath("Plank")->get<Rigidbody>()->isKinematic && n >= 0; };
+    };
+    const auto planks = [](PuzzlePresses& p, SceneObject& o) {
+        SceneObject& body = p.w.findPath("Plank") ? *p.w.findPath("Plank") : p.w.createObject("Plank");
+        if (!body.get<Rigidbody>()) body.add<Rigidbody>();
+        body.get<Rigidbody>()->setKinematic(true);
+        Component& c = *o.getByClassName("Lesquatrebois");
+        setField(c, "rb", Value(ValueList(4, Value("@Plank"))));
+    };
+    const Row rows[] = {
+        {"PlaceFuse", "PlaceFusee", "PlaceFuse", &T::TakeFuse, Item::UsedUp, nothing, field("FuseAaSaPlace")},
+        {"WaterPlace", "WaterPlacescriptt", "WaterPlacescript", &T::TakeCleElectric, Item::UsedUp,
+         [](PuzzlePresses& p, SceneObject& o) {
+             p.fuse->FuseAaSaPlace = true;
+             Component& c = *o.getByClassName("WaterPlacescript");
+             setField(c, "PlaceFuuse", Value("@PlaceFuse"));
+             setField(c, "take", Value("@GameScripts"));
+         },
+         field("PompeEauFoctione")},
+        {"PlaceCleEau", "PlaceCleEauu", "PlaceCleEau", &T::TakeCleEau, Item::UsedUp, nothing, field("OuvrirBrasEau")},
+        {"sebella", "sebellaa", "sebella", &T::Takesou, Item::Kept,
+         [](PuzzlePresses& p, SceneObject& o) {
+             p.fuse->FuseAaSaPlace = p.valve->OuvrirBrasEau = p.pump->PompeEauFoctione = true;
+             Component& c = *o.getByClassName("sebella");
+             setField(c, "PlaceClleEau", Value("@PlaceCleEau"));
+             setField(c, "WaterPlacescriptt", Value("@WaterPlace"));
+             setField(c, "placefuse", Value("@PlaceFuse"));
+         },
+         field("IlEsRempli")},
+        {"CablePige", "CcablePige", "CablePige", &T::Takemgas, Item::Kept, nothing, field("TuAsDejaUtuliseLeMgas")},
+        {"triangle", "CarePasmmentT", "CarePasmment", &T::TakeObjectTriangle, Item::UsedUp, nothing, field("triangle")},
+        {"cercle", "CarePasmmentT", "CarePasmment", &T::TakeObjectCercle, Item::UsedUp, nothing, field("cercle")},
+        {"care", "CarePasmmentT", "CarePasmment", &T::TakeObjectCare, Item::UsedUp, nothing, field("care")},
+        {"Vis1", "CouvertureBoiteColoirr", "CouvertureBoiteColoir", &T::TakeTourneVis, Item::Kept, nothing, field("Vis1Ok")},
+        {"Vis2", "CouvertureBoiteColoirr", "CouvertureBoiteColoir", &T::TakeTourneVis, Item::Kept, nothing, field("Vis2Ok")},
+        {"bois0", "Lesquatebois", "Lesquatrebois", &T::TakeHammer, Item::Kept, planks, plank(0)},
+        {"bois1", "Lesquatebois", "Lesquatrebois", &T::TakeHammer, Item::Kept, planks, plank(1)},
+        {"bois2", "Lesquatebois", "Lesquatrebois", &T::TakeHammer, Item::Kept, planks, plank(2)},
+        {"bois3", "Lesquatebois", "Lesquatrebois", &T::TakeHammer, Item::Kept, planks, plank(3)},
+        {"Cadna1", "lesCadnaa", "LesCadna", &T::TakeClePrison, Item::Kept, nothing, field("Cadna1")},
+        {"TrucPourHammer", "lesCadnaa", "LesCadna", &T::TakeHammer, Item::Kept, nothing, field("TrucPourHammer")},
+        // Whatever is carried.
+        {"CouvertureBoiteColoir", "CouvertureBoiteColoirr", "CouvertureBoiteColoir", nullptr, Item::Kept,
+         [&](PuzzlePresses& p, SceneObject& o) { set("Vis1Ok", "true")(p, o), set("Vis2Ok", "true")(p, o); }, raised("CouvertureBoiteColoirOpen")},
+        {"ButonSwitchCamera", "ButonSwitchCamera", "ButtonSwitchCamera", nullptr, Item::Kept, nothing, field("currentCameraIndex")},
+        {"BebNfak", "BebNfakk", "BebNfak", nullptr, Item::Kept, nothing, raised("bebNfa9On")},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.tag);
+        SceneObject& o = makePuzzle(r.cls, r.tag, r.field);
+        r.ready(*this, o);
+        putInView(o);
+        if (r.needs) {
+            use->Use();
+            EXPECT_FALSE(r.acted(*this, o)) << "not without its item";
+            taking->*r.needs = true;
+        }
+        use->Use();
+        EXPECT_TRUE(r.acted(*this, o));
+        if (r.needs) {
+            EXPECT_EQ(taking->*r.needs, r.item == Item::Kept) << (r.item == Item::Kept ? "kept" : "used up");
+            taking->*r.needs = false;
+        }
+        park(o);
+    }
+}
+
+TEST_F(PuzzlePresses, TheScrewdriverIsUsedUpByTheCoverAndThePailByTheFire) {
+    SceneObject& cover = makePuzzle("CouvertureBoiteColoir", "CouvertureBoiteColoir", "CouvertureBoiteColoirr");
+    setField(*cover.getByClassName("CouvertureBoiteColoir"), "take", Value("@GameScripts"));
+    setField(*cover.getByClassName("CouvertureBoiteColoir"), "Vis1Ok", Value(true));
+    setField(*cover.getByClassName("CouvertureBoiteColoir"), "Vis2Ok", Value(true));
+    putInView(cover);
+    taking->TakeTourneVis = true;
+    use->Use();
+    EXPECT_FALSE(taking->TakeTourneVis);
+    park(cover);
+
+    // The fill is the tap's: a pail filled, dropped and taken again still puts the fire out.
+    SceneObject& fire = w.createObject("Burning");
+    SceneObject& hiss = makePuzzle("DesactiveFire", "DesactiveFire", "DesactiveFiree");
+    setField(*hiss.getByClassName("DesactiveFire"), "fire", Value("@Burning"));
+    setField(*hiss.getByClassName("DesactiveFire"), "sebela", Value("@sebella"));
+    takeFromStart(kPailItem);
+    ASSERT_TRUE(taking->Takesou);
+    putInView(hiss);
+    use->Use();
+    EXPECT_TRUE(w.findPath("Burning")) << "an empty pail";
+    tap->IlEsRempli = true;
+    taking->Jeter();
+    ASSERT_FALSE(taking->Takesou);
+    use->Use();
+    EXPECT_TRUE(w.findPath("Burning")) << "no pail";
+    park(hiss);
+    putInView(*copy(kPailItem));
+    taking->Take();
+    ASSERT_TRUE(taking->Takesou);
+    putInView(hiss);
+    use->Use();
+    EXPECT_FALSE(w.findPath("Burning"));
+    EXPECT_FALSE(taking->Takesou) << "the pail is used up";
+    (void)fire;
 }
 
 } // namespace
