@@ -3,10 +3,6 @@
 // (the tiles round the fire baked again).
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,12 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/fresh_process.h"
 #include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/nav/navigation.h"
 #include "engine/render/font.h"
-
-extern char** environ;
 
 namespace {
 
@@ -59,29 +54,13 @@ int runColdStart() {
 void BM_HouseColdStart(benchmark::State& state) {
     std::vector<double> inside, whole, loads, fonts;
     for (auto _ : state) {
-        int out[2];
-        if (pipe(out) != 0) throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        char exe[] = "/proc/self/exe";
-        char mode[] = "--house-cold-start";
-        char* argv[] = {exe, mode, nullptr};
+        std::string text;
+        rusage usage{};
         const auto t0 = Clock::now();
-        pid_t child = 0;
-        if (posix_spawn(&child, exe, &actions, nullptr, argv, environ) != 0) throw std::runtime_error("posix_spawn");
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        char text[256] = {};
-        std::size_t got = 0;
-        for (ssize_t n; got + 1 < sizeof text && (n = read(out[0], text + got, sizeof text - 1 - got)) > 0;) got += std::size_t(n);
-        close(out[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
+        const bool ran = bench::runSelf("--house-cold-start", text, usage);
         whole.push_back(msSince(t0));
         double load = 0, font = 0, frame = 0;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::sscanf(text, "%lf %lf %lf", &load, &font, &frame) != 3) {
+        if (!ran || std::sscanf(text.c_str(), "%lf %lf %lf", &load, &font, &frame) != 3) {
             state.SkipWithError("the cold start failed");
             return;
         }

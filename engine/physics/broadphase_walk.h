@@ -11,6 +11,7 @@
 // which its casts call a hit (0.01 for rays, 0.001 for sweeps), so nothing in such a branch could have
 // been nearer: the answer is the one Bullet's own query gives.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -27,8 +28,11 @@ struct WalkEntry {
     std::uint64_t rank;
     int depth;
 };
-// Kept storage for the walk.
+// Kept storage for the walk. It holds at most one entry a level of the deeper tree and two more (each
+// node taken off puts at most two back); the room made at set-up (kWalkRoom) is far more than the trees
+// of a house reach, so that no query grows it in play.
 using WalkStack = std::vector<WalkEntry>;
+inline constexpr std::size_t kWalkRoom = 256;
 
 // Calls visit(proxy, rank) for each broadphase leaf whose bounds, grown by the query shape's box
 // [shapeMin, shapeMax] around the path's point, the path from `from` to `to` crosses nearer than limit()

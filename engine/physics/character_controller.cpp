@@ -38,7 +38,7 @@ struct CharacterController::Sweep {
     Vec3 point{0};
 };
 
-CharacterController::CharacterController() = default;
+CharacterController::CharacterController() { walk_.reserve(bullet::kWalkRoom); }
 CharacterController::~CharacterController() = default;
 
 std::unique_ptr<btCollisionShape> CharacterController::buildShape(const Vec3& scale) const {

@@ -204,6 +204,7 @@ Physics::Physics(World& world) : world_(world), impl_(std::make_unique<Impl>()) 
     impl_->world.setGravity(btVector3(0, -9.81f, 0));
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
     impl_->world.bodies = &impl_->bodies;
+    impl_->walk.reserve(bullet::kWalkRoom);
 }
 
 Physics::~Physics() = default;
