@@ -9,7 +9,8 @@
 // the tree once the branch's bounds are entered only beyond the nearest hit so far. A collider's bounds
 // in the broadphase hold its shape grown by Bullet's contact margin (0.02), more than the distance at
 // which its casts call a hit (0.01 for rays, 0.001 for sweeps), so nothing in such a branch could have
-// been nearer: the answer is the one Bullet's own query gives.
+// been nearer: the answer is the one Bullet's own query gives. Rays meet boxes (most of a house) through
+// an exact test of their own instead of Bullet's iterative cast (rayEntersBox).
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -124,9 +125,47 @@ struct NearestFirst {
     }
 };
 
-// btCollisionWorld::rayTest, walked as above: the same answer.
+// A ray against a box collider, solved exactly: where the ray from `from` to `to` enters the box (a
+// fraction of the way, below `closest`) and the outward normal of the face it enters by, in world space.
+// False when it does not enter it before `closest`, or when it starts inside (within `touch`): a ray
+// passes out of what it starts in. Bullet's own cast finds the same face by iterating towards it and
+// stops within a hundredth of a unit; this is its answer without that error, at a small part of the cost.
+inline bool rayEntersBox(const btCollisionObject& o, const btVector3& from, const btVector3& to, btScalar closest,
+                         btScalar touch, btScalar& fraction, btVector3& normal) {
+    const btVector3 half = static_cast<const btBoxShape*>(o.getCollisionShape())->getHalfExtentsWithMargin();
+    const btTransform& pose = o.getWorldTransform();
+    const btMatrix3x3& basis = pose.getBasis();
+    const btVector3 start = (from - pose.getOrigin()) * basis, along = (to - from) * basis;
+    if (std::fabs(start.x()) <= half.x() + touch && std::fabs(start.y()) <= half.y() + touch &&
+        std::fabs(start.z()) <= half.z() + touch)
+        return false;
+    btScalar enter = 0, leave = closest;
+    int face = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (along[i] == btScalar(0)) {
+            if (std::fabs(start[i]) > half[i]) return false;
+            continue;
+        }
+        btScalar t0 = (-half[i] - start[i]) / along[i], t1 = (half[i] - start[i]) / along[i];
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 >= enter) {
+            enter = t0;
+            face = i;
+        }
+        if (t1 < leave) leave = t1;
+        if (enter > leave) return false;
+    }
+    if (face < 0 || !(enter < closest)) return false;
+    btVector3 local(0, 0, 0);
+    local[face] = along[face] > 0 ? btScalar(-1) : btScalar(1);
+    fraction = enter;
+    normal = basis * local;
+    return true;
+}
+
+// btCollisionWorld::rayTest, walked as above: the same answer, with boxes solved exactly.
 inline void rayTest(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
-                    btCollisionWorld::RayResultCallback& callback, WalkStack& stack) {
+                    btCollisionWorld::RayResultCallback& callback, WalkStack& stack, btScalar touch) {
     btTransform fromPose, toPose;
     fromPose.setIdentity();
     fromPose.setOrigin(from);
@@ -138,8 +177,17 @@ inline void rayTest(const btCollisionWorld& world, const btVector3& from, const 
         world, from, to, none, none, stack, [&] { return order.best; },
         [&](btBroadphaseProxy* proxy, std::uint64_t rank) {
             order.leaf(proxy, rank, [&](btCollisionObject* o) {
-                if (callback.needsCollision(o->getBroadphaseHandle()))
-                    btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), callback);
+                if (!callback.needsCollision(o->getBroadphaseHandle())) return;
+                if (o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+                    btScalar fraction;
+                    btVector3 normal;
+                    if (rayEntersBox(*o, from, to, callback.m_closestHitFraction, touch, fraction, normal)) {
+                        btCollisionWorld::LocalRayResult hit(o, nullptr, normal, fraction);
+                        callback.addSingleResult(hit, true);
+                    }
+                    return;
+                }
+                btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), callback);
             });
         });
 }

@@ -8,7 +8,6 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/physics/box_reach.h"
 #include "engine/physics/broadphase_walk.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/character_controller.h"
@@ -40,9 +39,9 @@ struct SameObjectFilter : btOverlapFilterCallback {
 
 // Is a world point inside (or on) a convex shape placed at `pose`? Used to let rays pass out of the
 // collider they start in.
+constexpr btScalar kTouch = 1e-4f;
 bool containsPoint(const btCollisionShape& shape, const btTransform& pose, const btVector3& worldPoint) {
     const btVector3 p = pose.invXform(worldPoint);
-    constexpr btScalar kTouch = 1e-4f;
     switch (shape.getShapeType()) {
     case BOX_SHAPE_PROXYTYPE: {
         const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
@@ -79,8 +78,10 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
         if (ignored)
             for (const SceneObject* o = &c->object(); o; o = o->parent())
                 if (o == ignored) return false;
-        return bullet::mayReachBox(*static_cast<const btCollisionObject*>(proxy->m_clientObject), m_rayFromWorld, m_rayToWorld,
-                                   m_closestHitFraction, btVector3(0, 0, 0));
+        // Nothing of a collider the ray starts in counts (see addSingleResult): its narrow phase is skipped
+        // (the floor rays start inside the mover's own capsule).
+        const auto* body = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return !containsPoint(*body->getCollisionShape(), body->getWorldTransform(), m_rayFromWorld);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const btCollisionObject* o = r.m_collisionObject;
@@ -291,7 +292,7 @@ std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float ma
     const float length = std::isfinite(maxDistance) ? maxDistance : 1e5f;
     const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
     RayCallback cb(from, to, mask, triggers == TriggerHits::Hit, ignored);
-    bullet::rayTest(impl_->world, from, to, cb, impl_->walk);
+    bullet::rayTest(impl_->world, from, to, cb, impl_->walk, kTouch);
     if (!cb.hasHit()) return std::nullopt;
     Collider* c = colliderOf(cb.m_collisionObject);
     RaycastHit hit;
