@@ -9,8 +9,8 @@
 // the tree once the branch's bounds are entered only beyond the nearest hit so far. A collider's bounds
 // in the broadphase hold its shape grown by Bullet's contact margin (0.02), more than the distance at
 // which its casts call a hit (0.01 for rays, 0.001 for sweeps), so nothing in such a branch could have
-// been nearer: the answer is the one Bullet's own query gives. Rays meet boxes (most of a house) through
-// an exact test of their own instead of Bullet's iterative cast (rayEntersBox).
+// been nearer: the answer is the one Bullet's own query gives. Rays meet boxes (most of a house), capsules
+// and spheres through exact tests of their own instead of Bullet's iterative cast.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -125,19 +125,23 @@ struct NearestFirst {
     }
 };
 
-// A ray against a box collider, solved exactly: where the ray from `from` to `to` enters the box (a
-// fraction of the way, below `closest`) and the outward normal of the face it enters by, in world space.
-// False when it does not enter it before `closest`, or when it starts inside (within `touch`): a ray
-// passes out of what it starts in. Bullet's own cast finds the same face by iterating towards it and
-// stops within a hundredth of a unit; this is its answer without that error, at a small part of the cost.
-inline bool rayEntersBox(const btCollisionObject& o, const btVector3& from, const btVector3& to, btScalar closest,
-                         btScalar touch, btScalar& fraction, btVector3& normal) {
-    const btVector3 half = static_cast<const btBoxShape*>(o.getCollisionShape())->getHalfExtentsWithMargin();
-    const btTransform& pose = o.getWorldTransform();
+// Rays against the shapes a house is made of, solved exactly: where the ray from `from` to `to` first
+// enters the shape placed at `pose` (a fraction of the way, below `closest`) and the outward normal there,
+// in world space. No hit when the ray starts inside (within `touch`): a ray passes out of what it starts
+// in. Bullet's own cast finds the same point by iterating towards it and stops within a hundredth of a
+// unit; these give its answer without that error, at a small part of the cost.
+struct ExactRay {
+    btVector3 from, to;
+    btScalar touch;
+};
+
+inline bool rayEntersBox(const btBoxShape& box, const btTransform& pose, const ExactRay& ray, btScalar closest,
+                         btScalar& fraction, btVector3& normal) {
+    const btVector3 half = box.getHalfExtentsWithMargin();
     const btMatrix3x3& basis = pose.getBasis();
-    const btVector3 start = (from - pose.getOrigin()) * basis, along = (to - from) * basis;
-    if (std::fabs(start.x()) <= half.x() + touch && std::fabs(start.y()) <= half.y() + touch &&
-        std::fabs(start.z()) <= half.z() + touch)
+    const btVector3 start = (ray.from - pose.getOrigin()) * basis, along = (ray.to - ray.from) * basis;
+    if (std::fabs(start.x()) <= half.x() + ray.touch && std::fabs(start.y()) <= half.y() + ray.touch &&
+        std::fabs(start.z()) <= half.z() + ray.touch)
         return false;
     btScalar enter = 0, leave = closest;
     int face = -1;
@@ -163,7 +167,86 @@ inline bool rayEntersBox(const btCollisionObject& o, const btVector3& from, cons
     return true;
 }
 
-// btCollisionWorld::rayTest, walked as above: the same answer, with boxes solved exactly.
+// A capsule (a sphere when `halfHeight` is 0) of `radius` round the segment from -halfHeight to
+// +halfHeight along local axis `up`. The ray enters the capsule where it first enters one of its parts:
+// the cylinder's side between the ends, or the ball at either end (which holds the cylinder's flat ends).
+inline bool rayEntersCapsule(btScalar radius, btScalar halfHeight, int up, const btTransform& pose, const ExactRay& ray,
+                             btScalar closest, btScalar& fraction, btVector3& normal) {
+    const btMatrix3x3& basis = pose.getBasis();
+    const btVector3 start = (ray.from - pose.getOrigin()) * basis, along = (ray.to - ray.from) * basis;
+    btVector3 onAxis(0, 0, 0);
+    onAxis[up] = btClamped(start[up], -halfHeight, halfHeight);
+    if ((start - onAxis).length() <= radius + ray.touch) return false;
+    btScalar best = closest;
+    btVector3 bestNormal;
+    bool found = false;
+    // Enters the ball of `radius` round `centre` at the smaller root of |start + t along - centre| = radius.
+    auto ball = [&](const btVector3& centre) {
+        const btVector3 m = start - centre;
+        const btScalar a = along.length2(), b = m.dot(along), c = m.length2() - radius * radius;
+        if (a == btScalar(0) || c <= 0 || b >= 0) return; // no way, inside, or heading away
+        const btScalar disc = b * b - a * c;
+        if (disc < 0) return;
+        const btScalar t = (-b - std::sqrt(disc)) / a;
+        if (t >= 0 && t < best) {
+            best = t;
+            bestNormal = (m + along * t) / radius;
+            found = true;
+        }
+    };
+    const int u = (up + 1) % 3, v = (up + 2) % 3;
+    {
+        const btScalar a = along[u] * along[u] + along[v] * along[v];
+        const btScalar b = start[u] * along[u] + start[v] * along[v];
+        const btScalar c = start[u] * start[u] + start[v] * start[v] - radius * radius;
+        if (a > btScalar(0) && c > 0 && b < 0) {
+            const btScalar disc = b * b - a * c;
+            if (disc < 0) return false; // it passes by the whole infinite cylinder
+            const btScalar t = (-b - std::sqrt(disc)) / a;
+            const btScalar h = start[up] + along[up] * t;
+            if (t >= 0 && t < best && std::fabs(h) <= halfHeight) {
+                best = t;
+                bestNormal = btVector3(0, 0, 0);
+                bestNormal[u] = (start[u] + along[u] * t) / radius;
+                bestNormal[v] = (start[v] + along[v] * t) / radius;
+                found = true;
+            }
+        }
+    }
+    btVector3 end(0, 0, 0);
+    end[up] = halfHeight;
+    ball(end);
+    ball(-end);
+    if (!found) return false;
+    fraction = best;
+    normal = basis * bestNormal;
+    return true;
+}
+
+// The shapes solved exactly: boxes, capsules and spheres. `solved` is false for any other shape (the
+// caller asks Bullet). Compounds (the items one carries) are left to Bullet on purpose: its cast stops up
+// to a hundredth short of their surface, which lets the use ray find an item lying on (and sunk a little
+// into) a floor before the floor itself.
+inline bool rayEntersShape(const btCollisionShape& shape, const btTransform& pose, const ExactRay& ray, btScalar closest,
+                           btScalar& fraction, btVector3& normal, bool& solved) {
+    solved = true;
+    switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+        return rayEntersBox(static_cast<const btBoxShape&>(shape), pose, ray, closest, fraction, normal);
+    case CAPSULE_SHAPE_PROXYTYPE: {
+        const auto& c = static_cast<const btCapsuleShape&>(shape);
+        return rayEntersCapsule(c.getRadius(), c.getHalfHeight(), c.getUpAxis(), pose, ray, closest, fraction, normal);
+    }
+    case SPHERE_SHAPE_PROXYTYPE:
+        return rayEntersCapsule(static_cast<const btSphereShape&>(shape).getRadius(), 0, 1, pose, ray, closest, fraction,
+                                normal);
+    default:
+        solved = false;
+        return false;
+    }
+}
+
+// btCollisionWorld::rayTest, walked as above: the same answer, with the shapes above solved exactly.
 inline void rayTest(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
                     btCollisionWorld::RayResultCallback& callback, WalkStack& stack, btScalar touch) {
     btTransform fromPose, toPose;
@@ -172,21 +255,22 @@ inline void rayTest(const btCollisionWorld& world, const btVector3& from, const 
     toPose.setIdentity();
     toPose.setOrigin(to);
     const btVector3 none(0, 0, 0);
+    const ExactRay exact{from, to, touch};
     NearestFirst order(callback.m_closestHitFraction);
     walkAlong(
         world, from, to, none, none, stack, [&] { return order.best; },
         [&](btBroadphaseProxy* proxy, std::uint64_t rank) {
             order.leaf(proxy, rank, [&](btCollisionObject* o) {
                 if (!callback.needsCollision(o->getBroadphaseHandle())) return;
-                if (o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-                    btScalar fraction;
-                    btVector3 normal;
-                    if (rayEntersBox(*o, from, to, callback.m_closestHitFraction, touch, fraction, normal)) {
-                        btCollisionWorld::LocalRayResult hit(o, nullptr, normal, fraction);
-                        callback.addSingleResult(hit, true);
-                    }
-                    return;
+                btScalar fraction;
+                btVector3 normal;
+                bool solved;
+                if (rayEntersShape(*o->getCollisionShape(), o->getWorldTransform(), exact, callback.m_closestHitFraction,
+                                   fraction, normal, solved)) {
+                    btCollisionWorld::LocalRayResult hit(o, nullptr, normal, fraction);
+                    callback.addSingleResult(hit, true);
                 }
+                if (solved) return;
                 btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), callback);
             });
         });
