@@ -13,7 +13,8 @@ extern char** environ;
 namespace hex::bench {
 
 // Runs `/proc/self/exe mode`, gathers what it prints to standard output into `out` and its resource use
-// into `usage`; true when it ran and exited 0.
+// into `usage`; true when it ran and exited 0. The child's ru_maxrss is no measure of its own memory:
+// started as by vfork, it keeps through exec the peak of this process; the child reads its VmHWM.
 inline bool runSelf(const char* mode, std::string& out, rusage& usage) {
     out.clear();
     int pipeEnds[2];

@@ -23,8 +23,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
@@ -589,10 +587,17 @@ int runWindowed() {
         std::fprintf(stderr, "%s\n", house.error.c_str());
         return 1;
     }
+    // The high-water mark of this process's own memory (VmHWM). Not getrusage's ru_maxrss: a process
+    // started by posix_spawn (a vfork) inherits through exec the peak of the one that started it.
     auto peak = [] {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        return long(usage.ru_maxrss);
+        long kb = 0;
+        if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, f))
+                if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+            std::fclose(f);
+        }
+        return kb;
     };
     house.renderer->setRenderScale(house.renderer->softwareRendering() ? 0.5f : 1.0f);
     for (int i = 0; i < 2 * test::HouseWalk::kRoundFrames; ++i) house.frame();
@@ -612,7 +617,6 @@ void BM_HousePeakMemory(benchmark::State& state) {
             state.SkipWithError("the windowed run failed (it needs a display: run it under xvfb-run)");
             return;
         }
-        inFull = std::max(inFull, long(usage.ru_maxrss)); // what the process reached by its end
     }
     const double mb = double(inFull) / 1024, defaultMb = double(atDefault) / 1024;
     state.counters["peak_mb"] = mb;
