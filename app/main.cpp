@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "app/options.h"
 #include "app/replay.h"
 #include "app/session.h"
 #include "engine/core/log.h"
 
-int runWindowed(const Options& o, Session& s);
+int runWindowed(const Options& o, Session& s, const std::string& assetRoot);
 
 int main(int argc, char** argv) {
     Options o;
@@ -27,5 +28,6 @@ int main(int argc, char** argv) {
     Session s;
     RunWatch watch(o);
     if (!startSession(o, assetRoot, s, watch.active() ? &watch : nullptr)) return 1;
-    return watch.finish(o.headless ? runHeadless(o, s) : runWindowed(o, s));
+    if (o.autoplay && o.headless) return watch.finish(runAutoplayHeadless(o, s, assetRoot));
+    return watch.finish(o.headless ? runHeadless(o, s) : runWindowed(o, s, assetRoot));
 }

@@ -11,12 +11,15 @@ const char* usageText() {
            "                [--seed N] [--fixed-dt S] [--screenshot FILE.png|.jpg|.bmp [--at SECONDS]]\n"
            "                [--assets DIR] [--state FILE] [--ads=ok|no-fill|offline|slow] [--settings FILE]\n"
            "                [--record FILE] [--hash-every N] [--state-dump FILE]\n"
+           "                [--autoplay [--difficulty baby|normal|hard] [--goal escape|lose] [--time-limit S]]\n"
            "       hexhouse --replay FILE [--hash-every N] [--state-dump FILE] [--assets DIR]\n"
            "Without --scene the game starts in the menu. --headless runs without window, GPU or sound device.\n"
            "--ads makes the local advert service fail as a real one can; --settings names the file of the\n"
            "player's brightness and volume (windowed runs use ~/.config/hexhouse/settings.json without it,\n"
            "headless runs none). --record writes the seed and every input of the run; --replay plays it back\n"
-           "headless and prints the state hash every N frames (--hash-every) and at the end (docs/replays.md).\n";
+           "headless and prints the state hash every N frames (--hash-every) and at the end (docs/replays.md).\n"
+           "--autoplay plays the game by itself from the menu (--seed fixes the key set and the layout) and ends with\n"
+           "one summary line; it exits 0 only when its goal was reached (docs/house.md, \"Autoplay\").\n";
 }
 
 bool parseOptions(const std::vector<std::string>& given, Options& o, std::string& error) {
@@ -64,6 +67,25 @@ bool parseOptions(const std::vector<std::string>& given, Options& o, std::string
         else if (a == "--record") { if (!value(o.record)) return false; }
         else if (a == "--replay") { if (!value(o.replay)) return false; }
         else if (a == "--state-dump") { if (!value(o.stateDump)) return false; }
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--difficulty") {
+            if (!value(o.difficulty)) return false;
+            if (o.difficulty != "baby" && o.difficulty != "normal" && o.difficulty != "hard") {
+                error = "--difficulty wants baby, normal or hard, not \"" + o.difficulty + "\"";
+                return false;
+            }
+        }
+        else if (a == "--goal") {
+            if (!value(o.goal)) return false;
+            if (o.goal != "escape" && o.goal != "lose") {
+                error = "--goal wants escape or lose, not \"" + o.goal + "\"";
+                return false;
+            }
+        }
+        else if (a == "--time-limit") {
+            if (!numeric(d, 0, false)) return false;
+            o.timeLimit = d;
+        }
         else if (a == "--hash-every") {
             if (!numeric(d, 1, true)) return false;
             if (d > 2e9) {
@@ -142,10 +164,20 @@ bool parseOptions(const std::vector<std::string>& given, Options& o, std::string
             error = std::string(name) + " needs a file";
             return false;
         }
+    for (const char* bot : {"--difficulty", "--goal", "--time-limit"})
+        if (o.given.count(bot) && !o.autoplay) {
+            error = std::string(bot) + " tells the bot how to play: add --autoplay";
+            return false;
+        }
+    if (o.autoplay && (o.given.count("--script") || o.given.count("--scene"))) {
+        error = "--autoplay starts from the menu and plays by itself: leave out --script and --scene";
+        return false;
+    }
     if (!o.replay.empty()) {
         // A replay runs what the recording holds, headless, and nothing else.
         for (const char* other : {"--scene", "--script", "--frames", "--seconds", "--seed", "--fixed-dt", "--ads",
-                                  "--settings", "--screenshot", "--at", "--state", "--record"})
+                                  "--settings", "--screenshot", "--at", "--state", "--record", "--autoplay",
+                                  "--difficulty", "--goal", "--time-limit"})
             if (o.given.count(other)) {
                 error = std::string("--replay plays the recorded run as it was: leave out ") + other;
                 return false;

@@ -25,6 +25,10 @@ struct Options {
     std::string replay;            // --replay FILE: plays a recording back headless
     std::optional<int> hashEvery;  // print the state hash every N frames (and at the end)
     std::string stateDump;         // write the hashed state as text at each hash
+    bool autoplay = false;         // --autoplay: the bot plays (app/autoplay.h)
+    std::string difficulty = "baby"; // the bot's choice in the menu: baby, normal or hard
+    std::string goal = "escape";   // escape, or lose: let the witch take every day
+    double timeLimit = 0;          // seconds of game time before the bot gives up; 0: none
     bool help = false;
     std::set<std::string> given;   // the options named on the command line
     // The player's settings to start from instead of the file's (a replay's, from its recording).

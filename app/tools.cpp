@@ -85,7 +85,7 @@ void drawObjectTree(hex::SceneObject& o, hex::Ref<hex::SceneObject>& selected) {
 } // namespace
 
 void Tools::draw() {
-    if (!open()) return;
+    if (!open() && !(banner_ && !banner_->empty())) return;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
@@ -165,6 +165,14 @@ void Tools::draw() {
         ImGui::End();
     }
 
+    if (banner_ && !banner_->empty()) {
+        ImDrawList* top = ImGui::GetForegroundDrawList();
+        const float w = ImGui::GetIO().DisplaySize.x;
+        const float fontSize = 22.0f;
+        const ImVec2 size = ImGui::GetFont()->CalcTextSizeA(fontSize, w, 0, banner_->c_str());
+        top->AddRectFilled(ImVec2(0, 0), ImVec2(w, size.y + 12), IM_COL32(0, 0, 0, 160));
+        top->AddText(ImGui::GetFont(), fontSize, ImVec2((w - size.x) / 2, 6), IM_COL32(255, 236, 200, 255), banner_->c_str());
+    }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

@@ -2,6 +2,7 @@
 // The testers' tools in a window: the console (backquote key) and the inspector of objects and their
 // registered fields (F1), drawn with Dear ImGui over the game.
 #include <memory>
+#include <string>
 
 union SDL_Event;
 struct SDL_Window;
@@ -25,8 +26,11 @@ public:
     bool open() const;
     bool consoleOpen() const;
     bool inspectorOpen() const;
+    // A line drawn across the top of the picture while set (the autoplay bot's status); nullptr: none.
+    void setBanner(const std::string* text) { banner_ = text; }
 
 private:
     struct State;
     std::unique_ptr<State> s_;
+    const std::string* banner_ = nullptr;
 };

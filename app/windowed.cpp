@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
+#include "app/autoplay.h"
 #include "app/session.h"
 #include "app/state_dump.h"
 #include "app/tools.h"
@@ -13,7 +15,7 @@
 #include "engine/render/window.h"
 #include "engine/ui/ui.h"
 
-int runWindowed(const Options& o, Session& s) {
+int runWindowed(const Options& o, Session& s, const std::string& assetRoot) {
     hex::World& world = *s.world;
     std::string error;
     hex::WindowOptions wo;
@@ -67,6 +69,16 @@ int runWindowed(const Options& o, Session& s) {
         if (report.quit) return code;
     }
     StateDump state(o.stateFile);
+    // The bot plays through the same input a player gives; its status line runs across the top.
+    std::unique_ptr<Autoplay> bot;
+    if (o.autoplay) {
+        bot = std::make_unique<Autoplay>(world, *s.console, o);
+        if (!bot->load(assetRoot, error)) {
+            std::cerr << "hexhouse: " << error << "\n";
+            return 1;
+        }
+        tools.setBanner(&bot->status());
+    }
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -81,6 +93,14 @@ int runWindowed(const Options& o, Session& s) {
         last = now;
         if (o.fixedDt) dt = *o.fixedDt;
         else if (!o.screenshot.empty()) dt = 1.0 / 30.0; // a picture at a moment of game time, however slow the machine
+        if (bot) {
+            bot->beforeFrame();
+            if (bot->finished()) {
+                bot->printSummary(std::cout);
+                code = bot->succeeded() ? 0 : 1;
+                break;
+            }
+        }
         world.frame(dt);
         if (state.requested()) {
             int w = 0, h = 0;

@@ -217,6 +217,7 @@ until_state "the picture filling the screen" fact_is screen "1280 720"
 still_running "full screen"
 xdotool key F11
 until_state "a window again after F11" fact_is fullscreen false
+until_state "the picture back at the window's 960 x 540" fact_is screen "960 540"
 still_running "leaving full screen"
 
 # Escape frees the pointer.

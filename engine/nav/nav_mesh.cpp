@@ -54,6 +54,7 @@ std::vector<std::string> NavMeshSettings::read(const nlohmann::json& section) {
         {"tileSize", &tileSize, 8.0f},
     };
     for (const auto& [key, value] : section.items()) {
+        if (key == "agents") continue; // other walkers' sizes: read by readAgents
         const Entry* entry = nullptr;
         for (const auto& e : entries)
             if (key == e.name) entry = &e;
@@ -73,6 +74,29 @@ std::vector<std::string> NavMeshSettings::read(const nlohmann::json& section) {
             continue;
         }
         *entry->value = key == std::string("maxSlope") ? std::min(v, 89.0f) : v;
+    }
+    return errors;
+}
+
+std::vector<std::string> readAgents(const nlohmann::json& section, const NavMeshSettings& base,
+                                    std::vector<std::pair<std::string, NavMeshSettings>>& out) {
+    std::vector<std::string> errors;
+    out.clear();
+    if (!section.is_object()) return errors;
+    auto agents = section.find("agents");
+    if (agents == section.end()) return errors;
+    if (!agents->is_object()) {
+        errors.push_back("\"navigation\": \"agents\" must be an object of named sizes, got " + std::string(agents->type_name()));
+        return errors;
+    }
+    for (const auto& [name, sizes] : agents->items()) {
+        NavMeshSettings s = base;
+        if (sizes.is_object() && sizes.contains("agents")) {
+            errors.push_back("\"navigation\": agent \"" + name + "\" cannot hold agents of its own");
+            continue;
+        }
+        for (const std::string& e : s.read(sizes)) errors.push_back("agent \"" + name + "\": " + e);
+        out.emplace_back(name, s);
     }
     return errors;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -44,6 +45,13 @@ struct NavMeshSettings {
 };
 
 // A point on the mesh and the polygon that holds it.
+// Reads the walkers of other sizes a scene names beside the main one, each with the sizes that differ from
+// the main settings `base`:
+//   "navigation": { "agentRadius": 0.35, ..., "agents": { "small": { "agentRadius": 0.25, "agentHeight": 1.4 } } }
+// One message per bad field.
+std::vector<std::string> readAgents(const nlohmann::json& section, const NavMeshSettings& base,
+                                    std::vector<std::pair<std::string, NavMeshSettings>>& out);
+
 struct NavPoint {
     NavPolygon polygon = 0;
     Vec3 position{0};

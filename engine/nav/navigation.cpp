@@ -16,7 +16,10 @@ namespace {
     auto section = s.find("navigation");
     if (section == s.end()) return std::vector<std::string>{};
     NavMeshSettings scratch;
-    return scratch.read(*section);
+    std::vector<std::string> errors = scratch.read(*section);
+    std::vector<std::pair<std::string, NavMeshSettings>> agents;
+    for (std::string& e : readAgents(*section, scratch, agents)) errors.push_back(std::move(e));
+    return errors;
 });
 } // namespace
 
@@ -84,8 +87,13 @@ void Navigation::bake() {
     const std::string where = "navigation of scene \"" + scene.name() + "\": ";
 
     settings_ = NavMeshSettings{};
-    if (auto section = scene.settings.find("navigation"); section != scene.settings.end())
+    others_.clear();
+    if (auto section = scene.settings.find("navigation"); section != scene.settings.end()) {
         for (const auto& message : settings_.read(*section)) world_.log().write(where + message);
+        std::vector<std::pair<std::string, NavMeshSettings>> agents;
+        for (const auto& message : readAgents(*section, settings_, agents)) world_.log().write(where + message);
+        for (auto& [name, settings] : agents) others_.push_back({name, settings, nullptr, false});
+    }
 
     std::vector<Vec3> vertices;
     std::vector<int> indices;
@@ -119,6 +127,7 @@ void Navigation::recordObstacles(Scene& scene) {
 }
 
 void Navigation::obstacleChanged(NavigationObstacle& obstacle) {
+    for (OtherAgent& other : others_) other.upToDate = false;
     if (!mesh_) return; // the next bake takes the geometry as it is then
     for (const PendingObstacle& p : pending_)
         if (p.obstacle.get() == &obstacle) return;
@@ -177,6 +186,36 @@ bool Navigation::isOnMesh(const Vec3& point) {
     return m && m->isOnMesh(point);
 }
 
+const NavMesh* Navigation::mesh(std::string_view agent) {
+    if (needsBake_) bake();
+    for (OtherAgent& other : others_) {
+        if (other.name != agent) continue;
+        if (!other.upToDate) {
+            other.upToDate = true;
+            std::vector<Vec3> vertices;
+            std::vector<int> indices;
+            gatherWalkableGeometry(world_.activeScene(), vertices, indices);
+            std::string error;
+            other.mesh = indices.empty() ? nullptr : NavMesh::bake(vertices, indices, other.settings, error);
+            if (!error.empty())
+                world_.log().write("navigation of scene \"" + world_.activeScene().name() + "\", agent \"" + other.name +
+                                   "\": " + error);
+        }
+        return other.mesh.get();
+    }
+    return nullptr;
+}
+
+std::optional<NavPath> Navigation::findPath(std::string_view agent, const Vec3& start, const Vec3& goal) {
+    const NavMesh* m = mesh(agent);
+    return m ? m->findPath(start, goal) : std::nullopt;
+}
+
+bool Navigation::isOnMesh(std::string_view agent, const Vec3& point) {
+    const NavMesh* m = mesh(agent);
+    return m && m->isOnMesh(point);
+}
+
 void Navigation::afterUpdate() {
     updateObstacles();
     const float dt = world_.clock().frameDelta;
@@ -194,6 +233,7 @@ void Navigation::sceneBuilt(Scene& scene) {
 void Navigation::sceneUnloading(Scene& scene) {
     if (&scene != &world_.activeScene()) return;
     needsBake_ = true;
+    others_.clear();
     replaceMesh(nullptr);
 }
 

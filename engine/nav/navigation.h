@@ -7,7 +7,9 @@
 //
 //   "settings": { "navigation": { "agentRadius": 0.3, "agentHeight": 2, "maxClimb": 0.3, "maxSlope": 45 } }
 //
-// A scene with nothing marked has no mesh; its agents stand still. Agents move in `afterUpdate`, after
+// A scene with nothing marked has no mesh; its agents stand still. A scene may name walkers of other sizes
+// ("agents", see readAgents): each gets a mesh of its own from the same geometry, baked when first asked
+// for and again when asked after an obstacle changed (queries only: NavMeshAgents walk the main mesh). Agents move in `afterUpdate`, after
 // every behaviour's Update, by the frame's scaled time.
 //
 // Obstacles (`NavigationObstacle`) are the parts of the geometry that the game takes away or moves: a
@@ -19,6 +21,8 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -85,6 +89,12 @@ public:
     std::optional<NavPath> findPath(const Vec3& start, const Vec3& goal);
     bool isOnMesh(const Vec3& point);
 
+    // The mesh of a walker named in the scene's "agents" (baked now if it is not up to date); nullptr for a
+    // name the scene does not give or a scene with nothing walkable.
+    const NavMesh* mesh(std::string_view agent);
+    std::optional<NavPath> findPath(std::string_view agent, const Vec3& start, const Vec3& goal);
+    bool isOnMesh(std::string_view agent, const Vec3& point);
+
     void afterUpdate() override;
     void sceneBuilt(Scene& scene) override;
     void sceneUnloading(Scene& scene) override;
@@ -116,6 +126,14 @@ private:
     std::vector<Vec3> vertexScratch_;
     std::vector<int> indexScratch_;
     int tilesRebuilt_ = 0;
+
+    struct OtherAgent {
+        std::string name;
+        NavMeshSettings settings;
+        std::unique_ptr<NavMesh> mesh;
+        bool upToDate = false;
+    };
+    std::vector<OtherAgent> others_;
 
     World& world_;
     std::unique_ptr<NavMesh> mesh_;

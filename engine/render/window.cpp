@@ -67,7 +67,13 @@ void Window::updateScreenSize() {
 
 void Window::toggleFullscreen() {
     fullscreen_ = !fullscreen_;
+    if (fullscreen_) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Back in a window, its size is set again explicitly: without a window manager (a bare X server) SDL
+    // would keep the full screen's size as the window's while the X window stays as it was, and the
+    // picture would be drawn for a size the window does not have.
+    if (!fullscreen_ && windowedWidth_ > 0 && windowedHeight_ > 0)
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
     updateScreenSize();
 }
 

@@ -60,6 +60,7 @@ private:
     std::function<void(const SDL_Event&)> handler_;
     bool quit_ = false;
     bool fullscreen_ = false;
+    int windowedWidth_ = 0, windowedHeight_ = 0; // the window's size before it went full screen
 };
 
 } // namespace hex

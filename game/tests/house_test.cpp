@@ -98,6 +98,29 @@ TEST_F(HouseTest, WitchIsKeptOutOfThePlayersRefuges) {
     for (const auto& [name, p] : refuges) EXPECT_FALSE(reachable(p)) << name;
 }
 
+// The player's own meshes, standing and crouched (the autoplay bot plans on them): through the crawl
+// tunnel from the living room to the kitchen crouched, round by the hall standing; never hers.
+TEST_F(HouseTest, PlayerMeshesStandingAndCrouched) {
+    Navigation& navigation = world->system<Navigation>();
+    const Vec3 living(-22.0f, -0.076f, -46.5f), kitchen(-23.25f, -0.076f, -41.3f), tunnel(-23.25f, -0.076f, -43.5f);
+    const Vec3 bedroom(-19.9f, 2.724f, -46.6f), hall(-17.0f, -0.076f, -43.5f);
+    for (const char* agent : {"player", "player crouched"}) {
+        SCOPED_TRACE(agent);
+        const NavMesh* mesh = navigation.mesh(agent);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_FLOAT_EQ(mesh->settings().agentRadius, 0.25f);
+        EXPECT_TRUE(mesh->pathLength(bedroom, hall).has_value()) << "down the stair to the hall";
+    }
+    const auto crouched = navigation.mesh("player crouched")->pathLength(living, kitchen);
+    const auto standing = navigation.mesh("player")->pathLength(living, kitchen);
+    ASSERT_TRUE(crouched && standing);
+    EXPECT_LT(*crouched, 7.0f) << "through the tunnel";
+    EXPECT_GT(*standing, 10.0f) << "round by the hall";
+    EXPECT_TRUE(navigation.mesh("player crouched")->pathLength(living, tunnel).has_value());
+    EXPECT_FALSE(navigation.mesh("player")->pathLength(living, tunnel).has_value());
+    EXPECT_FALSE(reachable(tunnel)) << "not hers";
+}
+
 TEST_F(HouseTest, UsableTagsStandOnColliders) {
     const std::vector<std::string> tags{
         // room doors, cabinet and wardrobe leaves
@@ -160,7 +183,7 @@ TEST_F(HouseTest, ProbePassesGlassStopsAtWire) {
     EXPECT_NE(inside->object->name, "DoorCachette1 zone");
 }
 
-TEST_F(HouseTest, TheFlagsAndTheKeySetDrawComeFirstInTheStartUpOrder) {
+TEST_F(HouseTest, FlagsAndKeySetStartFirst) {
     // Creation and first-frame calls run in scene order (the flags object, kept across loads, first):
     // nothing draws a random number before the key sets are drawn, so a seed fixes them.
     std::vector<std::string> order;
@@ -175,7 +198,7 @@ TEST_F(HouseTest, TheFlagsAndTheKeySetDrawComeFirstInTheStartUpOrder) {
 }
 
 // The house running: what the progression opens opens to the witch too, a frame after it goes.
-TEST(HouseProgression, TheWitchFollowsThroughTheFiresCorridorAndThePassageOnlyOnceTheyOpen) {
+TEST(HouseProgression, WitchPassesOnlyOnceOpened) {
     World world(WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false});
     ASSERT_TRUE(world.loadSceneNow("Game").empty());
     world.advanceFrames(2);

@@ -113,7 +113,7 @@ protected:
     }
 };
 
-TEST_F(WitchDoors, SheOpensEveryDoorOfHerRouteBeforeReachingItAndNeverSticks) {
+TEST_F(WitchDoors, OpensEveryDoorOfHerRoute) {
     w.advanceSeconds(12.5); // the intro
     playerInTheTunnel();
     auto* enemy = witch->get<Enemy>();

@@ -64,7 +64,7 @@ TEST_F(ClipTest, LoopsWhileItsFlagIsSetAtThePlaybackSpeed) {
     EXPECT_NEAR(pitch(), 0, 0.5) << "a paused game holds the pose";
 }
 
-TEST_F(ClipTest, TheHighestPriorityPlaysAndTheOthersBlendBackToRest) {
+TEST_F(ClipTest, HighestPriorityPlays) {
     anim->SetBool("Walk", true);
     w.advanceSeconds(0.3);
     anim->SetBool("Run", true);
@@ -83,7 +83,7 @@ TEST_F(ClipTest, TheHighestPriorityPlaysAndTheOthersBlendBackToRest) {
     EXPECT_NEAR(glm::distance(left->localPosition(), Vec3(-0.3f, 1.2f, 0)), 0, 1e-5) << "back at rest";
 }
 
-TEST_F(ClipTest, EventsCallTheAnimatedObjectOnlyWhileTheirClipPlays) {
+TEST_F(ClipTest, EventsOnlyWhileClipPlays) {
     anim->SetBool("Walk", true);
     w.advanceSeconds(2.01);
     EXPECT_EQ(counter->steps, 4) << "two footfalls a pass";
@@ -96,7 +96,7 @@ TEST_F(ClipTest, EventsCallTheAnimatedObjectOnlyWhileTheirClipPlays) {
     EXPECT_EQ(counter->steps, 10);
 }
 
-TEST_F(ClipTest, AClipThatPlaysOnceHoldsItsLastKeyAndBadTracksAreLeftOut) {
+TEST_F(ClipTest, PlayOnceHoldsLastKey) {
     w.advanceFrames(1);
     EXPECT_EQ(logged("AnimationClip on Walker/Clips/Die: target 1: its positions hold 1 keys, the times 2"), 1);
     const std::string noReceiver = "AnimationClip on Walker/Clips/Die: no component of Walker offers the operation \"NoSuchOperation\"";

@@ -198,7 +198,7 @@ TEST(NumberText, OneReaderForEveryEntry) {
     EXPECT_EQ(why, "nan is not a finite number (quote it for text: \"nan\")");
 }
 
-TEST_F(ConsoleTest, TheObserverHearsOfCommandsThatChangeTheRun) {
+TEST_F(ConsoleTest, ObserverHearsChangingCommands) {
     std::vector<std::string> heard;
     console.setCommandObserver([&heard](const std::string& line) { heard.push_back(line); });
     run("set Recorder.number 5  # a comment\nget Recorder.number\nset Recorder.nothing 1\ncall Recorder.Poke\n"

@@ -115,7 +115,7 @@ TEST(Recording, BadFilesAreRefusedWhereTheyAreWrong) {
     }
 }
 
-TEST(Recording, TheWriterKeepsTheRunAndLeavesNothingWhenAbandoned) {
+TEST(Recording, WriterKeepsRunOrNothing) {
     const std::filesystem::path file = ::testing::TempDir() + "recording_test.hexrec";
     const Recording r = sample();
     std::string error;

@@ -31,7 +31,7 @@ protected:
     SceneObject* block = nullptr;
 };
 
-TEST_F(ObstacleTest, HidingShowingOrRemovingOpensAndShutsTheWayInAFrame) {
+TEST_F(ObstacleTest, HideShowRemoveTogglesWay) {
     ASSERT_FALSE(through()) << "baked shut";
     EXPECT_TRUE(block->get<NavigationObstacle>()->inMesh());
     world.advanceFrames(1);
@@ -62,7 +62,7 @@ TEST_F(ObstacleTest, HidingShowingOrRemovingOpensAndShutsTheWayInAFrame) {
     EXPECT_NEAR(*navigation().pathLength({2.5f, 0, 2.5f}, {27.5f, 0, 2.5f}), 25.0f, 0.05f);
 }
 
-TEST_F(ObstacleTest, AMovingObstacleIsBakedWhereItComesToRest) {
+TEST_F(ObstacleTest, MovedObstacleBakedAtRest) {
     // A wall that sinks into the floor: while it moves nothing is baked; the frame after it stops, the way
     // is open.
     const int before = navigation().tilesRebuilt();

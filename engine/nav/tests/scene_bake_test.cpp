@@ -1,6 +1,8 @@
 // Navigation meshes of loaded scenes: the bake at load, its settings, and agents declared in the file.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/navigation.h"
 
@@ -57,6 +59,36 @@ TEST(SceneBake, AnotherSceneReplacesTheMesh) {
     ASSERT_EQ(world.loadSceneFile(kData + "/floor.json", "Floor"), std::vector<std::string>{});
     EXPECT_FALSE(navigation.isOnMesh({8, 0, 2.5f}));
     EXPECT_TRUE(navigation.isOnMesh({0, 0, 0}));
+}
+
+// Walkers of other sizes named in the scene: a mesh each from the same geometry, baked when first asked for.
+TEST(SceneBake, OtherAgentsHaveTheirOwnMeshes) {
+    World world(WorldOptions{{}, 1, false});
+    Navigation& navigation = world.system<Navigation>();
+    ASSERT_EQ(world.loadSceneFile(kData + "/low_roof.json", "LowRoof"), std::vector<std::string>{});
+    const Vec3 under(0, 0, 0), west(-5, 0, 0), east(5, 0, 0);
+    struct Case { const char* agent; bool underRoof; bool through; };
+    for (const Case& c : {Case{"", false, false}, Case{"standing", false, false}, Case{"crouched", true, true}}) {
+        SCOPED_TRACE(c.agent);
+        const bool main = std::string_view(c.agent).empty();
+        EXPECT_EQ(main ? navigation.isOnMesh(under) : navigation.isOnMesh(c.agent, under), c.underRoof);
+        const auto path = main ? navigation.findPath(west, east) : navigation.findPath(c.agent, west, east);
+        ASSERT_TRUE(path.has_value());
+        EXPECT_EQ(path->complete, c.through);
+    }
+    EXPECT_FLOAT_EQ(navigation.mesh("crouched")->settings().agentRadius, 0.25f);
+    EXPECT_FLOAT_EQ(navigation.mesh("crouched")->settings().maxClimb, 0.3f) << "the main settings' where not given";
+    EXPECT_EQ(navigation.mesh("flying"), nullptr);
+    EXPECT_FALSE(navigation.isOnMesh("flying", west));
+}
+
+TEST(SceneBake, BadAgentSettingsRefuseTheFile) {
+    World world(WorldOptions{{}, 1, false});
+    const std::string file = ::testing::TempDir() + "/bad_agents.json";
+    std::ofstream(file) << R"({"scene": "BadAgents", "settings": {"navigation": {"agents": {"small": {"radius": 1}}}}, "objects": []})";
+    const auto errors = world.loadSceneFile(file, "BadAgents");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("agent \"small\": \"navigation\": unknown field \"radius\""), std::string::npos) << errors[0];
 }
 
 } // namespace

@@ -118,7 +118,7 @@ TEST_F(Mover, CrouchingShrinksTheCapsuleAtOnce) {
     EXPECT_FALSE(probe && probe->tag == "Player"); // the ray passes over the crouched capsule
 }
 
-TEST_F(Mover, LayersKeptApartInTheProjectPassThroughEachOther) {
+TEST_F(Mover, LayersKeptApartPassThrough) {
     // assets/layers.json keeps "Player" and "Props" apart.
     const int props = LayerMask::layerNumber("Props");
     ASSERT_GE(props, 0);

@@ -29,7 +29,7 @@ struct Glint : ::testing::Test {
     }
 };
 
-TEST_F(Glint, SwitchesEveryIntervalAndOnceForAFrameThatPassesSeveral) {
+TEST_F(Glint, SwitchesOncePerLongFrame) {
     make(true);
     w.frame(0.1); // starts at 0.1: the first switch is due at 2.1
     struct Moment { double dt; bool shown; };

@@ -43,7 +43,7 @@ struct Days : Corridor {
 
 struct Opening : Corridor {};
 
-TEST_F(Opening, TheIntroRunsTillTheDaysFirstAnnouncementHandsOverToThePlayer) {
+TEST_F(Opening, IntroHandsOverToPlayer) {
     load([&] {
         object("Intro").setActive(true);
         days->IlTeResteCombienDeViee = 3;
@@ -132,7 +132,7 @@ TEST_F(Days, ACatchInTheOpenRunsItsWakeUpToTheSecond) {
     });
 }
 
-TEST_F(Days, TheCardsCountDownToTheEndImageAndAnAdvertsDayHidesIt) {
+TEST_F(Days, CardsCountDownToEndImage) {
     until(0, 13);
     struct Case { int left; const char* card; };
     for (const Case& c : {Case{3, "3 am"}, Case{2, "2 am"}, Case{1, "1 am"}, Case{0, ""}}) {
@@ -157,7 +157,7 @@ TEST_F(Days, TheCardsCountDownToTheEndImageAndAnAdvertsDayHidesIt) {
     EXPECT_EQ(days->IlTeResteCombienDeViee, 4) << "kept within 0..4";
 }
 
-TEST_F(Days, UnderABedTheWitchIsNotParkedButStillComesBackToHerStart) {
+TEST_F(Days, UnderBedWitchReturnsToStart) {
     until(0, 13);
     const Vec3 before = witch->transform().position();
     const double t0 = w.time();
@@ -197,7 +197,7 @@ TEST_F(Days, ASecondCatchDuringAWakeUpIsIgnoredAsAWhole) {
     EXPECT_TRUE(player->CanLook);
 }
 
-TEST_F(Days, TheEndImagesControlsClickAndTheHomeOneClearsOnlyThePurchases) {
+TEST_F(Days, EndImageControlsAndHome) {
     flags->TuAsAcheterEys = true;
     flags->TuAsAcheterMusluman = true;
     flags->HardMode = true;

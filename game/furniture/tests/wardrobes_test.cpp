@@ -109,7 +109,7 @@ TEST(HidingWardrobes, OnlyTheClosedFlagIsResetAtSetUp) {
 }
 
 // The wardrobe's zone is an object of its own inside it: its events reach the leaf through a ZoneRelay.
-TEST(HidingWardrobes, ThePresenceFlagFollowsThePlayerThroughItsZone) {
+TEST(HidingWardrobes, PresenceFlagFollowsZone) {
     Wardrobe w(kMembers[2]);
     auto& zone = w.w.createObject("Inside");
     zone.transform().setPosition({0, 1, 3});

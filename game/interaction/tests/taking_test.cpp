@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kFuse = 0, kHammer = 6, kSpecial = 7, kPail = 12;
 
-struct Taking_ : ItemRoom {
+struct TakingItems : ItemRoom {
     // Turns the view toward a point.
     void lookAt(Vec3 p) {
         const Vec3 d = p - cam->transform().position();
@@ -23,7 +23,7 @@ struct Taking_ : ItemRoom {
     }
 };
 
-TEST_F(Taking_, ThrowsFromStandingAndCrouchingACopyThatLandsWithinReach) {
+TEST_F(TakingItems, ThrownCopyLandsWithinReach) {
     for (bool crouched : {false, true}) {
         if (crouched != player->isCrouching) player->Shift();
         for (int i = 0; i < Taking::kItemCount; ++i) {
@@ -61,7 +61,7 @@ int allCopies(const World& w) {
     return n;
 }
 
-TEST_F(Taking_, TakeDropAndTakeAgain) {
+TEST_F(TakingItems, TakeDropAndTakeAgain) {
     takeFromStart(kHammer);
     EXPECT_TRUE(taking->TakeHammer);
     EXPECT_EQ(flagsSet(), 1);
@@ -88,7 +88,7 @@ TEST_F(Taking_, TakeDropAndTakeAgain) {
     EXPECT_EQ(copies(kHammer), 1) << "a second drop throws a new copy";
 }
 
-TEST_F(Taking_, TakingWhileCarryingThrowsTheOldOneFromTheCameraFirst) {
+TEST_F(TakingItems, TakingWhileCarryingThrowsOld) {
     takeFromStart(kPail);
     putInView(*item(kHammer));
     const Vec3 eye = cam->transform().position();
@@ -102,7 +102,7 @@ TEST_F(Taking_, TakingWhileCarryingThrowsTheOldOneFromTheCameraFirst) {
     EXPECT_EQ(allCopies(w), 1);
 }
 
-TEST_F(Taking_, TheFuseFliesAlongTheCarrierAndEverythingElseAlongTheView) {
+TEST_F(TakingItems, FuseFliesAlongCarrier) {
     look(0, 30); // north and down; the carrier faces east
     const Vec3 view = cam->transform().forward();
     for (int i : {kFuse, kHammer, kPail, kSpecial}) {
@@ -115,7 +115,7 @@ TEST_F(Taking_, TheFuseFliesAlongTheCarrierAndEverythingElseAlongTheView) {
     }
 }
 
-TEST_F(Taking_, AnItemUsedUpElsewhereLeavesNothingToDrop) {
+TEST_F(TakingItems, AnItemUsedUpElsewhereLeavesNothingToDrop) {
     takeFromStart(kFuse);
     // What a use of the fuse does: its flag cleared and the piece in hand removed.
     taking->TakeFuse = false;
@@ -130,7 +130,7 @@ TEST_F(Taking_, AnItemUsedUpElsewhereLeavesNothingToDrop) {
     EXPECT_EQ(flagsSet(), 1);
 }
 
-TEST_F(Taking_, NothingHappensWithNothingCarriedOrNoItemInView) {
+TEST_F(TakingItems, NothingCarriedOrNoItem) {
     taking->Jeter();
     EXPECT_EQ(allCopies(w), 0);
     taking->Take(); // only the floor ahead, far down
@@ -143,9 +143,9 @@ TEST_F(Taking_, NothingHappensWithNothingCarriedOrNoItemInView) {
     for (int i = 0; i < Taking::kItemCount; ++i) EXPECT_FALSE(hand(i)->activeSelf());
 }
 
-struct Special : Taking_, ::testing::WithParamInterface<bool> {};
+struct Special : TakingItems, ::testing::WithParamInterface<bool> {};
 
-TEST_P(Special, LiesAtItsSpotFromFourSecondsTurnedAsTheHouseWants) {
+TEST_P(Special, LiesAtItsSpotAfterFourSeconds) {
     const bool bought = GetParam();
     w.findFirst<scriptJustPouDEuBool>()->TuAsAcheterMusluman = bought;
     const Vec3 spot = w.findPath(bought ? "Points/Blood spot" : "Points/Passage spot")->transform().position();
@@ -158,7 +158,7 @@ TEST_P(Special, LiesAtItsSpotFromFourSecondsTurnedAsTheHouseWants) {
 }
 INSTANTIATE_TEST_SUITE_P(Bought, Special, ::testing::Bool());
 
-TEST_F(Taking_, TheSpecialItemTakenEarlyIsLeftAlone) {
+TEST_F(TakingItems, TheSpecialItemTakenEarlyIsLeftAlone) {
     takeFromStart(kSpecial);
     taking->Jeter();
     w.advanceSeconds(2);
@@ -167,7 +167,7 @@ TEST_F(Taking_, TheSpecialItemTakenEarlyIsLeftAlone) {
     EXPECT_LT(glm::distance(copy(kSpecial)->transform().position(), lying), 1e-3f);
 }
 
-struct DuringACatch : Taking_ {
+struct DuringACatch : TakingItems {
     LesDaysPourPlayer* days = nullptr;
     void SetUp() override {
         load();
@@ -193,7 +193,7 @@ TEST_F(DuringACatch, TheDropButtonIsLeftAsItIs) {
     EXPECT_FALSE(dropButton().activeSelf()) << "nothing carried hides it, catch or not";
 }
 
-TEST_F(Taking_, StepsAtRestAllocateNothing) {
+TEST_F(TakingItems, StepsAtRestAllocateNothing) {
     auto* notice = w.findFirst<ScriptTextQaundTuPrendLesCle>();
     auto steps = [&] {
         for (int i = 0; i < 50; ++i) {

@@ -397,7 +397,7 @@ TEST_F(Presses, APressOnAnItemTakesItAndNothingElse) {
     EXPECT_TRUE(taking->Takesou);
 }
 
-TEST_F(Presses, ThePrisonDoorOpensWithItsKeyOrOnceOpenedBefore) {
+TEST_F(Presses, PrisonDoorOpensWithKey) {
     SceneObject& door = prison->object();
     putInView(door);
     use->Use();
@@ -451,7 +451,7 @@ struct PuzzlePresses : Presses {
     }
 };
 
-TEST_F(PuzzlePresses, EachRowCallsItsPuzzleWhileItsItemIsCarriedAndUsesItUpOrNot) {
+TEST_F(PuzzlePresses, RowsNeedTheirItemCarried) {
     enum class Item { Kept, UsedUp };
     struct Row {
         const char* tag;
@@ -542,7 +542,7 @@ TEST_F(PuzzlePresses, EachRowCallsItsPuzzleWhileItsItemIsCarriedAndUsesItUpOrNot
     }
 }
 
-TEST_F(PuzzlePresses, TheScrewdriverIsUsedUpByTheCoverAndThePailByTheFire) {
+TEST_F(PuzzlePresses, ScrewdriverAndPailUsedUp) {
     SceneObject& cover = makePuzzle("CouvertureBoiteColoir", "CouvertureBoiteColoir", "CouvertureBoiteColoirr");
     setField(*cover.getByClassName("CouvertureBoiteColoir"), "take", Value("@GameScripts"));
     setField(*cover.getByClassName("CouvertureBoiteColoir"), "Vis1Ok", Value(true));

@@ -110,7 +110,7 @@ TEST_F(DesktopTest, EAndGPressTheirButtonsWhileTheyShow) {
     EXPECT_FALSE(r.player->isCrouching) << "nor one whose picture is off";
 }
 
-TEST_F(DesktopTest, AClickOnAButtonPressesItAndLeavesThePointerFree) {
+TEST_F(DesktopTest, ClickPressesButtonPointerFree) {
     auto& button = c.crouchImage->object().add<Button>();
     button.target = Ref<Component>(r.player);
     button.operation = "Shift";

@@ -20,7 +20,7 @@ namespace {
 
 using Locks = PuzzleRoom;
 
-TEST_F(Locks, TheWallMovesInTheFrameAfterItsThirdStoneInAnyOrder) {
+TEST_F(Locks, WallMovesAfterThirdStone) {
     using Put = void (CarePasmment::*)();
     struct Stone {
         Put put;
@@ -49,7 +49,7 @@ TEST_F(Locks, TheWallMovesInTheFrameAfterItsThirdStoneInAnyOrder) {
     } while (std::next_permutation(order.begin(), order.end()));
 }
 
-TEST_F(Locks, TheCoverOpensOnlyOnceBothScrewsAreOutWithOneSound) {
+TEST_F(Locks, CoverOpensAfterBothScrews) {
     for (bool firstScrewOne : {true, false}) {
         SCOPED_TRACE(firstScrewOne ? "screw 1 first" : "screw 2 first");
         SetUp();
@@ -88,7 +88,7 @@ TEST_F(Locks, TheCoverOpensSilentlyOverAScrewsSound) {
     EXPECT_EQ(at("Coloured box/CouvertureBoiteColoir").get<BoxCollider>(), nullptr);
 }
 
-TEST_F(Locks, ThePadlocksOpenTheFrameAfterTheirSecondStepInEitherOrder) {
+TEST_F(Locks, PadlocksOpenAfterSecondStep) {
     for (bool keyFirst : {true, false}) {
         SCOPED_TRACE(keyFirst ? "the key first" : "the hammer first");
         SetUp();

@@ -68,7 +68,7 @@ TEST_F(TripWire, OtherThingsWalkThroughIt) {
     EXPECT_TRUE(sounding("CablePige").empty());
 }
 
-TEST_F(TripWire, CutItGoesThreeSecondsLaterAndTheHatchOpensFromThen) {
+TEST_F(TripWire, CutWireGoesAndHatchOpens) {
     auto& hatch = behaviour<PortePtiteScree2>("PortePtiteScree2");
     hatch.OpenDoor();
     EXPECT_FALSE(flag("PortePtiteScree2", "PorteScree2IsOpen")) << "not before the cut";

@@ -59,7 +59,7 @@ struct Layouts : ::testing::Test {
     }
 };
 
-TEST_F(Layouts, EachIsDrawnAboutAQuarterOfTheTimeAndLogsItsNumber) {
+TEST_F(Layouts, EachDrawnAQuarterAndLogged) {
     std::map<int, int> drawn;
     constexpr int kDraws = 800;
     for (int s = 0; s < kDraws; ++s) {
@@ -177,7 +177,7 @@ TEST_F(CamerasWithTheIntro, FindThePlayerOnceHeIsShown) {
 
 struct Escape : PuzzleRoom {};
 
-TEST_F(Escape, TheEndImageAtFourPointSevenAndTheMenuFiveSecondsLaterWithTheChoicesKept) {
+TEST_F(Escape, EndImageThenMenuChoicesKept) {
     auto* flags = w.findFirst<scriptJustPouDEuBool>();
     flags->TuAsAcheterEys = true;
     flags->TuAsAcheterMusluman = true;

@@ -43,7 +43,7 @@ struct Water : PuzzleRoom {
     }
 };
 
-TEST_F(Water, TheTapGivesWaterOnceFuseSwitchAndKeyAreInAnyOrderTheChainAllows) {
+TEST_F(Water, TapNeedsFuseSwitchAndKey) {
     struct Order {
         const char* name;
         std::vector<void (Water::*)()> steps;
@@ -119,7 +119,7 @@ TEST_F(Water, ThePumpStartsASecondLaterAndRunsOnLooped) {
     EXPECT_EQ(sounding("Water/WaterPlace"), std::vector<std::string>{"pump_running"}) << "for the rest of the game";
 }
 
-TEST_F(Water, TheFlowRunsSevenSecondsAfterTheFirstFillAndIsGoneForGood) {
+TEST_F(Water, FlowRunsSevenSecondsOnce) {
     allThree();
     taking->Takesou = true;
     EXPECT_FALSE(flow()->isPlaying()) << "stopped before the first frame";
@@ -178,7 +178,7 @@ void standFromFire(PuzzleRoom& room, float distance) {
     room.putPlayer({fire.x - std::sqrt(distance * distance - up * up), 0.02f, fire.z});
 }
 
-TEST_F(Water, TheFireBurnsAndCracklesWhileThePlayerIsNearerThanSeven) {
+TEST_F(Water, FireCracklesWithinSeven) {
     ParticleSystem& flames = *at("Fire/Flames").get<ParticleSystem>();
     // Not from the load: the player starts 20 away.
     EXPECT_FALSE(flames.isPlaying());

@@ -110,7 +110,7 @@ TEST_F(DoorRay, EachOfTheNineOpensOnContactWhileShut) {
     }
 }
 
-TEST_F(DoorRay, EverySequenceShutsAllSheOpenedAndADoorThePlayerOpenedIsLeftAlone) {
+TEST_F(DoorRay, ShutsHerDoorsLeavesPlayersOpen) {
     doors["Porte2"]->OpenDoor(); // the player's
     run(1);
     before("Porte2");
@@ -132,7 +132,7 @@ TEST_F(DoorRay, EverySequenceShutsAllSheOpenedAndADoorThePlayerOpenedIsLeftAlone
     EXPECT_FALSE(doors["Porte2"]->isClose);
 }
 
-TEST_F(DoorRay, ADoorShutByThePlayerKeepsHerMarkUntilALaterSequenceFindsItOpen) {
+TEST_F(DoorRay, PlayerShutDoorKeepsHerMark) {
     before("PorteToilette");
     w.frame(0.02);
     away();

@@ -56,7 +56,7 @@ TEST_F(Witch, WalksHerRouteFromPointOneAndStandsAtEachPoint) {
     EXPECT_EQ(number(*enemy, "currentPatrolIndex"), 0);
 }
 
-TEST_F(Witch, SeesFromBehindWithoutChasingAndTheLatchRisesAgainEveryFiveSeconds) {
+TEST_F(Witch, SeesFromBehindLatchEveryFive) {
     load();
     holdStill();
     putPlayer(0, -4); // behind her, 4 away
@@ -77,7 +77,7 @@ TEST_F(Witch, SeesFromBehindWithoutChasingAndTheLatchRisesAgainEveryFiveSeconds)
     EXPECT_EQ(drops, 2);
 }
 
-TEST_F(Witch, ChaseRangeIsEightOrFiveByCrouchingFromTheNextFrame) {
+TEST_F(Witch, ChaseRangeEightOrFiveCrouched) {
     load();
     holdStill();
     putPlayer(0, 6);
@@ -175,7 +175,7 @@ TEST_F(Witch, InTheTunnelSheNeverSeesHimAndHeCannotStandUp) {
     EXPECT_TRUE(enemy->IsDetected) << "out of the tunnel she sees him again";
 }
 
-TEST_F(Witch, BabyModeNeverChasesPursuesOrCatchesAndHerHeadRests) {
+TEST_F(Witch, BabyModeNeverChases) {
     load([&] { flags->BabyMode = true; });
     holdStill();
     putPlayer(0, 1.2f);
@@ -232,7 +232,7 @@ TEST_F(Witch, HerHeadTurnsTowardHimOnlyAboutTheVertical) {
     EXPECT_NEAR(e.y, math::wrap360(std::atan2(toEye.x, toEye.z) * math::kRad2Deg), 1);
 }
 
-TEST_F(Witch, TheSpecialItemBurnsHerForFiveSecondsAndShesGoneThirtyMore) {
+TEST_F(Witch, SpecialItemBurnsAndBanishes) {
     load();
     holdStill();
     putPlayer(0, 2.5f);

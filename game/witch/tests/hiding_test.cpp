@@ -51,7 +51,7 @@ struct Hiding : Corridor {
 
 // ------------------------------------------------------------------ the wardrobes
 
-TEST_F(Hiding, AWardrobeIsSearchedThreeSecondsAfterTheFirstFrameWithAllThree) {
+TEST_F(Hiding, WardrobeSearchedAfterThreeSeconds) {
     intoWardrobe(3);
     EXPECT_TRUE(inside(3));
     enemy->IsDetected = true;
@@ -71,7 +71,7 @@ TEST_F(Hiding, AWardrobeIsSearchedThreeSecondsAfterTheFirstFrameWithAllThree) {
     for (int n : {1, 2, 4, 5, 6}) EXPECT_TRUE(wardrobe(n).inStartState()) << n;
 }
 
-TEST_F(Hiding, AWardrobeSearchIsEscapedOrNotByWhatHeDoesWithinTheThreeSeconds) {
+TEST_F(Hiding, WardrobeSearchThreeSecondWindow) {
     struct Case {
         const char* what;
         double at1, at2; // when he acts (seconds after the first frame), -1: not
@@ -108,7 +108,7 @@ TEST_F(Hiding, AWardrobeSearchIsEscapedOrNotByWhatHeDoesWithinTheThreeSeconds) {
     }
 }
 
-TEST_F(Hiding, InBabyModeOrWhileSheIsDeadNoWardrobeIsSearched) {
+TEST_F(Hiding, NoSearchInBabyModeOrDead) {
     for (int kind = 0; kind < 2; ++kind) {
         TearDown();
         SetUp();
@@ -122,7 +122,7 @@ TEST_F(Hiding, InBabyModeOrWhileSheIsDeadNoWardrobeIsSearched) {
     }
 }
 
-TEST_F(Hiding, TheBlackImageHandsOverToAWakeUpThatLetsHimGoAndHesPlayableAgain) {
+TEST_F(Hiding, BlackImageHandsOverToWakeUp) {
     intoWardrobe(2);
     enemy->IsDetected = true;
     const double t0 = w.time();
@@ -163,7 +163,7 @@ TEST_F(Hiding, WhileAWakeUpRunsNoWardrobeSearchStarts) {
 
 // ------------------------------------------------------------------ the beds and the box
 
-TEST_F(Hiding, TheHoldButtonHidesHimAndBringsHimOutAtTheReturnPoint) {
+TEST_F(Hiding, HoldHidesAndReturns) {
     HidingPlace& bed = place("LitDeuxPlaceBitNoum");
     EXPECT_FALSE(shown("UI/HoldDoubleBed"));
     EXPECT_FALSE(shown("Cameras/CameraSousLeLit LitDeuxPlaceBitNoum"));
@@ -199,7 +199,7 @@ TEST_F(Hiding, TheHoldButtonHidesHimAndBringsHimOutAtTheReturnPoint) {
     EXPECT_FALSE(shown("UI/HoldDoubleBed")) << "and seen leaving it";
 }
 
-TEST_F(Hiding, ABedIsSearchedFourSecondsAfterHeHidWithinTheLatchAndNothingStaysOn) {
+TEST_F(Hiding, BedSearchedFourSecondsAfterHiding) {
     intoZone("LitPrison");
     enemy->IsDetected = true;
     place("LitPrison").Hold();
@@ -232,7 +232,7 @@ TEST_F(Hiding, ABedIsSearchedFourSecondsAfterHeHidWithinTheLatchAndNothingStaysO
     EXPECT_EQ(logged("one"), 0) << "the blood bed's lines only";
 }
 
-TEST_F(Hiding, ABedSearchIsEscapedByLeavingInTimeAndNeverStartsOutsideTheLatch) {
+TEST_F(Hiding, BedSearchEscapedByLeavingInTime) {
     for (bool seen : {true, false}) {
         SCOPED_TRACE(seen ? "seen, leaves at 3.5 s" : "not seen, stays");
         TearDown();
@@ -253,7 +253,7 @@ TEST_F(Hiding, ABedSearchIsEscapedByLeavingInTimeAndNeverStartsOutsideTheLatch) 
     }
 }
 
-TEST_F(Hiding, TheBloodBedAndTheBoxWriteTheirLinesAndTheBoxOpensWhileHeIsIn) {
+TEST_F(Hiding, BloodBedAndBoxLinesAndLid) {
     intoZone("BoxOnePourHold");
     auto* lid = object("Places/BoxOnePourHold").get<Animator>();
     place("BoxOnePourHold").Hold();
@@ -301,7 +301,7 @@ TEST_F(Hiding, InBabyModeOrWhileSheIsDeadNoPlaceIsSearched) {
     }
 }
 
-TEST_F(Hiding, TheZoneByTheBoxMovesHerAimPointToHisFeetWhileHeStandsThere) {
+TEST_F(Hiding, BoxZoneMovesAimToFeet) {
     const float standing = eye().y - body->transform().position().y;
     const Vec3 z = object("Places/BOXdeplacePointRaycast").transform().position();
     putPlayer(z.x, z.z);

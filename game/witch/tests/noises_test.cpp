@@ -74,7 +74,7 @@ TEST_F(Noises, SheRunsToTheLatestNoiseAndStandsThere) {
     EXPECT_LT(witch->transform().position().z, 12.5f);
 }
 
-TEST_F(Noises, ArrivalIsWithinOneUnitOfHerDestinationInclusive) {
+TEST_F(Noises, ArrivalWithinOneUnit) {
     agent->isStopped = true;
     const Vec3 at = witch->transform().position();
     for (float away : {1.01f, 1.0f}) {
@@ -109,7 +109,7 @@ TEST_F(Noises, BabyModeStillRunsAndTheDeadWitchIsDeaf) {
     EXPECT_EQ(agent->destination(), before);
 }
 
-TEST_F(Noises, ThePictureIsHeardOnlyAfterItsFirstSoundAndGoesTwentySecondsLater) {
+TEST_F(Noises, PictureHeardAfterSoundFor20s) {
     for (double sound : {3.0, 0.1}) {
         SCOPED_TRACE(sound);
         TearDown();

@@ -68,7 +68,7 @@ TEST_F(Patroller, ItChasesAtExactlyItsRangeOnceAPauseIsOver) {
     EXPECT_GT(walker->transform().position().x, still.x);
 }
 
-TEST_F(Patroller, AfterTheLastPointTheLoopWrapsIntoARetreatToPointZero) {
+TEST_F(Patroller, LoopWrapsIntoRetreat) {
     w.advanceSeconds(1.1); // the pause at point 0
     while (!agent->isStopped && w.time() < 10) w.advanceFrames(1);
     ASSERT_NEAR(z(), 6, 0.05) << "pausing at point 1";

@@ -9,7 +9,7 @@ namespace {
 
 struct SpecialItem : Corridor {};
 
-TEST_F(SpecialItem, GlowsWithinFourStopsBeyondEightAndFindsThePlayerOnceTheIntroEnds) {
+TEST_F(SpecialItem, GlowsNearAndFindsPlayerAfterIntro) {
     // The intro has hidden the player's object when the item starts (its set-up came first).
     load([&] {
         object("Intro").setActive(true);

@@ -1,0 +1,954 @@
+#include "app/autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <queue>
+#include <sstream>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "app/session.h"
+#include "engine/core/console.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/nav/navigation.h"
+#include "engine/ui/ui.h"
+#include "game/witch/Enemy.h"
+
+namespace {
+
+constexpr float kTurnRate = 540.0f;  // degrees per second, for the view's smooth turns
+constexpr float kFacing = 25.0f;     // walks only while the heading is this close to the way
+constexpr float kAimed = 0.6f;       // degrees: looking at the point
+constexpr double kPollEvery = 0.5;   // seconds between checks of a waited-for state
+constexpr float kWitchKeepAway = 7.0f; // the bot waits while she walks this near to its next spot
+constexpr double kWaitForWitch = 25.0; // ... for at most this long
+constexpr double kHideAtMost = 40.0;   // seconds in a refuge while she still hunts
+constexpr float kTooClose = 7.5f;      // she walks this near: hide, whether she has seen the player or not
+constexpr double kStairWaitAtMost = 60.0; // seconds at a stair for her to leave the floor it leads to
+constexpr float kFleeAtMost = 30.0f;   // a refuge or a spot away from her at most this far a walk
+constexpr float kRefugeBonus = 6.0f;   // a refuge counts as this much more lead on her
+constexpr float kPassNoNearer = 3.0f;  // a way to hide passes no nearer to her      // she walks this near: hide, whether she has seen the player or not
+constexpr float kCrawlCost = 10.0f;    // a crawl counts this many times its length when planning
+constexpr std::string_view kCrawl = "crawl";
+
+float wrap180(float d) {
+    while (d > 180) d -= 360;
+    while (d < -180) d += 360;
+    return d;
+}
+
+hex::Vec3 vec3(const nlohmann::json& a) { return {a.at(0).get<float>(), a.at(1).get<float>(), a.at(2).get<float>()}; }
+
+std::string fixed(double v, int digits) {
+    std::ostringstream s;
+    s << std::fixed << std::setprecision(digits) << v;
+    return s.str();
+}
+
+} // namespace
+
+Autoplay::Autoplay(hex::World& world, hex::Console& console, const Options& o)
+    : world_(world), console_(console), o_(o) {
+    gates_.reserve(16);
+    route_.reserve(64);
+    routeEdges_.reserve(64);
+    corners_.reserve(64);
+    status_.reserve(160);
+    lastStatus_.reserve(160);
+    trace_ = std::getenv("HEXHOUSE_AUTOPLAY_TRACE") != nullptr;
+}
+
+bool Autoplay::load(const std::string& assetRoot, std::string& error) {
+    const std::string file = assetRoot + "/design/progression.json";
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read " + file;
+        return false;
+    }
+    try {
+        const nlohmann::json j = nlohmann::json::parse(in);
+        std::map<std::string, int> index;
+        for (const auto& [name, n] : j.at("nodes").items()) {
+            index[name] = int(nodes_.size());
+            nodes_.push_back({name, n.at("level").get<std::string>().at(0),
+                              {n.at("x").get<float>(), n.at("y").get<float>(), n.at("z").get<float>()}});
+        }
+        auto node = [&](const nlohmann::json& name) {
+            auto it = index.find(name.get<std::string>());
+            if (it == index.end()) throw std::runtime_error("no spot named " + name.get<std::string>());
+            return it->second;
+        };
+        links_.assign(nodes_.size(), {});
+        auto addEdge = [&](int a, int b, std::string through, float extra) {
+            const hex::Vec3 d = nodes_[a].at - nodes_[b].at;
+            edges_.push_back({a, b, std::sqrt(d.x * d.x + d.z * d.z) + extra, std::move(through)});
+            links_[a].push_back(int(edges_.size()) - 1);
+            links_[b].push_back(int(edges_.size()) - 1);
+        };
+        for (const auto& e : j.at("edges"))
+            addEdge(node(e.at("a")), node(e.at("b")), e.at("through").is_null() ? "" : e.at("through").get<std::string>(), 0);
+        for (const auto& e : j.at("stairs")) addEdge(node(e.at("a")), node(e.at("b")), "", 2);
+        for (const auto& [cls, d] : j.at("doors").items())
+        {
+            doors_.push_back({cls, vec3(d.at("aim")), d.contains("from") ? node(d.at("from")) : -1, cls + ".isClose == true"});
+            if (d.value("locked", false)) locked_.push_back(cls);
+        }
+        for (const auto& it : j.at("items")) itemObjects_.push_back(it.at("object").get<std::string>());
+        for (const auto& k : j.at("keySets")) keySetObjects_.push_back(k.at("object").get<std::string>());
+        for (const auto& r : j.at("refuges")) refuges_.push_back(node(r));
+        startNode_ = node(j.at("start"));
+        for (int k = 0; k < 4; ++k) {
+            const auto& l = j.at("layouts").at(std::to_string(k + 1));
+            Layout& out = layouts_[k];
+            out.items.assign(itemObjects_.size(), hex::Vec3(0));
+            for (const auto& it : l.at("items")) out.items.at(it.at("index").get<int>()) = vec3(it.at("position"));
+            for (const auto& s : l.at("steps")) {
+                Step st;
+                const std::string kind = s.at("do");
+                st.kind = kind == "go" ? Step::Go : kind == "use" ? Step::Use : kind == "wait" ? Step::Wait : Step::Open;
+                if (s.contains("node")) st.node = node(s.at("node"));
+                if (s.contains("aim")) st.aim = vec3(s.at("aim"));
+                if (s.contains("until") && !s.at("until").is_null()) st.until = s.at("until");
+                st.what = s.value("what", "");
+                st.wait = s.value("wait", 0.0);
+                if (kind == "wait") st.wait = s.value("seconds", 0.0);
+                st.presses = s.value("presses", 3);
+                st.crouch = s.value("crouch", false);
+                st.take = s.value("take", -1);
+                st.gate = s.value("gate", "");
+                st.unlocks = s.value("unlocks", "");
+                out.steps.push_back(std::move(st));
+            }
+        }
+    } catch (const std::exception& e) {
+        error = file + ": " + e.what();
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- reading the world
+
+void Autoplay::findSceneObjects() {
+    const void* scene = &world_.activeScene();
+    const bool game = world_.activeScene().name() == "Game";
+    if (scene == sceneSeen_ && (!game || player_)) return;
+    sceneSeen_ = scene;
+    player_ = world_.findPath("Player");
+    camera_ = world_.findPath("Player/CameraHolder/Camera");
+    useButton_ = world_.findPath("Interface/Use");
+    crouchButton_ = world_.findPath("Interface/Crouch");
+    theEnd_ = world_.findPath("Interface/TheEnd");
+    escapeEnd_ = world_.findPath("Interface/EscapeEnd");
+    jumpScare_ = world_.findPath("Interface/JumpScare");
+    witch_ = world_.findPath("Witch");
+    Enemy* e = game ? world_.findFirst<Enemy>() : nullptr;
+    enemy_ = e ? hex::Ref<Enemy>(e) : hex::Ref<Enemy>();
+}
+
+bool Autoplay::holds(const std::string& query) {
+    ++events_;
+    return console_.execute("expect " + query).ok;
+}
+
+bool Autoplay::shown(hex::SceneObject* o) const { return o && o->activeInHierarchy(); }
+
+hex::Vec3 Autoplay::feet() const { return player_ ? player_->transform().position() : hex::Vec3(0); }
+
+hex::Vec3 Autoplay::eye() const { return camera_ ? camera_->transform().position() : feet(); }
+
+float Autoplay::yaw() const {
+    const hex::Vec3 f = (camera_ ? camera_ : player_)->transform().forward();
+    return std::atan2(f.x, f.z) * 57.29578f;
+}
+
+float Autoplay::pitch() const {
+    const hex::Vec3 f = (camera_ ? camera_ : player_)->transform().forward();
+    return -std::asin(std::clamp(f.y, -1.0f, 1.0f)) * 57.29578f;
+}
+
+int Autoplay::nearestNode(const hex::Vec3& p) const {
+    int best = startNode_;
+    float bestD = 1e30f;
+    for (int i = 0; i < int(nodes_.size()); ++i) {
+        const hex::Vec3 d = nodes_[i].at - p;
+        const float dist = d.x * d.x + d.z * d.z + 4 * d.y * d.y;
+        if (dist < bestD) {
+            bestD = dist;
+            best = i;
+        }
+    }
+    return best;
+}
+
+int Autoplay::detectKeySet() const {
+    for (int k = 0; k < int(keySetObjects_.size()); ++k)
+        if (shown(world_.findPath(keySetObjects_[k]))) return k + 1;
+    return 0;
+}
+
+// The layout whose item places match where the items lie, as a player would find them.
+int Autoplay::detectLayout() const {
+    int best = 0;
+    float bestD = 1e30f;
+    for (int k = 0; k < 4; ++k) {
+        float sum = 0;
+        for (std::size_t i = 0; i < itemObjects_.size(); ++i) {
+            hex::SceneObject* item = world_.findPath(itemObjects_[i]);
+            if (!item) continue;
+            const hex::Vec3 d = item->transform().position() - layouts_[k].items[i];
+            sum += std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        }
+        if (sum < bestD) {
+            bestD = sum;
+            best = k + 1;
+        }
+    }
+    return best;
+}
+
+bool Autoplay::witchHunting() {
+    const Enemy* e = enemy_.get();
+    return o_.difficulty != "baby" && e && e->isActiveAndEnabled() && e->IsDetected;
+}
+
+// She walks near where the bot is going, on its floor: better to let her pass than walk into her sight.
+bool Autoplay::witchNear(const hex::Vec3& spot) const { return witchWithin(spot, kWitchKeepAway); }
+
+bool Autoplay::witchOnFloorOf(const hex::Vec3& spot) const { return witchWithin(spot, 1e4f); }
+
+// ---------------------------------------------------------------- acting
+
+// A tap on an on-screen button where the interface drew it, one frame down and the next up.
+void Autoplay::press(hex::SceneObject* button) {
+    if (!button || pendingRelease_) return;
+    ++events_; // a tap is an input event, and what the button does is the game's
+    const hex::Rect r = world_.system<hex::Ui>().screenRect(*button);
+    if (r.w <= 0 || r.h <= 0) return;
+    pressAt_ = {r.x + r.w / 2, r.y + r.h / 2};
+    world_.system<hex::Input>().touchDown(touchFinger_, pressAt_);
+    pendingRelease_ = 1;
+}
+
+void Autoplay::setAxis(const char* axis, float value, float& kept) {
+    if (value == kept) return;
+    kept = value;
+    ++events_; // a change of the axis is an input event
+    world_.system<hex::Input>().setAxis(axis, value);
+}
+
+void Autoplay::stopWalking() {
+    setAxis("Vertical", 0, vertical_);
+    setAxis("Horizontal", 0, horizontal_);
+}
+
+bool Autoplay::turnToward(const hex::Vec3& target, float maxDegrees) {
+    const hex::Vec3 from = eye();
+    const hex::Vec3 d = target - from;
+    const float wantYaw = std::atan2(d.x, d.z) * 57.29578f;
+    const float wantPitch = std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)) * 57.29578f;
+    const float dy = std::clamp(wrap180(wantYaw - yaw()), -maxDegrees, maxDegrees);
+    const float dp = std::clamp(wantPitch - pitch(), -maxDegrees, maxDegrees);
+    // One pixel of mouse movement turns the view one degree at the game's default sensitivity.
+    if (std::fabs(dy) > 0.01f || std::fabs(dp) > 0.01f) world_.system<hex::Input>().mouseMoveBy({dy, -dp});
+    return std::fabs(wrap180(wantYaw - yaw())) < kAimed && std::fabs(wantPitch - pitch()) < kAimed;
+}
+
+// ---------------------------------------------------------------- planning
+
+bool Autoplay::gateOpen(const std::string& through) const {
+    if (std::find(locked_.begin(), locked_.end(), through) != locked_.end()) return false; // not yet unlocked
+    if (through.rfind("the ", 0) != 0) return true; // doors are opened on the way, crawls crouched
+    return std::find(gates_.begin(), gates_.end(), through) != gates_.end();
+}
+
+void Autoplay::distances(int from, bool player, std::vector<float>& out, std::vector<int>* via, int without) const {
+    out.assign(nodes_.size(), 1e30f);
+    if (via) via->assign(nodes_.size(), -1);
+    using Item = std::pair<float, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+    out[from] = 0;
+    open.push({0, from});
+    while (!open.empty()) {
+        const auto [d, n] = open.top();
+        open.pop();
+        if (d > out[n]) continue;
+        for (int e : links_[n]) {
+            const Edge& edge = edges_[e];
+            // She walks through no gate and never crawls; he through what he has opened, crawling only
+            // where nothing else leads (out of the tunnel) or to hide in it.
+            const bool crawl = edge.through == kCrawl;
+            if (e == without ||
+                (player ? !gateOpen(edge.through) : (!edge.through.empty() && edge.through.rfind("the ", 0) == 0) || crawl))
+                continue;
+            const int m = edge.a == n ? edge.b : edge.a;
+            const float len = edge.length * (player && crawl && !hidingRoute_ && act_ != Act::Hide ? kCrawlCost : 1.0f);
+            if (d + len < out[m]) {
+                out[m] = d + len;
+                if (via) (*via)[m] = e;
+                open.push({out[m], m});
+            }
+        }
+    }
+}
+
+// Whether the route planned walks within reach of her.
+bool Autoplay::routePassesWitch(const hex::Vec3& w) const {
+    for (int n : route_) {
+        const hex::Vec3 d = nodes_[n].at - w;
+        if (std::fabs(d.y) < 1.5f && d.x * d.x + d.z * d.z < kPassNoNearer * kPassNoNearer) return true;
+    }
+    return false;
+}
+
+bool Autoplay::witchWithin(const hex::Vec3& spot, float reach) const {
+    if (o_.difficulty == "baby" || !witch_ || !witch_->activeInHierarchy()) return false;
+    const hex::Vec3 w = witch_->transform().position();
+    if (std::fabs(w.y - spot.y) > 1.5f) return false;
+    const float dx = w.x - spot.x, dz = w.z - spot.z;
+    return dx * dx + dz * dz < reach * reach;
+}
+
+bool Autoplay::plan(int goal, int without) {
+    route_.clear();
+    routeEdges_.clear();
+    routeAt_ = 0;
+    corners_.clear();
+    cornerAt_ = 0;
+    posturedEdge_ = -1;
+    if (goal == at_) return true;
+    distances(at_, true, routeDist_, &via_, without);
+    if (via_[goal] < 0) return false;
+    for (int n = goal; n != at_;) {
+        const int e = via_[n];
+        route_.push_back(n);
+        routeEdges_.push_back(e);
+        n = edges_[e].a == n ? edges_[e].b : edges_[e].a;
+    }
+    std::reverse(route_.begin(), route_.end());
+    std::reverse(routeEdges_.begin(), routeEdges_.end());
+    return true;
+}
+
+void Autoplay::fail(const std::string& why) {
+    const hex::Vec3 p = feet();
+    std::ostringstream s;
+    s << "stuck at step " << (step_ + 1) << "/" << (steps_ ? steps_->steps.size() : 0);
+    if (steps_ && step_ < steps_->steps.size()) s << " (" << steps_->steps[step_].what << ")";
+    if (player_) s << " looking " << fixed(yaw(), 1) << "/" << fixed(pitch(), 1);
+    s << " standing at (" << fixed(p.x, 2) << ", " << fixed(p.y, 2) << ", " << fixed(p.z, 2) << ") near "
+      << nodes_[at_].name << ": " << why;
+    if (witch_) {
+        const hex::Vec3 w = witch_->transform().position();
+        s << " (the witch at (" << fixed(w.x, 2) << ", " << fixed(w.y, 2) << ", " << fixed(w.z, 2) << "))";
+    }
+    failure_ = s.str();
+    finish(false, "failed");
+}
+
+void Autoplay::finish(bool ok, const char* how) {
+    stopWalking();
+    succeeded_ = ok;
+    result_ = how;
+    phase_ = Phase::Done;
+}
+
+void Autoplay::printSummary(std::ostream& out) const {
+    const double t = gameStart_ < 0 ? 0 : world_.clock().time - gameStart_;
+    std::string days = "?";
+    if (auto r = console_.execute("get LesDaysPourPlayer.IlTeResteCombienDeViee"); r.ok) days = r.output;
+    out << "autoplay: seed " << o_.seed.value_or(0) << ", key set " << keySet_ << ", layout " << layout_ << ", "
+        << o_.difficulty << ", goal " << o_.goal << ": " << result_ << ", game time " << fixed(t, 1) << " s, catches "
+        << catches_ << ", days left " << days;
+    if (!failure_.empty()) out << "; " << failure_;
+    out << std::endl;
+}
+
+// ---------------------------------------------------------------- the frames
+
+void Autoplay::beforeFrame() {
+    decide();
+    // A new status is an event (its text was just built); the trace shows it.
+    if (status_ != lastStatus_) {
+        ++events_;
+        lastStatus_ = status_;
+        if (trace_) {
+            const hex::Vec3 p = feet();
+            std::cerr << "autoplay " << fixed(world_.clock().time, 2) << " (" << fixed(p.x, 2) << ", " << fixed(p.y, 2)
+                      << ", " << fixed(p.z, 2) << ") yaw " << fixed(player_ ? yaw() : 0, 1) << " pitch "
+                      << fixed(player_ ? pitch() : 0, 1) << ": " << status_ << "\n";
+        }
+    }
+}
+
+void Autoplay::decide() {
+    if (phase_ == Phase::Done) return;
+    const double dt = world_.clock().unscaledDeltaTime > 0 ? world_.clock().unscaledDeltaTime : 1.0 / 60.0;
+    hex::Input& input = world_.system<hex::Input>();
+    if (pendingRelease_ && --pendingRelease_ == 0) {
+        ++events_;
+        input.touchUp(touchFinger_, pressAt_);
+        return; // a frame with the finger lifted before anything else
+    }
+    phaseTime_ += dt;
+    findSceneObjects();
+    const bool inGame = world_.activeScene().name() == "Game";
+    if (gameStart_ >= 0 && o_.timeLimit > 0 && world_.clock().time - gameStart_ > o_.timeLimit) {
+        fail("the time limit of " + fixed(o_.timeLimit, 0) + " s passed");
+        return;
+    }
+    switch (phase_) {
+    case Phase::Menu:
+        menuStep();
+        return;
+    case Phase::Loading:
+        if (!inGame) return;
+        gameStart_ = world_.clock().time;
+        phase_ = Phase::Intro;
+        phaseTime_ = 0;
+        status_ = "watching the intro";
+        return;
+    case Phase::Intro:
+        // The intro hands the house over when the player is shown; the keyboard then takes over (Tab).
+        if (!shown(player_)) {
+            phaseTime_ = 0;
+            return;
+        }
+        // The keyboard and mouse: Tab until the game takes the pointer for looking (a choice made earlier in
+        // the run may have taken it already).
+        if (phaseTime_ < 0.5) return;
+        if (tabDown_) {
+            input.keyUp(hex::Key::Tab);
+            tabDown_ = false;
+            phaseTime_ = 0.4;
+            return;
+        }
+        if (input.cursorVisible()) {
+            if (++tabs_ > 3) {
+                fail("Tab does not hand the game to the keyboard and mouse");
+                return;
+            }
+            input.keyDown(hex::Key::Tab);
+            tabDown_ = true;
+            return;
+        }
+        keySet_ = detectKeySet();
+        layout_ = detectLayout();
+        std::cout << "autoplay: seed " << o_.seed.value_or(0) << ": key set " << keySet_ << ", layout " << layout_
+                  << std::endl;
+        if (layout_ < 1) {
+            fail("no item layout found in the house");
+            return;
+        }
+        steps_ = &layouts_[layout_ - 1];
+        at_ = startNode_;
+        step_ = 0;
+        phase_ = o_.goal == "lose" ? Phase::Lose : Phase::Playing;
+        act_ = Act::Plan;
+        phaseTime_ = 0;
+        return;
+    case Phase::Playing:
+    case Phase::Lose: {
+        if (shown(escapeEnd_) && o_.goal == "escape") {
+            finish(true, "escaped");
+            return;
+        }
+        if (shown(theEnd_)) {
+            if (o_.goal == "lose") finish(true, "lost");
+            else fail("the witch took the last day");
+            return;
+        }
+        // A catch: the face, then the wake-up; the bot waits until the player walks again.
+        if (shown(jumpScare_) || !shown(player_)) {
+            if (shown(jumpScare_) && !caughtShown_) {
+                ++catches_;
+                caughtShown_ = true;
+                status_ = "caught by the witch";
+            }
+            stopWalking();
+            act_ = Act::Plan;
+            phaseTime_ = 0;
+            return;
+        }
+        if (caughtShown_) {
+            // Woken up: the player stands at the wake-up point; walk on once the controls are back.
+            if (phaseTime_ < 3.0) return;
+            caughtShown_ = false;
+            at_ = nearestNode(feet());
+            act_ = Act::Plan;
+        }
+        if (phase_ == Phase::Lose) loseStep(dt);
+        else playStep(dt);
+        return;
+    }
+    case Phase::Done:
+        return;
+    }
+}
+
+void Autoplay::menuStep() {
+    // The menu: Play opens the shop; the difficulty choice is bought there and its button starts the house.
+    if (phaseTime_ < 0.5) return;
+    const char* difficulty = o_.difficulty == "baby" ? "Menu/Shop/Difficulties/Baby"
+                             : o_.difficulty == "hard" ? "Menu/Shop/Difficulties/Hard"
+                                                       : "Menu/Shop/Difficulties/Normal";
+    // A first start asks for the brightness first: the bot keeps the one proposed.
+    if (hex::SceneObject* first = world_.findPath("Menu/FirstStart"); shown(first)) {
+        status_ = "menu: the first start's brightness, Done";
+        press(world_.findPath("Menu/FirstStart/Done"));
+        phaseTime_ = 0;
+        return;
+    }
+    const char* stages[] = {"Menu/Play", "Menu/Shop/Difficulty", difficulty};
+    if (menuStage_ >= 3) {
+        phase_ = Phase::Loading;
+        return;
+    }
+    hex::SceneObject* b = world_.findPath(stages[menuStage_]);
+    if (!shown(b)) {
+        if (phaseTime_ > 10) fail(std::string("the menu button ") + stages[menuStage_] + " does not show");
+        return;
+    }
+    status_ = std::string("menu: ") + stages[menuStage_];
+    press(b);
+    ++menuStage_;
+    phaseTime_ = 0;
+}
+
+void Autoplay::startStep() {
+    act_ = Act::Plan;
+    hidingRoute_ = false;
+    postureSet_ = false;
+    pendingDoor_ = -1;
+    witchWait_ = 0;
+    stairWait_ = 0;
+    phaseTime_ = 0;
+    stuckTries_ = 0;
+}
+
+void Autoplay::playStep(double dt) {
+    if (step_ >= steps_->steps.size()) {
+        finish(shown(escapeEnd_), shown(escapeEnd_) ? "escaped" : "failed");
+        return;
+    }
+    const Step& s = steps_->steps[step_];
+    // The witch has seen it: to the nearest refuge until she has lost it (only while she hunts).
+    sinceHide_ += dt;
+    if (!hidingRoute_ && act_ != Act::Press && act_ != Act::Settle && phaseTime_ >= 0 && sinceHide_ > 15 &&
+        (witchHunting() || witchWithin(feet(), kTooClose)) && !refuges_.empty()) {
+        // The refuge the player reaches longest before her: the most of her walk to it left over his.
+        distances(at_, true, playerDist_);
+        const hex::Vec3 w = witch_ ? witch_->transform().position() : feet();
+        distances(nearestNode(w), false, witchDist_);
+        int best = -1;
+        float bestLead = -1e30f;
+        for (int n = 0; n < int(nodes_.size()); ++n) {
+            if (playerDist_[n] >= 1e29f || playerDist_[n] > kFleeAtMost) continue;
+            const bool refuge = std::find(refuges_.begin(), refuges_.end(), n) != refuges_.end();
+            const float lead = std::min(witchDist_[n], 1e3f) - playerDist_[n] + (refuge ? kRefugeBonus : 0.0f);
+            if (lead <= bestLead || !plan(n) || routePassesWitch(w)) continue;
+            bestLead = lead;
+            best = n;
+        }
+        if (best >= 0 && plan(best)) {
+            hidingRoute_ = true;
+            hideGoal_ = best;
+            status_ = std::find(refuges_.begin(), refuges_.end(), best) != refuges_.end()
+                          ? "hiding from the witch in a refuge"
+                          : "keeping away from the witch";
+            act_ = Act::Hide;
+            phaseTime_ = 0;
+            hiddenFor_ = 0;
+            return;
+        }
+    }
+    switch (act_) {
+    case Act::Plan: {
+        if (s.kind == Step::Open) {
+            gates_.push_back(s.gate);
+            ++step_;
+            startStep();
+            return;
+        }
+        if (s.kind == Step::Wait) {
+            status_ = "waiting: " + s.what;
+            act_ = Act::Waiting;
+            phaseTime_ = 0;
+            return;
+        }
+        // (The walk stands the player up, or has him crouch, edge by edge.)
+        if (!s.unlocks.empty()) std::erase(locked_, s.unlocks);
+        if (phaseTime_ < 0) return;
+        if (!plan(s.node)) {
+            fail("no way from " + nodes_[at_].name + " to " + nodes_[s.node].name);
+            return;
+        }
+        status_ = (route_.empty() ? "at " : "walking to ") + s.what;
+        act_ = Act::Walk;
+        phaseTime_ = 0;
+        progressTime_ = 0;
+        lastFeet_ = feet();
+        return;
+    }
+    case Act::Hide:
+    case Act::Walk:
+        walkStep(dt);
+        return;
+    case Act::OpenDoor: {
+        const Door& d = doors_[doorEdge_];
+        stopWalking();
+        const bool aimed = turnToward(d.aim, kTurnRate * float(dt));
+        if (!aimed || phaseTime_ < 0.1) {
+            if (phaseTime_ > 4) fail("cannot turn to the door " + d.cls);
+            if (!aimed) phaseTime_ = std::min(phaseTime_, 0.05);
+            return;
+        }
+        if (pressesLeft_ > 0 && phaseTime_ < 1.2) {
+            if (!shown(useButton_)) {
+                // Someone else (the witch) may be swinging it: a moving leaf lets the probe through.
+                if (phaseTime_ > 0.6 && !holds(d.shut)) {
+                    phaseTime_ = 0;
+                    act_ = hidingRoute_ && plan(hideGoal_) ? Act::Hide : Act::Plan;
+                    return;
+                }
+                if (phaseTime_ > 3.0) {
+                    if (hidingRoute_) startStep();
+                    else fail("no use button at the door " + d.cls);
+                }
+                return;
+            }
+            press(useButton_);
+            --pressesLeft_;
+            phaseTime_ = 0.1;
+            return;
+        }
+        if (phaseTime_ < 1.2) return; // the leaf swings
+        if (holds(d.shut)) {
+            if (pressesLeft_ <= 0) {
+                if (hidingRoute_) {
+                    startStep(); // no refuge that way: back to the progression
+                    return;
+                }
+                fail("the door " + d.cls + " stays shut");
+                return;
+            }
+            phaseTime_ = 0.1;
+            return;
+        }
+        phaseTime_ = 0;
+        if (hidingRoute_ && plan(hideGoal_)) {
+            act_ = Act::Hide; // on to the refuge
+            return;
+        }
+        act_ = Act::Plan; // on from here
+        return;
+    }
+    case Act::Aim: {
+        stopWalking();
+        if (!postureSet_) {
+            postureSet_ = true;
+            if (s.crouch != holds("Player.isCrouching == true")) {
+                status_ = s.crouch ? "crouching" : "standing up";
+                press(crouchButton_);
+                phaseTime_ = -0.4;
+                return;
+            }
+        }
+        const bool aimed = turnToward(s.aim, kTurnRate * float(dt));
+        if (!aimed) {
+            if (phaseTime_ > 5) fail("cannot turn onto " + s.what);
+            return;
+        }
+        if (phaseTime_ < 0.1) return; // two frames still: the probe finds what is in front
+        if (!s.until.empty() && holds(s.until)) {
+            ++step_;
+            startStep();
+            return;
+        }
+        if (pressesLeft_ <= 0) {
+            fail("pressing use on " + s.what + " did not do it (" + s.until + ")");
+            return;
+        }
+        if (!shown(useButton_)) {
+            if (phaseTime_ > 1.0) {
+                std::string prompt;
+                if (auto r = console_.execute("get Interface/Prompt:Text.text"); r.ok) prompt = r.output;
+                fail("no use button at " + s.what + (prompt.empty() ? "" : ", the prompt says " + prompt));
+            }
+            return;
+        }
+        status_ = "using " + s.what;
+        press(useButton_);
+        --pressesLeft_;
+        act_ = Act::Settle;
+        phaseTime_ = 0;
+        return;
+    }
+    case Act::Settle:
+        if (phaseTime_ < std::max(0.35, s.wait)) return;
+        if (s.until.empty() || holds(s.until)) {
+            ++step_;
+            startStep();
+            return;
+        }
+        act_ = Act::Aim;
+        phaseTime_ = 0.02; // aimed already: no second look at crouching
+        return;
+    case Act::Waiting:
+        if (!s.until.empty() && std::fmod(phaseTime_, kPollEvery) < dt && holds(s.until)) {
+            ++step_;
+            startStep();
+            return;
+        }
+        if (phaseTime_ >= s.wait) {
+            if (!s.until.empty() && !holds(s.until)) {
+                fail("waited " + fixed(s.wait, 1) + " s for " + s.what);
+                return;
+            }
+            ++step_;
+            startStep();
+        }
+        return;
+    case Act::Press:
+        return;
+    }
+}
+
+void Autoplay::walkStep(double dt) {
+    const bool hiding = act_ == Act::Hide || hidingRoute_;
+    if (routeAt_ >= route_.size()) {
+        stopWalking();
+        if (hiding) {
+            // In the refuge: wait until she has lost the player for a while.
+            // She may stand looking at the refuge's door a long time: out after a while all the same.
+            hiddenFor_ += dt;
+            if ((witchHunting() || witchNear(feet())) && hiddenFor_ < kHideAtMost) phaseTime_ = 0;
+            status_ = "hiding from the witch in a refuge";
+            if (phaseTime_ > 8) {
+                sinceHide_ = 0;
+                startStep();
+            }
+            return;
+        }
+        if (pendingDoor_ >= 0) {
+            doorEdge_ = pendingDoor_;
+            pendingDoor_ = -1;
+            status_ = "opening the door " + doors_[doorEdge_].cls;
+            act_ = Act::OpenDoor;
+            pressesLeft_ = 3;
+            phaseTime_ = 0;
+            return;
+        }
+        const Step& s = steps_->steps[step_];
+        if (s.kind == Step::Go) {
+            ++step_;
+            startStep();
+            return;
+        }
+        act_ = Act::Aim;
+        pressesLeft_ = s.presses;
+        phaseTime_ = 0;
+        return;
+    }
+    const int next = route_[routeAt_];
+    const Edge& edge = edges_[routeEdges_[routeAt_]];
+    // Crouched through a crawl, standing everywhere else.
+    if (postureWait_ > 0) {
+        postureWait_ -= dt;
+        return;
+    }
+    if (progressTime_ == 0 && posturedEdge_ != routeEdges_[routeAt_]) {
+        posturedEdge_ = routeEdges_[routeAt_];
+        const bool crawl = edge.through == kCrawl;
+        if (holds("Player.isCrouching == true") != crawl) {
+            stopWalking();
+            status_ = crawl ? "crouching to crawl" : "standing up";
+            press(crouchButton_);
+            postureWait_ = 0.4;
+            return;
+        }
+    }
+    // A shut door on the way: open it first (from farther in when it swings toward the player).
+    if (!edge.through.empty() && edge.through.rfind("the ", 0) != 0 && edge.through != kCrawl && progressTime_ == 0) {
+        progressTime_ = 1e-6;
+        for (int d = 0; d < int(doors_.size()); ++d) {
+            if (doors_[d].cls != edge.through) continue;
+            if (!holds(doors_[d].shut)) break;
+            stopWalking();
+            if (doors_[d].from >= 0 && doors_[d].from != at_ && !hiding) {
+                // Walk round to the spot it opens from, without going through it, and open it there.
+                const int goal = route_.back();
+                if (plan(doors_[d].from, routeEdges_[routeAt_])) {
+                    pendingDoor_ = d;
+                    return;
+                }
+                plan(goal); // no way round: open it from here
+            }
+            doorEdge_ = d;
+            status_ = "opening the door " + doors_[d].cls;
+            act_ = Act::OpenDoor;
+            pressesLeft_ = 3;
+            phaseTime_ = 0;
+            return;
+        }
+    }
+    if (backOff_ > 0) {
+        backOff_ -= dt;
+        if (backOff_ <= 0) setAxis("Vertical", 0, vertical_);
+        return;
+    }
+    const hex::Vec3 p = feet();
+    const hex::Vec3 target = nodes_[next].at;
+    if (!hiding && phase_ == Phase::Playing && witchWait_ < kWaitForWitch && (witchNear(target) || witchNear(p))) {
+        if (witchWait_ == 0) status_ = "waiting for the witch to pass";
+        witchWait_ += dt;
+        stopWalking();
+        progressTime_ = 1e-6;
+        lastFeet_ = p;
+        return;
+    }
+    // Down or up a stair only while she walks another floor: the stairs arrive in the open hall.
+    if (!hiding && phase_ == Phase::Playing && stairWait_ < kStairWaitAtMost && std::fabs(target.y - p.y) > 1.5f &&
+        witchOnFloorOf(target)) {
+        if (stairWait_ == 0) status_ = "waiting for the witch to leave the floor below or above";
+        stairWait_ += dt;
+        stopWalking();
+        progressTime_ = 1e-6;
+        lastFeet_ = p;
+        return;
+    }
+    if (stairWait_ > 0 && !witchOnFloorOf(target)) stairWait_ = 0;
+    if (witchWait_ > 0 && !witchNear(target) && !witchNear(p)) {
+        witchWait_ = 0;
+        status_ = "walking on to " + steps_->steps[step_].what;
+    }
+    // A way round found on the player's mesh: its corners first, then the spot.
+    if (cornerAt_ < corners_.size()) {
+        const hex::Vec3 c = corners_[cornerAt_];
+        if (std::hypot(c.x - p.x, c.z - p.z) < 0.15f) {
+            ++cornerAt_;
+            return;
+        }
+    }
+    const bool onCorner = cornerAt_ < corners_.size();
+    const hex::Vec3 goal = onCorner ? corners_[cornerAt_] : target;
+    const float dx = goal.x - p.x, dz = goal.z - p.z;
+    const float dist = std::sqrt(dx * dx + dz * dz);
+    const bool last = !onCorner && routeAt_ + 1 == route_.size();
+    if (!onCorner && dist < (last ? 0.08f : 0.1f) && std::fabs(p.y - target.y) > 0.9f) {
+        // The right spot on the wrong floor (pushed off a stair): plan again from where the player is.
+        if (++stuckTries_ > 8) {
+            fail("cannot reach the floor of " + nodes_[next].name);
+            return;
+        }
+        at_ = nearestNode(p);
+        if (hiding) startStep();
+        else act_ = Act::Plan;
+        return;
+    }
+    if (!onCorner && dist < (last ? 0.08f : 0.1f)) {
+        at_ = next;
+        ++routeAt_;
+        corners_.clear();
+        cornerAt_ = 0;
+        if (trace_) std::cerr << "autoplay   reached " << nodes_[next].name << " at height " << fixed(p.y, 2) << "\n";
+        progressTime_ = 0;
+        if (last) stopWalking();
+        return;
+    }
+    if (trace_ && std::getenv("HEXHOUSE_AUTOPLAY_TRACE")[0] == '2' && world_.clock().frameCount % 10 == 0)
+        std::cerr << "autoplay     " << fixed(p.x, 2) << " " << fixed(p.y, 2) << " " << fixed(p.z, 2) << " yaw " << fixed(yaw(), 1) << "\n";
+    // Turn toward the spot at eye height, and walk while facing it.
+    const hex::Vec3 e = eye();
+    const hex::Vec3 look(goal.x, e.y, goal.z);
+    const float wantYaw = std::atan2(dx, dz) * 57.29578f;
+    const float err = std::fabs(wrap180(wantYaw - yaw()));
+    const float maxTurn = kTurnRate * float(dt);
+    const hex::Vec3 d = look - e;
+    const float dy = std::clamp(wrap180(wantYaw - yaw()), -maxTurn, maxTurn);
+    const float dp = std::clamp(std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)) * 57.29578f - pitch(), -maxTurn, maxTurn);
+    if (std::fabs(dy) > 0.01f || std::fabs(dp) > 0.01f) world_.system<hex::Input>().mouseMoveBy({dy, -dp});
+    // Slow down near the last spot so as not to walk past it.
+    const float speed = err > kFacing ? 0.0f : (last && dist < 0.3f ? std::max(0.25f, dist / 0.3f) : 1.0f);
+    setAxis("Vertical", speed, vertical_);
+    // Stuck: no progress for a while.
+    progressTime_ += dt;
+    if (progressTime_ > 1.5) {
+        const hex::Vec3 moved = p - lastFeet_;
+        if (std::sqrt(moved.x * moved.x + moved.z * moved.z) < 0.1f) {
+            // Something in the way (the witch standing in a doorway, a leaf): step back and try again.
+            if (++stuckTries_ > 8) {
+                fail("cannot walk on to " + nodes_[next].name);
+                return;
+            }
+            setAxis("Vertical", -1, vertical_);
+            backOff_ = 0.3;
+            // Within a room, the player's mesh may know a way round what stands in the straight walk.
+            const bool sameFloor = std::fabs(nodes_[edge.a].at.y - nodes_[edge.b].at.y) < 0.5f;
+            if (corners_.empty() && (edge.through.empty() || edge.through == kCrawl) && sameFloor) {
+                auto path = world_.system<hex::Navigation>().findPath(edge.through == kCrawl ? "player crouched" : "player", p, target);
+                if (path && path->complete && path->corners.size() > 2) {
+                    corners_.assign(path->corners.begin() + 1, path->corners.end() - 1);
+                    cornerAt_ = 0;
+                    status_ = "walking round on the player's mesh to " + nodes_[next].name;
+                }
+            } else {
+                corners_.clear();
+                cornerAt_ = 0;
+            }
+        }
+        lastFeet_ = p;
+        progressTime_ = 1e-6;
+    }
+}
+
+void Autoplay::loseStep(double dt) {
+    // Walk to where the witch is, again and again, until she has taken every day.
+    if (act_ != Act::Walk || phaseTime_ > 3) {
+        const hex::Vec3 w = witch_ ? witch_->transform().position() : nodes_[startNode_].at;
+        if (!plan(nearestNode(w))) plan(startNode_);
+        status_ = "walking to the witch";
+        act_ = Act::Walk;
+        phaseTime_ = 0;
+        progressTime_ = 0;
+        lastFeet_ = feet();
+    }
+    if (routeAt_ >= route_.size()) {
+        stopWalking();
+        turnToward(witch_ ? witch_->transform().position() + hex::Vec3(0, 1.5f, 0) : eye(), kTurnRate * float(dt));
+        return;
+    }
+    walkStep(dt);
+    if (phase_ == Phase::Done) {
+        // A lose run does not give up on a wall: it waits for her where it stands.
+        phase_ = Phase::Lose;
+        succeeded_ = false;
+        result_ = "unfinished";
+        failure_.clear();
+        stuckTries_ = 0;
+        act_ = Act::Plan;
+    }
+}
+
+int runAutoplayHeadless(const Options& o, Session& s, const std::string& assetRoot) {
+    Autoplay bot(*s.world, *s.console, o);
+    std::string error;
+    if (!bot.load(assetRoot, error)) {
+        std::cerr << "hexhouse: " << error << "\n";
+        return 1;
+    }
+    hex::World& w = *s.world;
+    while (!bot.finished() && !w.quitRequested()) {
+        bot.beforeFrame();
+        w.advanceFrames(1);
+    }
+    bot.printSummary(std::cout);
+    return bot.succeeded() ? 0 : 1;
+}

@@ -1,0 +1,200 @@
+#pragma once
+// The autoplay bot: plays the game by itself through the input a player gives (menu buttons, the axes,
+// mouse looks, the on-screen buttons), following the house's progression read from
+// assets/design/progression.json. It reads the world to decide (where the player stands and looks, which
+// button shows, what the prompt says, where the witch is) and acts only through hex::Input.
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+namespace hex {
+class Console;
+class SceneObject;
+class World;
+} // namespace hex
+
+struct Session;
+class Enemy;
+
+class Autoplay {
+public:
+    Autoplay(hex::World& world, hex::Console& console, const Options& o);
+
+    // Reads the progression; false with a message when it cannot be used.
+    bool load(const std::string& assetRoot, std::string& error);
+    // Decides and queues this frame's input; call before each frame.
+    void beforeFrame();
+    bool finished() const { return phase_ == Phase::Done; }
+    bool succeeded() const { return succeeded_; }
+    int catches() const { return catches_; }
+    // Counts the bot's events: a new status, a console query. A frame without one is a steady frame of
+    // the bot's, which allocates nothing.
+    std::uint64_t events() const { return events_; }
+    // What the bot is doing, for the line at the top of the window.
+    const std::string& status() const { return status_; }
+    // The one line that ends a run.
+    void printSummary(std::ostream& out) const;
+
+private:
+    struct Node {
+        std::string name;
+        char level = 'G';
+        hex::Vec3 at{0};
+    };
+    struct Edge {
+        int a = 0, b = 0;
+        float length = 0;
+        std::string through; // a door's class, a gate ("the fire") or empty
+    };
+    struct Door {
+        std::string cls;
+        hex::Vec3 aim{0};
+        int from = -1; // the spot to open it from, or -1: where it is reached
+        std::string shut; // the query "CLS.isClose == true"
+    };
+    struct Step {
+        enum Kind { Go, Use, Wait, Open } kind = Go;
+        int node = -1;
+        hex::Vec3 aim{0};
+        std::string until; // a console query that holds once the step is done; empty: none
+        std::string what;
+        double wait = 0;
+        int presses = 3;
+        bool crouch = false;
+        int take = -1; // the item taken, or -1
+        std::string gate;
+        std::string unlocks; // a locked door this step opens (walking through it with its key)
+    };
+    struct Layout {
+        std::vector<hex::Vec3> items; // where each item lies at the start
+        std::vector<Step> steps;
+    };
+    enum class Phase { Menu, Loading, Intro, Playing, Lose, Done };
+    // What the current step is doing.
+    enum class Act { Plan, Walk, OpenDoor, Aim, Press, Settle, Waiting, Hide };
+
+    void decide();
+
+    // Reading the world.
+    void findSceneObjects();
+    bool holds(const std::string& query);
+    bool shown(hex::SceneObject* o) const;
+    hex::Vec3 feet() const;
+    hex::Vec3 eye() const;
+    float yaw() const;   // degrees, 0 = +Z, 90 = +X
+    float pitch() const; // degrees, positive looking down
+    int nearestNode(const hex::Vec3& p) const;
+    int detectLayout() const;
+    int detectKeySet() const;
+    bool witchHunting();
+    bool witchNear(const hex::Vec3& spot) const;
+    bool witchOnFloorOf(const hex::Vec3& spot) const;
+    bool witchWithin(const hex::Vec3& spot, float reach) const;
+    bool routePassesWitch(const hex::Vec3& w) const;
+    // Walking distances from a spot over the walkways: the player's (through what he has opened) or the
+    // witch's (no gate, no crawl).
+    void distances(int from, bool player, std::vector<float>& out, std::vector<int>* via = nullptr,
+                   int without = -1) const;
+
+    // Acting.
+    void press(hex::SceneObject* button);
+    void setAxis(const char* axis, float value, float& kept);
+    bool turnToward(const hex::Vec3& target, float maxDegrees); // true once facing it
+    void stopWalking();
+
+    // Planning.
+    bool plan(int goal, int without = -1); // a route from at_, not through the edge `without`
+    bool gateOpen(const std::string& through) const;
+    void startStep();
+    void fail(const std::string& why);
+    void finish(bool ok, const char* how);
+    void playStep(double dt);
+    void walkStep(double dt);
+    void loseStep(double dt);
+    void menuStep();
+
+    hex::World& world_;
+    hex::Console& console_;
+    Options o_;
+
+    std::vector<Node> nodes_;
+    std::vector<Edge> edges_;
+    std::vector<std::vector<int>> links_; // node -> edges
+    std::vector<Door> doors_;
+    std::vector<std::string> locked_; // doors not to be planned through until a step unlocks them
+    std::vector<std::string> itemObjects_;
+    std::vector<std::string> keySetObjects_;
+    std::array<Layout, 4> layouts_;
+    std::vector<int> refuges_;
+    int startNode_ = 0;
+
+    // The scene's objects the bot looks at, found again after each load.
+    const void* sceneSeen_ = nullptr;
+    hex::SceneObject* player_ = nullptr;
+    hex::SceneObject* camera_ = nullptr;
+    hex::SceneObject* useButton_ = nullptr;
+    hex::SceneObject* crouchButton_ = nullptr;
+    hex::SceneObject* theEnd_ = nullptr;
+    hex::SceneObject* escapeEnd_ = nullptr;
+    hex::SceneObject* jumpScare_ = nullptr;
+    hex::SceneObject* witch_ = nullptr;
+    hex::Ref<Enemy> enemy_;
+    double hiddenFor_ = 0; // seconds in the refuge
+    bool hidingRoute_ = false; // the walk is to a refuge (hideGoal_), doors opened on the way included
+    int hideGoal_ = -1;
+    double sinceHide_ = 1e9; // seconds since the bot last came out of a refuge
+    double witchWait_ = 0; // seconds waited for her to pass on this walk
+    double stairWait_ = 0; // seconds waited at a stair for her to leave the floor it leads to
+
+    Phase phase_ = Phase::Menu;
+    Act act_ = Act::Plan;
+    int menuStage_ = 0;
+    double phaseTime_ = 0; // seconds in the phase or act
+    double gameStart_ = -1;
+    int keySet_ = 0, layout_ = 0;
+    const Layout* steps_ = nullptr;
+    std::size_t step_ = 0;
+    int pressesLeft_ = 0;
+    std::vector<std::string> gates_; // gates the bot has opened
+    std::vector<int> route_;         // nodes still to walk, in order
+    std::vector<int> routeEdges_;    // the edge that leads to each
+    std::size_t routeAt_ = 0;
+    std::vector<hex::Vec3> corners_; // a way round on the player's mesh, walked before the next spot
+    std::size_t cornerAt_ = 0;
+    int posturedEdge_ = -1;    // the edge whose posture (crouched or standing) has been taken
+    double postureWait_ = 0;   // seconds still waiting for a crouch or a stand to take
+    std::vector<float> playerDist_, witchDist_, routeDist_;
+    std::vector<int> via_;
+    int at_ = 0;                     // the node the player last reached
+    int doorEdge_ = -1;              // the door being opened
+    int pendingDoor_ = -1;           // the door to open once the walk ends
+    bool postureSet_ = false;        // crouched or standing as the step wants
+    int stuckTries_ = 0;
+    double backOff_ = 0; // seconds still walking backward after getting stuck
+    hex::Vec3 lastFeet_{0};
+    double progressTime_ = 0;
+    int catches_ = 0;
+    bool caughtShown_ = false;
+    int touchFinger_ = 91;
+    int pendingRelease_ = 0; // frames until the held finger is lifted
+    hex::Vec2 pressAt_{0};
+    float vertical_ = 0, horizontal_ = 0;
+    bool tabDown_ = false;
+    int tabs_ = 0;
+    bool succeeded_ = false;
+    std::string status_;
+    bool trace_ = false; // HEXHOUSE_AUTOPLAY_TRACE: each new status on stderr, with where the player is
+    std::string lastStatus_;
+    std::uint64_t events_ = 0;
+    std::string result_ = "unfinished";
+    std::string failure_;
+};
+
+// Runs the bot headless until its goal is reached, it gives up or the time limit passes; the exit code.
+int runAutoplayHeadless(const Options& o, Session& s, const std::string& assetRoot);

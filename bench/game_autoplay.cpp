@@ -1,0 +1,160 @@
+// The bot's figures (app/autoplay.h): the frame cost of the house headless while the witch hunts and the bot
+// plays (median and 99th percentile, as a share of the 16.7 ms budget of a 60 Hz frame, goal <= 1.5 %), the
+// headless speed of a whole escape from the menu (simulated seconds per wall-clock second, goal >= 500x),
+// and the rate of escapes in the normal difficulty, where the witch hunts, over a row of seeds.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "app/autoplay.h"
+#include "engine/audio/audio.h"
+#include "engine/core/console.h"
+#include "engine/core/world.h"
+#include "engine/platform/user_settings.h"
+#include "engine/ui/console_commands.h"
+#include "tests/support/allocation_counter.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kBudgetUs = 1e6 / 60.0;
+
+// A world and a bot as `hexhouse --headless --autoplay` makes them.
+struct Run {
+    std::unique_ptr<hex::World> world;
+    std::unique_ptr<hex::Console> console;
+    std::unique_ptr<Autoplay> bot;
+    std::string error;
+
+    Run(unsigned long long seed, const char* difficulty, double timeLimit) {
+        hex::Audio::setDeviceWanted(false);
+        Options o;
+        o.headless = true;
+        o.autoplay = true;
+        o.seed = seed;
+        o.difficulty = difficulty;
+        o.timeLimit = timeLimit;
+        world = std::make_unique<hex::World>(hex::WorldOptions{.assetRoot = HEX_ASSET_DIR, .seed = seed, .echoLog = false});
+        world->system<hex::UserSettings>().open({});
+        console = std::make_unique<hex::Console>(*world);
+        hex::addInputCommands(*console, *world);
+        bot = std::make_unique<Autoplay>(*world, *console, o);
+        if (!bot->load(HEX_ASSET_DIR, error)) return;
+        const auto errors = world->loadSceneNow("Menu");
+        if (!errors.empty()) error = errors.front();
+    }
+    ~Run() { hex::Audio::setDeviceWanted(true); }
+    void frame() {
+        bot->beforeFrame();
+        world->advanceFrames(1);
+    }
+    // Until the bot walks the house (the intro over), at most a minute of game time.
+    bool untilPlaying() {
+        for (int i = 0; i < 3600 && !bot->finished(); ++i) {
+            frame();
+            if (bot->status().rfind("walking", 0) == 0) return true;
+        }
+        return false;
+    }
+};
+
+// A minute of play in the normal difficulty: the witch walks her round, sees the bot, hunts it; the bot
+// walks, opens doors, takes and uses things, hides.
+void BM_AutoplayFrameHunted(benchmark::State& state) {
+    Run run(1, "normal", 0);
+    if (!run.error.empty() || !run.untilPlaying()) {
+        state.SkipWithError(run.error.empty() ? "the bot did not start playing" : run.error.c_str());
+        return;
+    }
+    std::vector<double> us;
+    us.reserve(std::size_t(state.max_iterations));
+    // Allocations of the steady frames: those where neither the game wrote a log line nor the bot had an
+    // event (a new status, a console query of a step's state).
+    hex::test::AllocationCounter::start(4);
+    long frame = 0, events = 0;
+    for (auto _ : state) {
+        hex::test::AllocationCounter::setMark(frame++);
+        const auto logged = run.world->log().written();
+        const auto botEvents = run.bot->events();
+        const auto t0 = Clock::now();
+        run.frame();
+        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        if (run.world->log().written() != logged || run.bot->events() != botEvents) {
+            ++events;
+            hex::test::AllocationCounter::forgetSinceMark();
+        }
+    }
+    const auto allocations = hex::test::AllocationCounter::stop();
+    if (std::getenv("HEXHOUSE_BENCH_SITES"))
+        for (int i = 0; i < allocations.siteCount; ++i)
+            std::cerr << allocations.sites[i].count << " at frame " << allocations.sites[i].mark << ":\n"
+                      << allocations.sites[i].callStack() << "\n";
+    const double perFrame = double(allocations.count) / double(std::max<long>(1, long(us.size()) - events));
+    std::sort(us.begin(), us.end());
+    const double median = us[us.size() / 2], p99 = us[us.size() * 99 / 100];
+    state.counters["median_us"] = median;
+    state.counters["p99_us"] = p99;
+    state.counters["median_budget_pct"] = 100 * median / kBudgetUs;
+    state.counters["allocs_per_frame"] = perFrame;
+    char label[260];
+    std::snprintf(label, sizeof label,
+                  "median %.1f us = %.2f %% of 16.7 ms (goal <= 1.5 %%)%s, p99 %.1f us = %.2f %%; %.2f allocations a "
+                  "steady frame (%ld event frames)",
+                  median, 100 * median / kBudgetUs, 100 * median / kBudgetUs <= 1.5 ? "" : " MISSED", p99,
+                  100 * p99 / kBudgetUs, perFrame, events);
+    state.SetLabel(label);
+}
+BENCHMARK(BM_AutoplayFrameHunted)->Unit(benchmark::kMicrosecond)->Iterations(3600);
+
+// A whole escape in the easiest difficulty from the menu's first frame (the loads and bakes included).
+void BM_AutoplayEscapeSpeed(benchmark::State& state) {
+    double simulated = 0, wall = 0;
+    bool escaped = true;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        Run run(1, "baby", 1500);
+        while (run.error.empty() && !run.bot->finished()) run.frame();
+        wall += std::chrono::duration<double>(Clock::now() - t0).count();
+        simulated += run.world->clock().time;
+        escaped = escaped && run.bot->succeeded();
+        if (!run.error.empty()) std::cerr << "autoplay: " << run.error << "\n";
+        if (!run.bot->succeeded()) run.bot->printSummary(std::cerr);
+    }
+    const double speed = simulated / wall;
+    state.counters["speed_x"] = speed;
+    char label[160];
+    std::snprintf(label, sizeof label, "%.0f simulated s per wall s (goal >= 500x)%s%s", speed, speed >= 500 ? "" : " MISSED",
+                  escaped ? "" : "; the bot did NOT escape");
+    state.SetLabel(label);
+}
+BENCHMARK(BM_AutoplayEscapeSpeed)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Escapes in the normal difficulty: one game for each of the 16 seeds that draw the 16 key sets and layouts.
+void BM_AutoplayNormalEscapes(benchmark::State& state) {
+    const unsigned long long seeds[] = {1, 23, 12, 11, 33, 31, 21, 16, 14, 13, 19, 10, 15, 22, 34, 27};
+    int escapes = 0, games = 0, catches = 0;
+    for (auto _ : state) {
+        for (unsigned long long seed : seeds) {
+            Run run(seed, "normal", 1800);
+            while (run.error.empty() && !run.bot->finished()) run.frame();
+            ++games;
+            if (run.bot->succeeded()) ++escapes;
+            catches += run.bot->catches();
+            run.bot->printSummary(std::cerr);
+        }
+    }
+    state.counters["escape_rate_pct"] = 100.0 * escapes / std::max(1, games);
+    char label[160];
+    std::snprintf(label, sizeof label, "%d of %d games escaped (%.0f %%), %.1f catches a game", escapes, games,
+                  100.0 * escapes / std::max(1, games), double(catches) / std::max(1, games));
+    state.SetLabel(label);
+}
+BENCHMARK(BM_AutoplayNormalEscapes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
