@@ -1,5 +1,5 @@
 // Starting the house: a cold start in a fresh process (goal <= 150 ms) beside loading it again in a
-// running game (goal <= 300 ms); and the fire going out, which opens the basement corridor to the witch
+// running game, alone and with the player's meshes (goal <= 300 ms); and the fire going out, which opens the basement corridor to the witch
 // (the tiles round the fire baked again).
 #include <benchmark/benchmark.h>
 
@@ -99,6 +99,33 @@ void BM_HouseWarmReload(benchmark::State& state) {
     state.SetLabel(label);
 }
 BENCHMARK(BM_HouseWarmReload)->Unit(benchmark::kMillisecond);
+
+// The same load with the player's meshes too, standing and crouched (baked when first asked for, as the
+// autoplay bot asks at once): the witch's bake and the player's.
+void BM_HouseLoadWithPlayerMeshes(benchmark::State& state) {
+    Audio::setDeviceWanted(false);
+    World world{WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false}};
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        auto errors = world.loadSceneNow("Game");
+        if (!errors.empty()) throw std::runtime_error(errors.front());
+        Navigation& navigation = world.system<Navigation>();
+        benchmark::DoNotOptimize(navigation.mesh());
+        if (!navigation.mesh("player") || !navigation.mesh("player crouched")) {
+            state.SkipWithError("the house names no player meshes");
+            return;
+        }
+        times.push_back(msSince(t0));
+    }
+    Audio::setDeviceWanted(true);
+    const double figure = median(times);
+    char label[160];
+    std::snprintf(label, sizeof label, "load with the witch's and the player's meshes %.1f ms (goal <= 300 ms)%s", figure,
+                  figure <= 300 ? "" : " MISSED");
+    state.SetLabel(label);
+}
+BENCHMARK(BM_HouseLoadWithPlayerMeshes)->Unit(benchmark::kMillisecond);
 
 void BM_HouseFireOpensTheCorridor(benchmark::State& state) {
     World world{WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false}};

@@ -1,7 +1,9 @@
 #include "engine/nav/nav_mesh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
@@ -14,6 +16,7 @@ namespace {
 
 constexpr unsigned short kWalkableFlag = 1;
 constexpr int kMaxSearchNodes = 8192;
+constexpr unsigned kMostBakeThreads = 8; // threads that build a mesh's tiles
 // A bake of more cells than this (about 2000 x 2000) gets a coarser grid instead of running out of memory.
 constexpr double kMaxGridCells = 4.0e6;
 
@@ -202,17 +205,42 @@ std::unique_ptr<NavMesh> NavMesh::bake(const std::vector<Vec3>& vertices, const 
         error = "could not create the navigation mesh";
         return nullptr;
     }
-    for (int tz = 0; tz < m.tilesZ_; ++tz)
-        for (int tx = 0; tx < m.tilesX_; ++tx) {
-            unsigned char* data = nullptr;
-            int size = 0;
-            if (!m.buildTile(vertices, indices, tx, tz, data, size, error)) return nullptr;
-            if (data && dtStatusFailed(m.mesh_->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
-                dtFree(data);
-                error = "could not load the navigation mesh";
-                return nullptr;
-            }
+    // The tiles are built side by side on the processor's cores (each reads the geometry and writes its
+    // own data), then added in order, row by row, as one after the other would add them: the same mesh.
+    struct Built {
+        unsigned char* data = nullptr;
+        int size = 0;
+        bool ok = false;
+        std::string error;
+    };
+    const int tileCount = m.tilesX_ * m.tilesZ_;
+    std::vector<Built> built(static_cast<std::size_t>(tileCount));
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (int i; (i = next++) < tileCount;) {
+            Built& b = built[std::size_t(i)];
+            b.ok = m.buildTile(vertices, indices, i % m.tilesX_, i / m.tilesX_, b.data, b.size, b.error);
         }
+    };
+    const int helpers = std::min(tileCount, int(std::clamp(std::thread::hardware_concurrency(), 1u, kMostBakeThreads))) - 1;
+    std::vector<std::thread> pool;
+    for (int i = 0; i < helpers; ++i) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        Built& b = built[i];
+        if (b.ok && b.data && dtStatusFailed(m.mesh_->addTile(b.data, b.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            b.ok = false;
+            b.error = "could not load the navigation mesh";
+        } else if (b.ok) {
+            b.data = nullptr; // the mesh owns it now
+        }
+        if (!b.ok) {
+            error = b.error;
+            for (std::size_t j = i; j < built.size(); ++j) dtFree(built[j].data);
+            return nullptr;
+        }
+    }
     if (m.polygonCount() == 0) {
         error = "the geometry has no walkable surface for an agent of radius " + std::to_string(settings.agentRadius) +
                 " and height " + std::to_string(settings.agentHeight);
