@@ -1,6 +1,7 @@
 // The house's frame headless, with the player walking his round through the input (see
 // tests/support/house_walk.h) and everything else in the house running as in play: the median and the
-// 99th percentile of the frame time (goal: median <= 25 us), and the heap allocations of the frame's
+// 99th percentile of the frame time (goal: median <= 25 us, at most 1.5 % of a 60 fps frame's 16.7 ms),
+// and the heap allocations of the frame's
 // thread per steady frame (goal: 0). A frame that writes the log is an event (the witch arrives at a
 // noise, a door opens): its allocations are counted apart, as the allocation test does.
 #include <benchmark/benchmark.h>
@@ -21,6 +22,7 @@ using namespace hex;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRounds = 12;
+constexpr double kBudgetUs = 1e6 / 60; // a frame at 60 frames a second
 
 void BM_HouseFrameWalking(benchmark::State& state) {
     Audio::setDeviceWanted(false); // as the game runs headless
@@ -55,16 +57,18 @@ void BM_HouseFrameWalking(benchmark::State& state) {
     std::sort(us.begin(), us.end());
     const double median = us[us.size() / 2], p99 = us[us.size() * 99 / 100];
     const double perFrame = double(allocations.count) / double(us.size() - std::size_t(events));
+    const double share = median / kBudgetUs * 100;
     state.counters["median_us"] = median;
     state.counters["p99_us"] = p99;
+    state.counters["budget_percent"] = share;
     state.counters["allocs_per_frame"] = perFrame;
     state.counters["event_frames"] = double(events);
-    char label[260];
+    char label[320];
     std::snprintf(label, sizeof label,
-                  "median %.1f us (goal <= 25 us)%s, p99 %.1f us; %.2f allocations a steady frame (goal 0)%s; "
-                  "%ld event frames with %zu allocations",
-                  median, median <= 25 ? "" : " MISSED", p99, perFrame, allocations.count == 0 ? "" : " MISSED",
-                  events, eventAllocations);
+                  "median %.1f us (goal <= 25 us)%s, p99 %.1f us; %.2f %% of the 16.7 ms frame (goal <= 1.5 %%)%s, p99 %.2f %%; "
+                  "%.2f allocations a steady frame (goal 0)%s; %ld event frames with %zu allocations",
+                  median, median <= 25 ? "" : " MISSED", p99, share, share <= 1.5 ? "" : " MISSED", p99 / kBudgetUs * 100,
+                  perFrame, allocations.count == 0 ? "" : " MISSED", events, eventAllocations);
     state.SetLabel(label);
 }
 BENCHMARK(BM_HouseFrameWalking)->Unit(benchmark::kMicrosecond)->Iterations(kRounds * test::HouseWalk::kRoundFrames);

@@ -1,11 +1,7 @@
 // Starting the house: a cold start in a fresh process (goal <= 150 ms) beside loading it again in a
-// running game (goal <= 300 ms); and the fire going out, which opens the basement corridor to the witch
+// running game, alone and with the player's meshes (goal <= 300 ms); and the fire going out, which opens the basement corridor to the witch
 // (the tiles round the fire baked again).
 #include <benchmark/benchmark.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,12 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/fresh_process.h"
 #include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/nav/navigation.h"
 #include "engine/render/font.h"
-
-extern char** environ;
 
 namespace {
 
@@ -59,29 +54,13 @@ int runColdStart() {
 void BM_HouseColdStart(benchmark::State& state) {
     std::vector<double> inside, whole, loads, fonts;
     for (auto _ : state) {
-        int out[2];
-        if (pipe(out) != 0) throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        char exe[] = "/proc/self/exe";
-        char mode[] = "--house-cold-start";
-        char* argv[] = {exe, mode, nullptr};
+        std::string text;
+        rusage usage{};
         const auto t0 = Clock::now();
-        pid_t child = 0;
-        if (posix_spawn(&child, exe, &actions, nullptr, argv, environ) != 0) throw std::runtime_error("posix_spawn");
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        char text[256] = {};
-        std::size_t got = 0;
-        for (ssize_t n; got + 1 < sizeof text && (n = read(out[0], text + got, sizeof text - 1 - got)) > 0;) got += std::size_t(n);
-        close(out[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
+        const bool ran = bench::runSelf("--house-cold-start", text, usage);
         whole.push_back(msSince(t0));
         double load = 0, font = 0, frame = 0;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::sscanf(text, "%lf %lf %lf", &load, &font, &frame) != 3) {
+        if (!ran || std::sscanf(text.c_str(), "%lf %lf %lf", &load, &font, &frame) != 3) {
             state.SkipWithError("the cold start failed");
             return;
         }
@@ -120,6 +99,33 @@ void BM_HouseWarmReload(benchmark::State& state) {
     state.SetLabel(label);
 }
 BENCHMARK(BM_HouseWarmReload)->Unit(benchmark::kMillisecond);
+
+// The same load with the player's meshes too, standing and crouched (baked when first asked for, as the
+// autoplay bot asks at once): the witch's bake and the player's.
+void BM_HouseLoadWithPlayerMeshes(benchmark::State& state) {
+    Audio::setDeviceWanted(false);
+    World world{WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false}};
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        auto errors = world.loadSceneNow("Game");
+        if (!errors.empty()) throw std::runtime_error(errors.front());
+        Navigation& navigation = world.system<Navigation>();
+        benchmark::DoNotOptimize(navigation.mesh());
+        if (!navigation.mesh("player") || !navigation.mesh("player crouched")) {
+            state.SkipWithError("the house names no player meshes");
+            return;
+        }
+        times.push_back(msSince(t0));
+    }
+    Audio::setDeviceWanted(true);
+    const double figure = median(times);
+    char label[160];
+    std::snprintf(label, sizeof label, "load with the witch's and the player's meshes %.1f ms (goal <= 300 ms)%s", figure,
+                  figure <= 300 ? "" : " MISSED");
+    state.SetLabel(label);
+}
+BENCHMARK(BM_HouseLoadWithPlayerMeshes)->Unit(benchmark::kMillisecond);
 
 void BM_HouseFireOpensTheCorridor(benchmark::State& state) {
     World world{WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false}};

@@ -5,9 +5,10 @@
 // grouped by texture and the lights that reach them; each frame it keeps the meshes in the camera's view
 // (nearest first, as the house does) and draws each group in one call, with the same light and fog per
 // pixel and no engine around it. Then the house at the size the game draws it on software OpenGL (half
-// the window's). Goals: the house at full size at
-// least 0.8 of the raw scene's frame rate; at most 20 heap allocations a frame (counted on the frame's
-// thread, the GL driver's and the sound device's work on it included).
+// the window's), and the peak resident memory of a windowed run. Goals: the house at full size at least
+// 60 fps and at least 0.8 of the raw scene's frame rate (medians; the 1 % low beside them); at most 20
+// heap allocations a frame (counted on the frame's thread, the GL driver's and the sound device's work
+// on it included); at most 150 MB resident.
 //
 // Needs a display: make bench runs it under xvfb-run -a -s "-screen 0 1280x720x24" where none exists.
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +27,7 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "bench/fresh_process.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -52,6 +55,16 @@ double msSince(Clock::time_point t) { return std::chrono::duration<double, std::
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The "1 % low": the frame rate over the slowest hundredth of the frames (at least one), in frames a second.
+double onePercentLow(std::vector<double> ms) {
+    if (ms.empty()) return 0;
+    std::sort(ms.begin(), ms.end(), std::greater<>());
+    const std::size_t n = std::max<std::size_t>(1, ms.size() / 100);
+    double sum = 0;
+    for (std::size_t i = 0; i < n; ++i) sum += ms[i];
+    return 1000 * double(n) / sum;
 }
 
 // ---------------------------------------------------------------- the raw scene
@@ -509,17 +522,21 @@ void BM_HouseBesideRawScene(benchmark::State& state) {
     allocations.stop(houseMs.size());
     const double perFrame = allocations.perFrame;
     const double houseMedian = median(houseMs), rawMedian = median(rawMs), ratio = rawMedian / houseMedian;
-    state.counters["fps"] = 1000 / houseMedian;
+    const double fps = 1000 / houseMedian, low = onePercentLow(houseMs);
+    state.counters["fps"] = fps;
+    state.counters["fps_1pct_low"] = low;
     state.counters["raw_fps"] = 1000 / rawMedian;
+    state.counters["raw_fps_1pct_low"] = onePercentLow(rawMs);
     state.counters["ratio"] = ratio;
     state.counters["allocs_per_frame"] = perFrame;
     state.counters["driver_allocs_per_frame"] = allocations.driverPerFrame;
-    char label[400];
+    char label[480];
     std::snprintf(label, sizeof label,
-                  "%.1f fps at 1280x720 in full, %.2f of the raw scene's %.1f fps (goal >= 0.8)%s [raw: %zu triangles, %zu "
-                  "lights, %zu draws in the last frame]; %.1f allocations a frame (goal <= 20)%s, %.0f more inside the GL driver",
-                  1000 / houseMedian, ratio, 1000 / rawMedian, missed(ratio >= 0.8), raw.triangles, raw.lightCount,
-                  raw.draws(), perFrame, missed(perFrame <= 20), allocations.driverPerFrame);
+                  "%.1f fps at 1280x720 in full (goal >= 60)%s, 1 %% low %.1f fps; %.2f of the raw scene's %.1f fps (1 %% low "
+                  "%.1f) (goal >= 0.8)%s [raw: %zu triangles, %zu lights, %zu draws in the last frame]; %.1f allocations a "
+                  "frame (goal <= 20)%s, %.0f more inside the GL driver",
+                  fps, missed(fps >= 60), low, ratio, 1000 / rawMedian, onePercentLow(rawMs), missed(ratio >= 0.8),
+                  raw.triangles, raw.lightCount, raw.draws(), perFrame, missed(perFrame <= 20), allocations.driverPerFrame);
     state.SetLabel(label);
     house.window->makeCurrent();
 }
@@ -548,17 +565,73 @@ void BM_HouseAtTheSoftwareDefault(benchmark::State& state) {
     const double perFrame = allocations.perFrame;
     const double m = median(ms);
     state.counters["fps"] = 1000 / m;
+    state.counters["fps_1pct_low"] = onePercentLow(ms);
     state.counters["allocs_per_frame"] = perFrame;
     state.counters["driver_allocs_per_frame"] = allocations.driverPerFrame;
     char label[320];
     std::snprintf(label, sizeof label,
-                  "%.1f fps, 3D drawn at %.0f%% of 1280x720 (%s); %.1f allocations a frame (goal <= 20)%s, %.0f more inside the GL driver",
-                  1000 / m, house.renderer->renderScale() * 100, house.renderer->rendererName().c_str(), perFrame,
-                  missed(perFrame <= 20), allocations.driverPerFrame);
+                  "%.1f fps, 1 %% low %.1f fps, 3D drawn at %.0f%% of 1280x720 (%s); %.1f allocations a frame (goal <= 20)%s, "
+                  "%.0f more inside the GL driver",
+                  1000 / m, onePercentLow(ms), house.renderer->renderScale() * 100, house.renderer->rendererName().c_str(),
+                  perFrame, missed(perFrame <= 20), allocations.driverPerFrame);
+    state.SetLabel(label);
+}
+
+// A windowed run in a fresh process (bench/fresh_process.h), so that nothing an earlier benchmark
+// kept counts: the house set up as the game sets itself up, with its sound (the null device under make
+// bench), walked two rounds at the software default and one with the 3D picture in full; it prints its
+// peak resident memory in kilobytes after each.
+int runWindowed() {
+    HouseInAWindow house;
+    if (!house.open("house")) {
+        std::fprintf(stderr, "%s\n", house.error.c_str());
+        return 1;
+    }
+    // The high-water mark of this process's own memory (VmHWM). Not getrusage's ru_maxrss: a process
+    // started by posix_spawn (a vfork) inherits through exec the peak of the one that started it.
+    auto peak = [] {
+        long kb = 0;
+        if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, f))
+                if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+            std::fclose(f);
+        }
+        return kb;
+    };
+    house.renderer->setRenderScale(house.renderer->softwareRendering() ? 0.5f : 1.0f);
+    for (int i = 0; i < 2 * test::HouseWalk::kRoundFrames; ++i) house.frame();
+    const long atDefault = peak();
+    house.renderer->setRenderScale(1);
+    for (int i = 0; i < test::HouseWalk::kRoundFrames; ++i) house.frame();
+    std::printf("%ld %ld\n", atDefault, peak());
+    return 0;
+}
+
+void BM_HousePeakMemory(benchmark::State& state) {
+    long atDefault = 0, inFull = 0;
+    for (auto _ : state) {
+        std::string text;
+        rusage usage{};
+        if (!bench::runSelf("--house-windowed-run", text, usage) || std::sscanf(text.c_str(), "%ld %ld", &atDefault, &inFull) != 2) {
+            state.SkipWithError("the windowed run failed (it needs a display: run it under xvfb-run)");
+            return;
+        }
+    }
+    const double mb = double(inFull) / 1024, defaultMb = double(atDefault) / 1024;
+    state.counters["peak_mb"] = mb;
+    state.counters["peak_default_mb"] = defaultMb;
+    char label[200];
+    std::snprintf(label, sizeof label, "peak resident memory %.1f MB (goal <= 150 MB)%s; %.1f MB before the round in full size",
+                  mb, missed(mb <= 150), defaultMb);
     state.SetLabel(label);
 }
 
 BENCHMARK(BM_HouseBesideRawScene)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kMeasuredFrames);
 BENCHMARK(BM_HouseAtTheSoftwareDefault)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kMeasuredFrames);
+BENCHMARK(BM_HousePeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
+
+// The benchmark executable runs this instead of the benchmarks when asked (see bench/main.cpp).
+int houseWindowedRun() { return runWindowed(); }

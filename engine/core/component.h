@@ -73,9 +73,11 @@ public:
 
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The frame's steps. A class without a hook of its own for a step is taken off that step's list the
+    // first time the empty one runs (it says so in idleSteps_), so the frame only visits those that act.
+    virtual void FixedUpdate() { idleSteps_ |= kFixedStepBit; }
+    virtual void Update() { idleSteps_ |= kUpdateStepBit; }
+    virtual void LateUpdate() { idleSteps_ |= kLateUpdateStepBit; }
     virtual void OnTriggerEnter(Collider& other) {}
     virtual void OnTriggerStay(Collider& other) {}
     virtual void OnTriggerExit(Collider& other) {}
@@ -113,6 +115,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;
+    static constexpr unsigned char kFixedStepBit = 1, kUpdateStepBit = 2, kLateUpdateStepBit = 4;
+    unsigned char idleSteps_ = 0; // the steps whose empty hook has run
 };
 
 } // namespace hex

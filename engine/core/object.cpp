@@ -37,15 +37,22 @@ const Mat4& Transform::localToWorld() const {
     return world_;
 }
 
+// The setters change nothing (and tell no one) when the value stays the same: behaviours set the same
+// pose frame after frame (a light kept facing a still player, the view while not turning), and marking
+// walks the object's whole subtree and tells its colliders.
 void Transform::setLocalPosition(const Vec3& p) {
+    if (p == localPos_) return;
     localPos_ = p;
     markDirty();
 }
 void Transform::setLocalRotation(const Quat& q) {
-    localRot_ = glm::normalize(q);
+    const Quat r = glm::normalize(q);
+    if (r == localRot_) return;
+    localRot_ = r;
     markDirty();
 }
 void Transform::setLocalScale(const Vec3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     markDirty();
 }
@@ -58,15 +65,11 @@ Quat Transform::rotation() const {
 }
 
 void Transform::setPosition(const Vec3& p) {
-    if (const Transform* par = parent()) localPos_ = Vec3(glm::inverse(par->localToWorld()) * Vec4(p, 1));
-    else localPos_ = p;
-    markDirty();
+    setLocalPosition(parent() ? Vec3(glm::inverse(parent()->localToWorld()) * Vec4(p, 1)) : p);
 }
 
 void Transform::setRotation(const Quat& q) {
-    if (const Transform* par = parent()) localRot_ = glm::normalize(glm::inverse(par->rotation()) * q);
-    else localRot_ = glm::normalize(q);
-    markDirty();
+    setLocalRotation(parent() ? glm::inverse(parent()->rotation()) * q : q);
 }
 
 void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {

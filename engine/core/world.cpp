@@ -115,7 +115,7 @@ World::World(WorldOptions options) : options_(std::move(options)), random_(optio
 }
 
 World::~World() {
-    behaviours_.clear();
+    for (auto& list : steps_) list.clear();
     pendingStarts_.clear();
     unloadScene(*active_);
     unloadScene(*survivors_);
@@ -178,13 +178,7 @@ void World::frame(double realSeconds) {
     }
 
     // 3. Update
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) {
-            activity_ = {"Update", b, nullptr};
-            b->Update();
-        }
-    }
+    runStep(kUpdateStep, "Update", [](Behaviour& b) { b.Update(); });
     for (std::size_t si = 0; si < systems_.size(); ++si) {
         activity_ = {"afterUpdate", nullptr, systems_[si].second.get()};
         systems_[si].second->afterUpdate();
@@ -195,13 +189,7 @@ void World::frame(double realSeconds) {
     runInvocations();
 
     // 5. LateUpdate
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) {
-            activity_ = {"LateUpdate", b, nullptr};
-            b->LateUpdate();
-        }
-    }
+    runStep(kLateUpdateStep, "LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
 
     // 6. removals, then a requested scene load
     activity_ = {"end of frame", nullptr, nullptr};
@@ -243,15 +231,30 @@ void World::runStarts() {
     startsRunning_.swap(list);
 }
 
-void World::runFixedStep() {
-    clock_.inFixedStep = true;
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) {
-            activity_ = {"FixedUpdate", b, nullptr};
-            b->FixedUpdate();
+template <class Hook> void World::runStep(Step step, const char* name, Hook hook) {
+    std::vector<Behaviour*>& list = steps_[step];
+    const unsigned char bit = step == kFixedStep    ? Behaviour::kFixedStepBit
+                              : step == kUpdateStep ? Behaviour::kUpdateStepBit
+                                                    : Behaviour::kLateUpdateStepBit;
+    bool left = false;
+    // By index: a hook may add behaviours (they join at the end and run in this step already).
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Behaviour* b = list[i];
+        if (!b || !b->started_ || !b->isActiveAndEnabled()) continue;
+        activity_ = {name, b, nullptr};
+        hook(*b);
+        // Its class has nothing to do in this step: it leaves the list (kept in order, no storage taken).
+        if ((b->idleSteps_ & bit) && i < list.size() && list[i] == b) {
+            list[i] = nullptr;
+            left = true;
         }
     }
+    if (left) std::erase(list, nullptr);
+}
+
+void World::runFixedStep() {
+    clock_.inFixedStep = true;
+    runStep(kFixedStep, "FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
     for (std::size_t si = 0; si < systems_.size(); ++si) {
         activity_ = {"physicsStep", nullptr, systems_[si].second.get()};
         systems_[si].second->physicsStep(clock_.fixedDeltaTime);
@@ -362,7 +365,7 @@ void World::runInvocations() {
 // ---------------------------------------------------------------- activation
 
 void World::registerBehaviour(Behaviour* b) {
-    behaviours_.push_back(b);
+    for (auto& list : steps_) list.push_back(b);
     // Room for a few sequences side by side from the start, so that a behaviour that begins its first
     // ones during play (a door's collider phase, the witch's latch) does not reach the heap then.
     SequenceAccess::reserve(*b, 8);
@@ -562,7 +565,7 @@ void World::endOfFrame() {
 void World::compactBehaviours() {
     if (deadBehaviours_ == 0) return;
     deadBehaviours_ = 0;
-    std::erase_if(behaviours_, [](Behaviour* b) { return b->removed(); });
+    for (auto& list : steps_) std::erase_if(list, [](Behaviour* b) { return !b || b->removed(); });
     std::erase_if(pendingStarts_, [](Behaviour* b) { return b->removed(); });
 }
 

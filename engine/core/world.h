@@ -242,6 +242,9 @@ private:
     void systemAdded(Subsystem& s);
     void runStarts();
     void runFixedStep();
+    enum Step : std::size_t { kFixedStep, kUpdateStep, kLateUpdateStep, kSteps };
+    // Calls `hook` on each started, active and enabled behaviour of the step's list, in order.
+    template <class Hook> void runStep(Step step, const char* name, Hook hook);
     void resumeSequences();
     void resume(SequenceState* s);
     void runInvocations();
@@ -265,7 +268,9 @@ private:
     std::vector<std::string> loadWarnings_;
     std::unique_ptr<TemplateLibrary> templates_;
 
-    std::vector<Behaviour*> behaviours_;
+    // The behaviours in the order they joined, for each step of the frame (FixedUpdate, Update,
+    // LateUpdate): those of a class without a hook of its own for a step leave its list (runStep).
+    std::vector<Behaviour*> steps_[kSteps];
     std::size_t deadBehaviours_ = 0;
     std::vector<Behaviour*> pendingStarts_;
     std::vector<TimedWait> timed_;

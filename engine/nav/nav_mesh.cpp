@@ -1,7 +1,9 @@
 #include "engine/nav/nav_mesh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
@@ -14,6 +16,21 @@ namespace {
 
 constexpr unsigned short kWalkableFlag = 1;
 constexpr int kMaxSearchNodes = 8192;
+constexpr unsigned kMostBakeThreads = 8; // threads that build a mesh's tiles
+
+// Runs build(i) for every i below `count`, side by side on up to kMostBakeThreads threads (this one
+// among them); each i runs once.
+template <class Build> void sideBySide(int count, Build build) {
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (int i; (i = next++) < count;) build(i);
+    };
+    const int helpers = std::min(count, int(std::clamp(std::thread::hardware_concurrency(), 1u, kMostBakeThreads))) - 1;
+    std::vector<std::thread> pool;
+    for (int i = 0; i < helpers; ++i) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+}
 // A bake of more cells than this (about 2000 x 2000) gets a coarser grid instead of running out of memory.
 constexpr double kMaxGridCells = 4.0e6;
 
@@ -202,17 +219,34 @@ std::unique_ptr<NavMesh> NavMesh::bake(const std::vector<Vec3>& vertices, const 
         error = "could not create the navigation mesh";
         return nullptr;
     }
-    for (int tz = 0; tz < m.tilesZ_; ++tz)
-        for (int tx = 0; tx < m.tilesX_; ++tx) {
-            unsigned char* data = nullptr;
-            int size = 0;
-            if (!m.buildTile(vertices, indices, tx, tz, data, size, error)) return nullptr;
-            if (data && dtStatusFailed(m.mesh_->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
-                dtFree(data);
-                error = "could not load the navigation mesh";
-                return nullptr;
-            }
+    // The tiles are built side by side on the processor's cores (each reads the geometry and writes its
+    // own data), then added in order, row by row, as one after the other would add them: the same mesh.
+    struct Built {
+        unsigned char* data = nullptr;
+        int size = 0;
+        bool ok = false;
+        std::string error;
+    };
+    const int tileCount = m.tilesX_ * m.tilesZ_;
+    std::vector<Built> built(static_cast<std::size_t>(tileCount));
+    sideBySide(tileCount, [&](int i) {
+        Built& b = built[std::size_t(i)];
+        b.ok = m.buildTile(vertices, indices, i % m.tilesX_, i / m.tilesX_, b.data, b.size, b.error);
+    });
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        Built& b = built[i];
+        if (b.ok && b.data && dtStatusFailed(m.mesh_->addTile(b.data, b.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            b.ok = false;
+            b.error = "could not load the navigation mesh";
+        } else if (b.ok) {
+            b.data = nullptr; // the mesh owns it now
         }
+        if (!b.ok) {
+            error = b.error;
+            for (std::size_t j = i; j < built.size(); ++j) dtFree(built[j].data);
+            return nullptr;
+        }
+    }
     if (m.polygonCount() == 0) {
         error = "the geometry has no walkable surface for an agent of radius " + std::to_string(settings.agentRadius) +
                 " and height " + std::to_string(settings.agentHeight);
@@ -243,18 +277,22 @@ int NavMesh::rebuildTiles(const std::vector<Vec3>& vertices, const std::vector<i
     };
     const auto [x0, x1] = range(areaMin.x, areaMax.x, origin_[0], tilesX_);
     const auto [z0, z1] = range(areaMin.z, areaMax.z, origin_[2], tilesZ_);
-    int rebuilt = 0;
-    std::string error;
-    for (int tz = z0; tz <= z1; ++tz)
-        for (int tx = x0; tx <= x1; ++tx) {
-            unsigned char* data = nullptr;
-            int size = 0;
-            if (!buildTile(vertices, indices, tx, tz, data, size, error)) data = nullptr; // left without surface
-            mesh_->removeTile(mesh_->getTileRefAt(tx, tz, 0), nullptr, nullptr);
-            if (data && dtStatusFailed(mesh_->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) dtFree(data);
-            ++rebuilt;
-        }
-    return rebuilt;
+    // Built side by side, then swapped in one after the other, row by row.
+    const int columns = std::max(0, x1 - x0 + 1), count = columns * std::max(0, z1 - z0 + 1);
+    std::vector<unsigned char*> data(static_cast<std::size_t>(count), nullptr);
+    std::vector<int> sizes(static_cast<std::size_t>(count), 0);
+    sideBySide(count, [&](int i) {
+        std::string error;
+        const auto at = std::size_t(i);
+        if (!buildTile(vertices, indices, x0 + i % columns, z0 + i / columns, data[at], sizes[at], error))
+            data[at] = nullptr; // left without surface
+    });
+    for (int i = 0; i < count; ++i) {
+        const auto at = std::size_t(i);
+        mesh_->removeTile(mesh_->getTileRefAt(x0 + i % columns, z0 + i / columns, 0), nullptr, nullptr);
+        if (data[at] && dtStatusFailed(mesh_->addTile(data[at], sizes[at], DT_TILE_FREE_DATA, 0, nullptr))) dtFree(data[at]);
+    }
+    return count;
 }
 
 bool NavMesh::buildTile(const std::vector<Vec3>& vertices, const std::vector<int>& indices, int tx, int tz,

@@ -6,6 +6,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/world.h"
+#include "engine/physics/box_reach.h"
+#include "engine/physics/broadphase_walk.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics.h"
 
@@ -36,7 +38,8 @@ struct CharacterController::Sweep {
     Vec3 point{0};
 };
 
-CharacterController::CharacterController() = default;
+CharacterController::CharacterController() { walk_.reserve(bullet::kWalkRoom); }
+CharacterController::~CharacterController() = default;
 
 std::unique_ptr<btCollisionShape> CharacterController::buildShape(const Vec3& scale) const {
     const float r = std::fabs(radius) * std::max(scale.x, scale.z);
@@ -85,7 +88,9 @@ CharacterController::Sweep CharacterController::sweep(const Vec3& from, const Ve
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             const auto* c = static_cast<const Collider*>(o->getUserPointer());
-            return c && self.blocks(*c);
+            return c && self.blocks(*c) &&
+                   bullet::mayReachBox(*o, m_convexFromWorld, m_convexToWorld, m_closestHitFraction,
+                                       bullet::capsuleReach(o->getWorldTransform().getBasis(), radius, halfHeight));
         }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
             const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
@@ -96,13 +101,17 @@ CharacterController::Sweep CharacterController::sweep(const Vec3& from, const Ve
         }
         const CharacterController& self;
         btVector3 direction;
+        btScalar radius = 0, halfHeight = 0;
     };
     Sweep s;
     if (glm::length(to - from) < kTiny) return s;
     const auto* capsule = static_cast<const btConvexShape*>(shape());
     const btTransform a(btQuaternion::getIdentity(), toBt(from)), b(btQuaternion::getIdentity(), toBt(to));
     Callback cb(*this, a.getOrigin(), b.getOrigin());
-    Physics::of(world()).bulletWorld().convexSweepTest(capsule, a, b, cb);
+    const auto* round = static_cast<const btCapsuleShape*>(capsule);
+    cb.radius = round->getRadius();
+    cb.halfHeight = round->getHalfHeight();
+    bullet::convexSweepTest(Physics::of(world()).bulletWorld(), *capsule, a, b, cb, walk_);
     if (cb.hasHit()) {
         s.hit = true;
         s.fraction = cb.m_closestHitFraction;
@@ -145,7 +154,7 @@ Vec3 CharacterController::recover(Vec3 at) const {
     return at;
 }
 
-Vec3 CharacterController::slide(Vec3 at, Vec3 motion, bool walls, unsigned& flags, Surface* ground) const {
+Vec3 CharacterController::slide(Vec3 at, Vec3 motion, bool walls, unsigned& flags, Surface* ground, const Sweep* first) const {
     const Vec3 intended = motion;
     Vec3 planes[kSlideSteps];
     int planeCount = 0;
@@ -153,7 +162,7 @@ Vec3 CharacterController::slide(Vec3 at, Vec3 motion, bool walls, unsigned& flag
         const float length = glm::length(motion);
         if (length < kTiny) break;
         const Vec3 dir = motion / length;
-        const Sweep s = sweep(at, at + motion);
+        const Sweep s = step == 0 && first ? *first : sweep(at, at + motion);
         if (!s.hit) {
             at += motion;
             break;
@@ -204,10 +213,17 @@ Vec3 CharacterController::moveOnce(Vec3 at, Vec3 motion, float lift, unsigned& f
     at = slide(at, level, true, flags, nullptr);
     // Down: the lift given back, the downward part of the motion, and the skin to find the ground.
     const float down = lifted + std::max(-up, 0.0f);
+    const Vec3 fall = -math::kUp * down;
+    // The way down itself is swept first: what it meets, the longer probe below would meet as near (it
+    // takes the same path further), so the slide down follows as it would after the probe, with this
+    // first sweep of it already made. Only when the way down is clear does the probe look further.
+    const bool moves = glm::length(fall) >= kTiny;
+    const Sweep first = moves ? sweep(at, at + fall) : Sweep{};
+    if (first.hit) return slide(at, fall, false, flags, &ground, &first);
     const Sweep probe = sweep(at, at - math::kUp * (down + 2 * skinWidth));
     const float reach = probe.hit ? probe.fraction * (down + 2 * skinWidth) : down + 2 * skinWidth;
     if (probe.hit && reach - skinWidth <= down) {
-        at = slide(at, -math::kUp * down, false, flags, &ground);
+        at = slide(at, fall, false, flags, &ground, moves ? &first : nullptr);
     } else {
         at -= math::kUp * down;
         if (probe.hit) ground = {true, probe.normal, probe.point, false};

@@ -3,7 +3,13 @@
 // climbs steps up to `stepOffset`, does not climb slopes steeper than `slopeLimit`, never passes
 // through colliders whatever the size of the motion, and applies no gravity of its own. Its capsule is
 // a collider that rays and trigger zones see (the object's tag is what a ray reports).
+#include <vector>
+
 #include "engine/physics/collider.h"
+
+namespace hex::bullet {
+struct WalkEntry;
+}
 
 namespace hex {
 
@@ -20,6 +26,7 @@ public:
     float skinWidth = 0.08f; // the gap it keeps from what it touches
 
     CharacterController();
+    ~CharacterController() override;
 
     // Moves by `motion` (world units) with collide-and-slide; returns what it touched.
     unsigned Move(Vec3 motion);
@@ -51,7 +58,8 @@ private:
     // Pushes the capsule centre out of anything it overlaps.
     Vec3 recover(Vec3 at) const;
     // Collide-and-slide of the capsule centre; `walls` keeps the slide horizontal.
-    Vec3 slide(Vec3 at, Vec3 motion, bool walls, unsigned& flags, Surface* ground) const;
+    // `first`, when given, is the first sweep of the slide already made.
+    Vec3 slide(Vec3 at, Vec3 motion, bool walls, unsigned& flags, Surface* ground, const Sweep* first = nullptr) const;
     Vec3 moveOnce(Vec3 at, Vec3 motion, float lift, unsigned& flags, Surface& ground) const;
     bool walkable(const Vec3& normal) const;
     // Ground to stand on: walkable, or the edge of a step whose top is walkable.
@@ -64,6 +72,7 @@ private:
     float builtHeight_ = -1, builtRadius_ = -1;
     Vec3 builtCenter_{0};
     mutable float highestStep_ = 0; // during a move: the highest edge it may step onto
+    mutable std::vector<bullet::WalkEntry> walk_; // kept storage for the sweeps' walk through the broadphase
 };
 
 } // namespace hex

@@ -8,6 +8,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/broadphase_walk.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/rigidbody.h"
@@ -38,9 +39,9 @@ struct SameObjectFilter : btOverlapFilterCallback {
 
 // Is a world point inside (or on) a convex shape placed at `pose`? Used to let rays pass out of the
 // collider they start in.
+constexpr btScalar kTouch = 1e-4f;
 bool containsPoint(const btCollisionShape& shape, const btTransform& pose, const btVector3& worldPoint) {
     const btVector3 p = pose.invXform(worldPoint);
-    constexpr btScalar kTouch = 1e-4f;
     switch (shape.getShapeType()) {
     case BOX_SHAPE_PROXYTYPE: {
         const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
@@ -77,7 +78,10 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
         if (ignored)
             for (const SceneObject* o = &c->object(); o; o = o->parent())
                 if (o == ignored) return false;
-        return true;
+        // Nothing of a collider the ray starts in counts (see addSingleResult): its narrow phase is skipped
+        // (the floor rays start inside the mover's own capsule).
+        const auto* body = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return !containsPoint(*body->getCollisionShape(), body->getWorldTransform(), m_rayFromWorld);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const btCollisionObject* o = r.m_collisionObject;
@@ -193,6 +197,7 @@ struct Physics::Impl {
     std::vector<Rigidbody*> writingBack;
     std::vector<Event> delivering;
     std::vector<Ref<Behaviour>> receivers;
+    bullet::WalkStack walk; // the broadphase's nodes still to visit in a ray cast
 };
 
 Physics::Physics(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
@@ -200,6 +205,7 @@ Physics::Physics(World& world) : world_(world), impl_(std::make_unique<Impl>()) 
     impl_->world.setGravity(btVector3(0, -9.81f, 0));
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
     impl_->world.bodies = &impl_->bodies;
+    impl_->walk.reserve(bullet::kWalkRoom);
 }
 
 Physics::~Physics() = default;
@@ -286,7 +292,7 @@ std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float ma
     const float length = std::isfinite(maxDistance) ? maxDistance : 1e5f;
     const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
     RayCallback cb(from, to, mask, triggers == TriggerHits::Hit, ignored);
-    impl_->world.rayTest(from, to, cb);
+    bullet::rayTest(impl_->world, from, to, cb, impl_->walk, kTouch);
     if (!cb.hasHit()) return std::nullopt;
     Collider* c = colliderOf(cb.m_collisionObject);
     RaycastHit hit;

@@ -141,6 +141,44 @@ TEST(Lifecycle, RemovedBehaviourGetsNoMoreCalls) {
     EXPECT_EQ(a.get<Recorder>(), nullptr);
 }
 
+// Hooks for one step each: the frame takes a behaviour off the steps its class has no hook for.
+class OnlyLate : public Behaviour {
+public:
+    void LateUpdate() override { world().log().write(object().name + ":late"); }
+};
+class OnlyUpdate : public Behaviour {
+public:
+    void Update() override {
+        world().log().write(object().name + ":update");
+        // The first frame adds a behaviour of each kind: from the next frame they act after the others.
+        if (!added && object().name == "A") {
+            added = true;
+            world().createObject("C").add<OnlyLate>();
+            world().createObject("D").add<OnlyUpdate>();
+        }
+    }
+    bool added = false;
+};
+
+TEST(Lifecycle, BehavioursActOnlyInTheStepsTheyHaveHooksFor) {
+    World w(WorldOptions{.echoLog = false});
+    auto& a = w.createObject("A");
+    a.add<OnlyUpdate>();
+    auto& late = w.createObject("B").add<OnlyLate>();
+    w.advanceFrames(1); // Start, then a frame in which the empty hooks run once
+    w.log().clear();
+    w.advanceFrames(1);
+    EXPECT_EQ(w.log().lines(), (std::vector<std::string>{"A:update", "D:update", "B:late", "C:late"}));
+    // Switched off and on again, and after a behaviour before it has gone, it still acts in its step.
+    late.setEnabled(false);
+    w.advanceFrames(1);
+    late.setEnabled(true);
+    w.removeNow(*a.get<OnlyUpdate>());
+    w.log().clear();
+    w.advanceFrames(1);
+    EXPECT_EQ(w.log().lines(), (std::vector<std::string>{"D:update", "B:late", "C:late"}));
+}
+
 } // namespace
 } // namespace hex::test
 

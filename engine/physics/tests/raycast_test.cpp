@@ -110,6 +110,45 @@ TEST_F(Raycasts, StaticColliderFollowsItsTurningDoor) {
     EXPECT_TRUE(physics().raycast(Vec3(5.4f, 0, -2), Vec3(0, 0, 1), 5));
 }
 
+TEST_F(Raycasts, TurnedBoxesCapsulesAndSpheresAreMetOnTheirSurface) {
+    // Off the row of boxes: a cube turned 30 degrees, an upright capsule (caps of 0.5 round a segment of
+    // 1), a ball of radius 1. Points and normals are exact, far within the hundredth an iterative cast
+    // stops at.
+    SceneObject& cube = box("Cube", {-10, 0, 0}, {2, 2, 2}, "Cube");
+    cube.transform().setEulerAngles({0, 30, 0});
+    SceneObject& figure = world.createObject("Capsule");
+    figure.transform().setPosition({10, 0, 0});
+    auto& capsule = figure.add<CapsuleCollider>();
+    capsule.radius = 0.5f;
+    capsule.height = 2;
+    capsule.refresh();
+    SceneObject& ball = world.createObject("Ball");
+    ball.transform().setPosition({20, 0, 0});
+    auto& sphere = ball.add<SphereCollider>();
+    sphere.radius = 1;
+    sphere.refresh();
+    const Vec3 cubeFace = cube.transform().rotation() * Vec3(0, 0, -1);
+    struct Case { Vec3 from, direction; const SceneObject* object; float distance; Vec3 normal; };
+    const Case cases[] = {
+        {{-10, 0, -5}, {0, 0, 1}, &cube, 5 - 1 / std::cos(glm::radians(30.0f)), cubeFace},
+        {{10, 0, -5}, {0, 0, 1}, &figure, 4.5f, {0, 0, -1}},       // the side
+        {{10, 5, 0}, {0, -1, 0}, &figure, 4, {0, 1, 0}},            // the top of the upper cap
+        {{10.3f, 5, 0}, {0, -1, 0}, &figure, 4.1f, {0.6f, 0.8f, 0}}, // the upper cap off its top
+        {{10, -5, 0.4f}, {0, 1, 0}, &figure, 4.2f, {0, -0.6f, 0.8f}}, // the lower cap from below
+        {{20, 0.6f, -5}, {0, 0, 1}, &ball, 4.2f, {0, 0.6f, -0.8f}},
+    };
+    for (const Case& c : cases) {
+        auto hit = physics().raycast(c.from, c.direction);
+        ASSERT_TRUE(hit) << c.object->name;
+        EXPECT_EQ(hit->object, c.object);
+        EXPECT_NEAR(hit->distance, c.distance, 1e-4f) << c.object->name;
+        EXPECT_NEAR(glm::length(hit->normal - c.normal), 0, 1e-4f) << c.object->name;
+    }
+    // Passing by a cap's rim, and starting inside the capsule: no hit.
+    EXPECT_FALSE(physics().raycast(Vec3(10.51f, 5, 0), Vec3(0, -1, 0), 10));
+    EXPECT_FALSE(physics().raycast(Vec3(10, 0.9f, 0), Vec3(0, 1, 0), 10));
+}
+
 TEST_F(Raycasts, AFigurePassesThroughItsOwnBody) {
     // A figure whose capsule rests on its feet, with an arm below it: rays from its feet toward a
     // target ahead and above start on its own surface.
