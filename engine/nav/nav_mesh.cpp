@@ -275,8 +275,10 @@ int NavMesh::rebuildTiles(const std::vector<Vec3>& vertices, const std::vector<i
         const int b = int(std::floor((hi + border - origin) / tileWorld));
         return std::pair{std::max(0, a), std::min(tiles - 1, b)};
     };
-    const auto [x0, x1] = range(areaMin.x, areaMax.x, origin_[0], tilesX_);
-    const auto [z0, z1] = range(areaMin.z, areaMax.z, origin_[2], tilesZ_);
+    // Plain names rather than structured bindings: the tile builders below capture them.
+    const auto xs = range(areaMin.x, areaMax.x, origin_[0], tilesX_);
+    const auto zs = range(areaMin.z, areaMax.z, origin_[2], tilesZ_);
+    const int x0 = xs.first, x1 = xs.second, z0 = zs.first, z1 = zs.second;
     // Built side by side, then swapped in one after the other, row by row.
     const int columns = std::max(0, x1 - x0 + 1), count = columns * std::max(0, z1 - z0 + 1);
     std::vector<unsigned char*> data(static_cast<std::size_t>(count), nullptr);

@@ -32,6 +32,8 @@ public:
 
 protected:
     explicit Drawer(std::string_view flag) : flag_(flag) {}
+public:
+    // Registers the fields this mechanism keeps; each named class's registration calls it.
     template <class T> static void describe(hex::ClassBuilder<T>& c);
 
 private:

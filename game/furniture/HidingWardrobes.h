@@ -45,6 +45,8 @@ protected:
     HidingWardrobe(const LeafRow& row, bool startFlag) : SwingingLeaf(row), startFlag_(startFlag) {}
     virtual bool& presenceFlag() = 0;
 
+public:
+    // Registers the fields this mechanism keeps; each named class's registration calls it.
     template <class T, class Flag, class Presence>
     static void describe(hex::ClassBuilder<T>& c, const char* flagName, Flag flag, const char* presenceName, Presence presence) {
         SwingingLeaf::describe(c, flagName, flag);

@@ -33,6 +33,8 @@ protected:
     explicit SmallDoor(std::string_view flag) : flag_(flag) {}
     // It may be held back (the small door behind the trip-wire, until the wire is cut).
     virtual bool mayOpen() { return true; }
+public:
+    // Registers the fields this mechanism keeps; each named class's registration calls it.
     template <class T> static void describe(hex::ClassBuilder<T>& c);
 
 private:

@@ -77,6 +77,8 @@ protected:
     virtual bool mayOpen() { return true; }
     virtual void opened() {}
 
+public:
+    // Registers the fields this mechanism keeps; each named class's registration calls it.
     template <class T, class Flag> static void describe(hex::ClassBuilder<T>& c, const char* flagName, Flag flag);
 
 private:
@@ -102,6 +104,8 @@ protected:
     using SwingingLeaf::SwingingLeaf;
     bool& stateFlag() override { return isClose; }
     void atSetUp() override { isClose = true; }
+public:
+    // Registers the fields this mechanism keeps; each named class's registration calls it.
     template <class T> static void describe(hex::ClassBuilder<T>& c) { SwingingLeaf::describe(c, "isClose", &T::isClose); }
 };
 

@@ -43,6 +43,8 @@ protected:
     virtual void freed() {}
     void play(const std::shared_ptr<hex::AudioClip>& clip);
 
+public:
+    // Registers the fields every place keeps; each named class's registration calls it.
     template <class T> static void describe(hex::ClassBuilder<T>& c);
 
 private:
