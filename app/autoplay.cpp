@@ -35,6 +35,7 @@ constexpr double kStairWaitAtMost = 60.0; // seconds at a stair for her to leave
 constexpr float kFleeAtMost = 30.0f;   // a refuge or a spot away from her at most this far a walk
 constexpr float kRefugeBonus = 6.0f;   // a refuge counts as this much more lead on her
 constexpr float kPassNoNearer = 3.0f;  // a way to hide passes no nearer to her      // she walks this near: hide, whether she has seen the player or not
+constexpr float kStraightEnough = 0.5f; // a way on the mesh no farther than this off the straight walk
 constexpr float kCrawlCost = 10.0f;    // a crawl counts this many times its length when planning
 constexpr std::string_view kCrawl = "crawl";
 
@@ -323,6 +324,7 @@ bool Autoplay::plan(int goal, int without) {
     corners_.clear();
     cornerAt_ = 0;
     posturedEdge_ = -1;
+    meshPlanned_ = -1;
     if (goal == at_) return true;
     distances(at_, true, routeDist_, &via_, without);
     if (via_[goal] < 0) return false;
@@ -829,7 +831,12 @@ void Autoplay::walkStep(double dt) {
         witchWait_ = 0;
         status_ = "walking on to " + steps_->steps[step_].what;
     }
-    // A way round found on the player's mesh: its corners first, then the spot.
+    // Each walk between two spots follows the player's mesh (crouched through a crawl): its corners first,
+    // then the spot. The walkways only say which spots, doors and stairs come in which order.
+    if (meshPlanned_ != int(routeAt_)) {
+        meshPlanned_ = int(routeAt_);
+        walkOnMesh(edge.through == kCrawl, p, target);
+    }
     if (cornerAt_ < corners_.size()) {
         const hex::Vec3 c = corners_[cornerAt_];
         if (std::hypot(c.x - p.x, c.z - p.z) < 0.15f) {
@@ -890,15 +897,10 @@ void Autoplay::walkStep(double dt) {
             }
             setAxis("Vertical", -1, vertical_);
             backOff_ = 0.3;
-            // Within a room, the player's mesh may know a way round what stands in the straight walk.
-            const bool sameFloor = std::fabs(nodes_[edge.a].at.y - nodes_[edge.b].at.y) < 0.5f;
-            if (corners_.empty() && (edge.through.empty() || edge.through == kCrawl) && sameFloor) {
-                auto path = world_.system<hex::Navigation>().findPath(edge.through == kCrawl ? "player crouched" : "player", p, target);
-                if (path && path->complete && path->corners.size() > 2) {
-                    corners_.assign(path->corners.begin() + 1, path->corners.end() - 1);
-                    cornerAt_ = 0;
+            // The mesh's way again from where the player stands, or, stuck on it, the straight walk.
+            if (corners_.empty() || cornerAt_ >= corners_.size()) {
+                if (walkOnMesh(edge.through == kCrawl, p, target, true))
                     status_ = "walking round on the player's mesh to " + nodes_[next].name;
-                }
             } else {
                 corners_.clear();
                 cornerAt_ = 0;
@@ -907,6 +909,30 @@ void Autoplay::walkStep(double dt) {
         lastFeet_ = p;
         progressTime_ = 1e-6;
     }
+}
+
+bool Autoplay::walkOnMesh(bool crouched, const hex::Vec3& from, const hex::Vec3& to, bool evenNear) {
+    corners_.clear();
+    cornerAt_ = 0;
+    ++events_; // a path found: its corners are the bot's, once per walk between two spots
+    auto path = world_.system<hex::Navigation>().findPath(crouched ? "player crouched" : "player", from, to);
+    if (!path || !path->complete || path->corners.size() <= 2) return false;
+    // A way that keeps close to the straight walk is walked straight: the walkways are laid clear of what
+    // the mesh leaves out (the leaves of the doors standing open).
+    if (!evenNear) {
+        const float lx = to.x - from.x, lz = to.z - from.z, len2 = std::max(lx * lx + lz * lz, 1e-6f);
+        float off = 0;
+        for (std::size_t i = 1; i + 1 < path->corners.size(); ++i) {
+            const hex::Vec3& c = path->corners[i];
+            const float t = std::clamp(((c.x - from.x) * lx + (c.z - from.z) * lz) / len2, 0.0f, 1.0f);
+            off = std::max(off, std::hypot(from.x + t * lx - c.x, from.z + t * lz - c.z));
+        }
+        if (off < kStraightEnough) return false;
+    }
+    corners_.assign(path->corners.begin() + 1, path->corners.end() - 1);
+    if (trace_)
+        for (const hex::Vec3& c : corners_) std::cerr << "autoplay     corner " << fixed(c.x, 2) << " " << fixed(c.y, 2) << " " << fixed(c.z, 2) << "\n";
+    return true;
 }
 
 void Autoplay::loseStep(double dt) {

@@ -5,7 +5,10 @@
 
 #include "engine/nav/nav_mesh_agent.h"
 
-HEX_DESCRIBE(hex::NavigationStatic) { c.field("include", &hex::NavigationStatic::include); }
+HEX_DESCRIBE(hex::NavigationStatic) {
+    c.field("include", &hex::NavigationStatic::include);
+    c.field("onlyFor", &hex::NavigationStatic::onlyFor);
+}
 HEX_DESCRIBE(hex::NavigationObstacle) { c.property("inMesh", &hex::NavigationObstacle::inMesh); }
 
 namespace hex {
@@ -194,7 +197,7 @@ const NavMesh* Navigation::mesh(std::string_view agent) {
             other.upToDate = true;
             std::vector<Vec3> vertices;
             std::vector<int> indices;
-            gatherWalkableGeometry(world_.activeScene(), vertices, indices);
+            gatherWalkableGeometry(world_.activeScene(), vertices, indices, other.name);
             std::string error;
             other.mesh = indices.empty() ? nullptr : NavMesh::bake(vertices, indices, other.settings, error);
             if (!error.empty())
