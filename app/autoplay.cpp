@@ -301,10 +301,10 @@ void Autoplay::distances(int from, bool player, std::vector<float>& out, std::ve
 }
 
 // Whether the route planned walks within reach of her.
-bool Autoplay::routePassesWitch(const hex::Vec3& w) const {
+bool Autoplay::routePassesWitch(const hex::Vec3& w, float reach) const {
     for (int n : route_) {
         const hex::Vec3 d = nodes_[n].at - w;
-        if (std::fabs(d.y) < 1.5f && d.x * d.x + d.z * d.z < kPassNoNearer * kPassNoNearer) return true;
+        if (std::fabs(d.y) < 1.5f && d.x * d.x + d.z * d.z < reach * reach) return true;
     }
     return false;
 }
@@ -385,7 +385,13 @@ void Autoplay::beforeFrame() {
             const hex::Vec3 p = feet();
             std::cerr << "autoplay " << fixed(world_.clock().time, 2) << " (" << fixed(p.x, 2) << ", " << fixed(p.y, 2)
                       << ", " << fixed(p.z, 2) << ") yaw " << fixed(player_ ? yaw() : 0, 1) << " pitch "
-                      << fixed(player_ ? pitch() : 0, 1) << ": " << status_ << "\n";
+                      << fixed(player_ ? pitch() : 0, 1);
+            if (witch_) {
+                const hex::Vec3 w = witch_->transform().position();
+                std::cerr << " witch (" << fixed(w.x, 2) << ", " << fixed(w.y, 2) << ", " << fixed(w.z, 2) << ")"
+                          << (witch_->activeInHierarchy() ? "" : " away");
+            }
+            std::cerr << ": " << status_ << "\n";
         }
     }
 }
@@ -484,7 +490,8 @@ void Autoplay::decide() {
             if (phaseTime_ < 3.0) return;
             caughtShown_ = false;
             at_ = nearestNode(feet());
-            act_ = Act::Plan;
+            startStep(); // a new start from the wake-up: the waits for her begin again
+            sinceHide_ = 1e9;
         }
         if (phase_ == Phase::Lose) loseStep(dt);
         else playStep(dt);
@@ -543,7 +550,7 @@ void Autoplay::playStep(double dt) {
     const Step& s = steps_->steps[step_];
     // The witch has seen it: to the nearest refuge until she has lost it (only while she hunts).
     sinceHide_ += dt;
-    if (!hidingRoute_ && act_ != Act::Press && act_ != Act::Settle && phaseTime_ >= 0 && sinceHide_ > 15 &&
+    if (!hidingRoute_ && act_ != Act::Press && act_ != Act::Settle && phaseTime_ >= 0 && (sinceHide_ > 15 || witchHunting()) &&
         (witchHunting() || witchWithin(feet(), kTooClose)) && !refuges_.empty()) {
         // The refuge the player reaches longest before her: the most of her walk to it left over his.
         distances(at_, true, playerDist_);
@@ -555,7 +562,7 @@ void Autoplay::playStep(double dt) {
             if (playerDist_[n] >= 1e29f || playerDist_[n] > kFleeAtMost) continue;
             const bool refuge = std::find(refuges_.begin(), refuges_.end(), n) != refuges_.end();
             const float lead = std::min(witchDist_[n], 1e3f) - playerDist_[n] + (refuge ? kRefugeBonus : 0.0f);
-            if (lead <= bestLead || !plan(n) || routePassesWitch(w)) continue;
+            if (lead <= bestLead || !plan(n) || routePassesWitch(w, kPassNoNearer)) continue;
             bestLead = lead;
             best = n;
         }
