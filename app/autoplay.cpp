@@ -309,6 +309,13 @@ bool Autoplay::routePassesWitch(const hex::Vec3& w, float reach) const {
     return false;
 }
 
+bool Autoplay::witchOnStairTo(const hex::Vec3& spot) const {
+    const float y = witch_->transform().position().y;
+    for (const Node& n : nodes_)
+        if (std::fabs(n.at.y - y) < 0.5f) return false; // on a floor
+    return std::fabs(y - spot.y) < 2.8f; // on a stair that arrives on (or leaves) the spot's floor
+}
+
 bool Autoplay::witchWithin(const hex::Vec3& spot, float reach) const {
     if (o_.difficulty == "baby" || !witch_ || !witch_->activeInHierarchy()) return false;
     const hex::Vec3 w = witch_->transform().position();
@@ -824,8 +831,11 @@ void Autoplay::walkStep(double dt) {
         return;
     }
     // Down or up a stair only while she walks another floor: the stairs arrive in the open hall.
-    if (!hiding && phase_ == Phase::Playing && stairWait_ < kStairWaitAtMost && std::fabs(target.y - p.y) > 1.5f &&
-        witchOnFloorOf(target)) {
+    // And never while she is on a stair to or from that floor (both arrive in the hall), whatever the wait.
+    const bool witchOnStair = witch_ && witch_->activeInHierarchy() && o_.difficulty != "baby" &&
+                              witchOnStairTo(target);
+    if (!hiding && phase_ == Phase::Playing && std::fabs(target.y - p.y) > 1.5f &&
+        ((stairWait_ < kStairWaitAtMost && witchOnFloorOf(target)) || witchOnStair)) {
         if (stairWait_ == 0) status_ = "waiting for the witch to leave the floor below or above";
         stairWait_ += dt;
         stopWalking();
@@ -915,6 +925,10 @@ void Autoplay::walkStep(double dt) {
         }
         lastFeet_ = p;
         progressTime_ = 1e-6;
+        if (edge.through == kCrawl) {
+            posturedEdge_ = -1; // a crouch or a stand that did not take: looked at again before walking on
+            progressTime_ = 0;
+        }
     }
 }
 

@@ -96,6 +96,7 @@ private:
     bool witchNear(const hex::Vec3& spot) const;
     bool witchOnFloorOf(const hex::Vec3& spot) const;
     bool witchWithin(const hex::Vec3& spot, float reach) const;
+    bool witchOnStairTo(const hex::Vec3& spot) const; // on a stair that arrives on the spot's floor
     bool routePassesWitch(const hex::Vec3& w, float reach) const; // a spot of route_ within reach of her
     // Walking distances from a spot over the walkways: the player's (through what he has opened) or the
     // witch's (no gate, no crawl).
