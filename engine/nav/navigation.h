@@ -9,7 +9,8 @@
 //
 // A scene with nothing marked has no mesh; its agents stand still. A scene may name walkers of other sizes
 // ("agents", see readAgents): each gets a mesh of its own from the same geometry, baked when first asked
-// for and again when asked after an obstacle changed (queries only: NavMeshAgents walk the main mesh). Agents move in `afterUpdate`, after
+// for, its tiles baked again with the main mesh's after an obstacle changed (queries only: NavMeshAgents walk
+// the main mesh). Agents move in `afterUpdate`, after
 // every behaviour's Update, by the frame's scaled time.
 //
 // Obstacles (`NavigationObstacle`) are the parts of the geometry that the game takes away or moves: a
