@@ -35,6 +35,7 @@ constexpr double kStairWaitAtMost = 60.0; // seconds at a stair for her to leave
 constexpr float kFleeAtMost = 30.0f;   // a refuge or a spot away from her at most this far a walk
 constexpr float kRefugeBonus = 6.0f;   // a refuge counts as this much more lead on her
 constexpr float kPassNoNearer = 3.0f;  // a way to hide passes no nearer to her      // she walks this near: hide, whether she has seen the player or not
+constexpr float kStraightEnough = 0.5f; // a way on the mesh no farther than this off the straight walk
 constexpr float kCrawlCost = 10.0f;    // a crawl counts this many times its length when planning
 constexpr std::string_view kCrawl = "crawl";
 
@@ -300,12 +301,19 @@ void Autoplay::distances(int from, bool player, std::vector<float>& out, std::ve
 }
 
 // Whether the route planned walks within reach of her.
-bool Autoplay::routePassesWitch(const hex::Vec3& w) const {
+bool Autoplay::routePassesWitch(const hex::Vec3& w, float reach) const {
     for (int n : route_) {
         const hex::Vec3 d = nodes_[n].at - w;
-        if (std::fabs(d.y) < 1.5f && d.x * d.x + d.z * d.z < kPassNoNearer * kPassNoNearer) return true;
+        if (std::fabs(d.y) < 1.5f && d.x * d.x + d.z * d.z < reach * reach) return true;
     }
     return false;
+}
+
+bool Autoplay::witchOnStairTo(const hex::Vec3& spot) const {
+    const float y = witch_->transform().position().y;
+    for (const Node& n : nodes_)
+        if (std::fabs(n.at.y - y) < 0.5f) return false; // on a floor
+    return std::fabs(y - spot.y) < 2.8f; // on a stair that arrives on (or leaves) the spot's floor
 }
 
 bool Autoplay::witchWithin(const hex::Vec3& spot, float reach) const {
@@ -323,6 +331,7 @@ bool Autoplay::plan(int goal, int without) {
     corners_.clear();
     cornerAt_ = 0;
     posturedEdge_ = -1;
+    meshPlanned_ = -1;
     if (goal == at_) return true;
     distances(at_, true, routeDist_, &via_, without);
     if (via_[goal] < 0) return false;
@@ -383,7 +392,13 @@ void Autoplay::beforeFrame() {
             const hex::Vec3 p = feet();
             std::cerr << "autoplay " << fixed(world_.clock().time, 2) << " (" << fixed(p.x, 2) << ", " << fixed(p.y, 2)
                       << ", " << fixed(p.z, 2) << ") yaw " << fixed(player_ ? yaw() : 0, 1) << " pitch "
-                      << fixed(player_ ? pitch() : 0, 1) << ": " << status_ << "\n";
+                      << fixed(player_ ? pitch() : 0, 1);
+            if (witch_) {
+                const hex::Vec3 w = witch_->transform().position();
+                std::cerr << " witch (" << fixed(w.x, 2) << ", " << fixed(w.y, 2) << ", " << fixed(w.z, 2) << ")"
+                          << (witch_->activeInHierarchy() ? "" : " away");
+            }
+            std::cerr << ": " << status_ << "\n";
         }
     }
 }
@@ -482,7 +497,8 @@ void Autoplay::decide() {
             if (phaseTime_ < 3.0) return;
             caughtShown_ = false;
             at_ = nearestNode(feet());
-            act_ = Act::Plan;
+            startStep(); // a new start from the wake-up: the waits for her begin again
+            sinceHide_ = 1e9;
         }
         if (phase_ == Phase::Lose) loseStep(dt);
         else playStep(dt);
@@ -541,7 +557,7 @@ void Autoplay::playStep(double dt) {
     const Step& s = steps_->steps[step_];
     // The witch has seen it: to the nearest refuge until she has lost it (only while she hunts).
     sinceHide_ += dt;
-    if (!hidingRoute_ && act_ != Act::Press && act_ != Act::Settle && phaseTime_ >= 0 && sinceHide_ > 15 &&
+    if (!hidingRoute_ && act_ != Act::Press && act_ != Act::Settle && phaseTime_ >= 0 && (sinceHide_ > 15 || witchHunting()) &&
         (witchHunting() || witchWithin(feet(), kTooClose)) && !refuges_.empty()) {
         // The refuge the player reaches longest before her: the most of her walk to it left over his.
         distances(at_, true, playerDist_);
@@ -553,7 +569,7 @@ void Autoplay::playStep(double dt) {
             if (playerDist_[n] >= 1e29f || playerDist_[n] > kFleeAtMost) continue;
             const bool refuge = std::find(refuges_.begin(), refuges_.end(), n) != refuges_.end();
             const float lead = std::min(witchDist_[n], 1e3f) - playerDist_[n] + (refuge ? kRefugeBonus : 0.0f);
-            if (lead <= bestLead || !plan(n) || routePassesWitch(w)) continue;
+            if (lead <= bestLead || !plan(n) || routePassesWitch(w, kPassNoNearer)) continue;
             bestLead = lead;
             best = n;
         }
@@ -815,8 +831,11 @@ void Autoplay::walkStep(double dt) {
         return;
     }
     // Down or up a stair only while she walks another floor: the stairs arrive in the open hall.
-    if (!hiding && phase_ == Phase::Playing && stairWait_ < kStairWaitAtMost && std::fabs(target.y - p.y) > 1.5f &&
-        witchOnFloorOf(target)) {
+    // And never while she is on a stair to or from that floor (both arrive in the hall), whatever the wait.
+    const bool witchOnStair = witch_ && witch_->activeInHierarchy() && o_.difficulty != "baby" &&
+                              witchOnStairTo(target);
+    if (!hiding && phase_ == Phase::Playing && std::fabs(target.y - p.y) > 1.5f &&
+        ((stairWait_ < kStairWaitAtMost && witchOnFloorOf(target)) || witchOnStair)) {
         if (stairWait_ == 0) status_ = "waiting for the witch to leave the floor below or above";
         stairWait_ += dt;
         stopWalking();
@@ -829,7 +848,12 @@ void Autoplay::walkStep(double dt) {
         witchWait_ = 0;
         status_ = "walking on to " + steps_->steps[step_].what;
     }
-    // A way round found on the player's mesh: its corners first, then the spot.
+    // Each walk between two spots follows the player's mesh (crouched through a crawl): its corners first,
+    // then the spot. The walkways only say which spots, doors and stairs come in which order.
+    if (meshPlanned_ != int(routeAt_)) {
+        meshPlanned_ = int(routeAt_);
+        walkOnMesh(edge.through == kCrawl, p, target);
+    }
     if (cornerAt_ < corners_.size()) {
         const hex::Vec3 c = corners_[cornerAt_];
         if (std::hypot(c.x - p.x, c.z - p.z) < 0.15f) {
@@ -890,15 +914,10 @@ void Autoplay::walkStep(double dt) {
             }
             setAxis("Vertical", -1, vertical_);
             backOff_ = 0.3;
-            // Within a room, the player's mesh may know a way round what stands in the straight walk.
-            const bool sameFloor = std::fabs(nodes_[edge.a].at.y - nodes_[edge.b].at.y) < 0.5f;
-            if (corners_.empty() && (edge.through.empty() || edge.through == kCrawl) && sameFloor) {
-                auto path = world_.system<hex::Navigation>().findPath(edge.through == kCrawl ? "player crouched" : "player", p, target);
-                if (path && path->complete && path->corners.size() > 2) {
-                    corners_.assign(path->corners.begin() + 1, path->corners.end() - 1);
-                    cornerAt_ = 0;
+            // The mesh's way again from where the player stands, or, stuck on it, the straight walk.
+            if (corners_.empty() || cornerAt_ >= corners_.size()) {
+                if (walkOnMesh(edge.through == kCrawl, p, target, true))
                     status_ = "walking round on the player's mesh to " + nodes_[next].name;
-                }
             } else {
                 corners_.clear();
                 cornerAt_ = 0;
@@ -906,7 +925,35 @@ void Autoplay::walkStep(double dt) {
         }
         lastFeet_ = p;
         progressTime_ = 1e-6;
+        if (edge.through == kCrawl) {
+            posturedEdge_ = -1; // a crouch or a stand that did not take: looked at again before walking on
+            progressTime_ = 0;
+        }
     }
+}
+
+bool Autoplay::walkOnMesh(bool crouched, const hex::Vec3& from, const hex::Vec3& to, bool evenNear) {
+    corners_.clear();
+    cornerAt_ = 0;
+    ++events_; // a path found: its corners are the bot's, once per walk between two spots
+    auto path = world_.system<hex::Navigation>().findPath(crouched ? "player crouched" : "player", from, to);
+    if (!path || !path->complete || path->corners.size() <= 2) return false;
+    // A way that keeps close to the straight walk is walked straight: the walkways are laid clear of what
+    // the mesh leaves out (the leaves of the doors standing open).
+    if (!evenNear) {
+        const float lx = to.x - from.x, lz = to.z - from.z, len2 = std::max(lx * lx + lz * lz, 1e-6f);
+        float off = 0;
+        for (std::size_t i = 1; i + 1 < path->corners.size(); ++i) {
+            const hex::Vec3& c = path->corners[i];
+            const float t = std::clamp(((c.x - from.x) * lx + (c.z - from.z) * lz) / len2, 0.0f, 1.0f);
+            off = std::max(off, std::hypot(from.x + t * lx - c.x, from.z + t * lz - c.z));
+        }
+        if (off < kStraightEnough) return false;
+    }
+    corners_.assign(path->corners.begin() + 1, path->corners.end() - 1);
+    if (trace_)
+        for (const hex::Vec3& c : corners_) std::cerr << "autoplay     corner " << fixed(c.x, 2) << " " << fixed(c.y, 2) << " " << fixed(c.z, 2) << "\n";
+    return true;
 }
 
 void Autoplay::loseStep(double dt) {

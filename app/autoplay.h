@@ -96,7 +96,8 @@ private:
     bool witchNear(const hex::Vec3& spot) const;
     bool witchOnFloorOf(const hex::Vec3& spot) const;
     bool witchWithin(const hex::Vec3& spot, float reach) const;
-    bool routePassesWitch(const hex::Vec3& w) const;
+    bool witchOnStairTo(const hex::Vec3& spot) const; // on a stair that arrives on the spot's floor
+    bool routePassesWitch(const hex::Vec3& w, float reach) const; // a spot of route_ within reach of her
     // Walking distances from a spot over the walkways: the player's (through what he has opened) or the
     // witch's (no gate, no crawl).
     void distances(int from, bool player, std::vector<float>& out, std::vector<int>* via = nullptr,
@@ -107,6 +108,9 @@ private:
     void setAxis(const char* axis, float value, float& kept);
     bool turnToward(const hex::Vec3& target, float maxDegrees); // true once facing it
     void stopWalking();
+    // The player's mesh's way from `from` to `to` into corners_; false when it gives none but the straight
+    // one (or, unless `evenNear`, one that keeps near it).
+    bool walkOnMesh(bool crouched, const hex::Vec3& from, const hex::Vec3& to, bool evenNear = false);
 
     // Planning.
     bool plan(int goal, int without = -1); // a route from at_, not through the edge `without`
@@ -167,6 +171,7 @@ private:
     std::size_t routeAt_ = 0;
     std::vector<hex::Vec3> corners_; // a way round on the player's mesh, walked before the next spot
     std::size_t cornerAt_ = 0;
+    int meshPlanned_ = -1;     // the route's walk (index) whose corners have been asked of the player's mesh
     int posturedEdge_ = -1;    // the edge whose posture (crouched or standing) has been taken
     double postureWait_ = 0;   // seconds still waiting for a crouch or a stand to take
     std::vector<float> playerDist_, witchDist_, routeDist_;

@@ -135,13 +135,14 @@ void BM_AutoplayEscapeSpeed(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplayEscapeSpeed)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Escapes in the normal difficulty: one game for each of the 16 seeds that draw the 16 key sets and layouts.
+// Escapes in the normal difficulty: one game for each of the 16 seeds that draw the 16 key sets and layouts, at
+// most an hour of game each (the bot waits out the witch: its escapes take 1900-2800 s).
 void BM_AutoplayNormalEscapes(benchmark::State& state) {
     const unsigned long long seeds[] = {1, 23, 12, 11, 33, 31, 21, 16, 14, 13, 19, 10, 15, 22, 34, 27};
     int escapes = 0, games = 0, catches = 0;
     for (auto _ : state) {
         for (unsigned long long seed : seeds) {
-            Run run(seed, "normal", 1800);
+            Run run(seed, "normal", 3600);
             while (run.error.empty() && !run.bot->finished()) run.frame();
             ++games;
             if (run.bot->succeeded()) ++escapes;

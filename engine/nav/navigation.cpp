@@ -5,7 +5,10 @@
 
 #include "engine/nav/nav_mesh_agent.h"
 
-HEX_DESCRIBE(hex::NavigationStatic) { c.field("include", &hex::NavigationStatic::include); }
+HEX_DESCRIBE(hex::NavigationStatic) {
+    c.field("include", &hex::NavigationStatic::include);
+    c.field("onlyFor", &hex::NavigationStatic::onlyFor);
+}
 HEX_DESCRIBE(hex::NavigationObstacle) { c.property("inMesh", &hex::NavigationObstacle::inMesh); }
 
 namespace hex {
@@ -127,8 +130,10 @@ void Navigation::recordObstacles(Scene& scene) {
 }
 
 void Navigation::obstacleChanged(NavigationObstacle& obstacle) {
-    for (OtherAgent& other : others_) other.upToDate = false;
-    if (!mesh_) return; // the next bake takes the geometry as it is then
+    if (!mesh_) {
+        for (OtherAgent& other : others_) other.upToDate = false;
+        return; // the next bake takes the geometry as it is then
+    }
     for (const PendingObstacle& p : pending_)
         if (p.obstacle.get() == &obstacle) return;
     pending_.push_back({Ref<NavigationObstacle>(obstacle), obstacle.baked_});
@@ -160,6 +165,17 @@ int Navigation::updateObstacles() {
     gatherWalkableGeometry(world_.activeScene(), vertexScratch_, indexScratch_);
     int tiles = 0;
     for (const auto& [lo, hi] : dirty_) tiles += mesh_->rebuildTiles(vertexScratch_, indexScratch_, lo, hi);
+    // The other walkers' meshes baked already: the same tiles again, from the geometry as each sees it.
+    for (OtherAgent& other : others_) {
+        if (!other.upToDate || !other.mesh) {
+            other.upToDate = false;
+            continue;
+        }
+        vertexScratch_.clear();
+        indexScratch_.clear();
+        gatherWalkableGeometry(world_.activeScene(), vertexScratch_, indexScratch_, other.name);
+        for (const auto& [lo, hi] : dirty_) other.mesh->rebuildTiles(vertexScratch_, indexScratch_, lo, hi);
+    }
     dirty_.clear();
     tilesRebuilt_ += tiles;
     meshChanged();
@@ -194,7 +210,7 @@ const NavMesh* Navigation::mesh(std::string_view agent) {
             other.upToDate = true;
             std::vector<Vec3> vertices;
             std::vector<int> indices;
-            gatherWalkableGeometry(world_.activeScene(), vertices, indices);
+            gatherWalkableGeometry(world_.activeScene(), vertices, indices, other.name);
             std::string error;
             other.mesh = indices.empty() ? nullptr : NavMesh::bake(vertices, indices, other.settings, error);
             if (!error.empty())

@@ -9,7 +9,8 @@
 //
 // A scene with nothing marked has no mesh; its agents stand still. A scene may name walkers of other sizes
 // ("agents", see readAgents): each gets a mesh of its own from the same geometry, baked when first asked
-// for and again when asked after an obstacle changed (queries only: NavMeshAgents walk the main mesh). Agents move in `afterUpdate`, after
+// for, its tiles baked again with the main mesh's after an obstacle changed (queries only: NavMeshAgents walk
+// the main mesh). Agents move in `afterUpdate`, after
 // every behaviour's Update, by the frame's scaled time.
 //
 // Obstacles (`NavigationObstacle`) are the parts of the geometry that the game takes away or moves: a
@@ -33,11 +34,16 @@ namespace hex {
 class NavMeshAgent;
 
 // Marks an object and its children as walkable static geometry. A marker with `include` false below a
-// marked object leaves that part out (a door or a prop inside a marked house).
+// marked object leaves that part out (a door or a prop inside a marked house). A marker with `onlyFor`
+// counts only in the bakes of the walkers of that name or whose name goes on from it after a blank ("player"
+// serves "player" and "player crouched"), not in the main mesh: a door only some walkers open.
 class NavigationStatic : public Component {
     HEX_CLASS(NavigationStatic)
 public:
     bool include = true;
+    std::string onlyFor;
+    // Whether the marker counts in the bake for `agent` (empty: the main mesh).
+    bool countsFor(std::string_view agent) const;
 };
 
 // Marks an object and its children as an obstacle: geometry that changes while the scene runs. See above.
@@ -144,8 +150,9 @@ private:
 };
 
 // The triangles of the walkable static geometry of a scene (obstacles included), in world space, for the
-// bake.
-void gatherWalkableGeometry(const Scene& scene, std::vector<Vec3>& vertices, std::vector<int>& indices);
+// bake of `agent` (empty: the main mesh).
+void gatherWalkableGeometry(const Scene& scene, std::vector<Vec3>& vertices, std::vector<int>& indices,
+                            std::string_view agent = {});
 // The triangles of an obstacle's colliders and those below it.
 void gatherObstacleGeometry(const SceneObject& obstacle, std::vector<Vec3>& vertices, std::vector<int>& indices);
 

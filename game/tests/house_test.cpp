@@ -99,7 +99,8 @@ TEST_F(HouseTest, WitchIsKeptOutOfThePlayersRefuges) {
 }
 
 // The player's own meshes, standing and crouched (the autoplay bot plans on them): through the crawl
-// tunnel from the living room to the kitchen crouched, round by the hall standing; never hers.
+// tunnel from the living room to the kitchen crouched, round by the hall standing; never hers; through the
+// doors he opens.
 TEST_F(HouseTest, PlayerMeshesStandingAndCrouched) {
     Navigation& navigation = world->system<Navigation>();
     const Vec3 living(-22.0f, -0.076f, -46.5f), kitchen(-23.25f, -0.076f, -41.3f), tunnel(-23.25f, -0.076f, -43.5f);
@@ -119,6 +120,11 @@ TEST_F(HouseTest, PlayerMeshesStandingAndCrouched) {
     EXPECT_TRUE(navigation.mesh("player crouched")->pathLength(living, tunnel).has_value());
     EXPECT_FALSE(navigation.mesh("player")->pathLength(living, tunnel).has_value());
     EXPECT_FALSE(reachable(tunnel)) << "not hers";
+    // The doors only he opens lead on his mesh, shut as they are: the camera room and the balcony.
+    for (const Vec3& behind : {Vec3(-13.0f, 2.724f, -43.3f), Vec3(-21.2f, 2.724f, -51.0f)}) {
+        EXPECT_TRUE(navigation.mesh("player")->pathLength(bedroom, behind).has_value()) << behind.x;
+        EXPECT_FALSE(reachable(behind)) << behind.x;
+    }
 }
 
 TEST_F(HouseTest, UsableTagsStandOnColliders) {

@@ -62,6 +62,22 @@ TEST_F(ObstacleTest, HideShowRemoveTogglesWay) {
     EXPECT_NEAR(*navigation().pathLength({2.5f, 0, 2.5f}, {27.5f, 0, 2.5f}), 25.0f, 0.05f);
 }
 
+// A walker of another size follows the obstacle in the same frame, its mesh's tiles baked again in place.
+TEST_F(ObstacleTest, OtherWalkersFollow) {
+    world.activeScene().settings["navigation"] = {{"agents", {{"small", {{"agentRadius", 0.25}}}}}};
+    navigation().bake();
+    const NavMesh* small = navigation().mesh("small");
+    ASSERT_NE(small, nullptr);
+    ASSERT_FALSE(navigation().findPath("small", west, east)->complete);
+    block->setActive(false);
+    world.advanceFrames(1);
+    EXPECT_TRUE(navigation().findPath("small", west, east)->complete);
+    EXPECT_EQ(navigation().mesh("small"), small) << "its tiles baked again, not the whole mesh";
+    block->setActive(true);
+    world.advanceFrames(1);
+    EXPECT_FALSE(navigation().findPath("small", west, east)->complete);
+}
+
 TEST_F(ObstacleTest, MovedObstacleBakedAtRest) {
     // A wall that sinks into the floor: while it moves nothing is baked; the frame after it stops, the way
     // is open.

@@ -82,6 +82,22 @@ TEST(SceneBake, OtherAgentsHaveTheirOwnMeshes) {
     EXPECT_FALSE(navigation.isOnMesh("flying", west));
 }
 
+// A leaf only some walkers open: left out of their bakes ("player" and the names going on from it), kept in
+// the main mesh and the others'.
+TEST(SceneBake, OnlyForLeavesOutForSome) {
+    World world(WorldOptions{{}, 1, false});
+    Navigation& navigation = world.system<Navigation>();
+    ASSERT_EQ(world.loadSceneFile(kData + "/walker_door.json", "WalkerDoor"), std::vector<std::string>{});
+    const Vec3 west(-5, 0, 0), east(5, 0, 0);
+    struct Case { const char* agent; bool through; };
+    for (const Case& c : {Case{"", false}, Case{"player", true}, Case{"player crouched", true}, Case{"players", false}}) {
+        SCOPED_TRACE(c.agent);
+        const auto path = std::string_view(c.agent).empty() ? navigation.findPath(west, east) : navigation.findPath(c.agent, west, east);
+        ASSERT_TRUE(path.has_value());
+        EXPECT_EQ(path->complete, c.through);
+    }
+}
+
 TEST(SceneBake, BadAgentSettingsRefuseTheFile) {
     World world(WorldOptions{{}, 1, false});
     const std::string file = ::testing::TempDir() + "/bad_agents.json";
