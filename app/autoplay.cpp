@@ -828,7 +828,23 @@ void Autoplay::walkStep(double dt) {
         stopWalking();
         progressTime_ = 1e-6;
         lastFeet_ = p;
+        // Crouched while she passes: low furniture between them then hides the player from her sight.
+        if (!waitCrouched_ && !holds("Player.isCrouching == true")) {
+            waitCrouched_ = true;
+            press(crouchButton_);
+            postureWait_ = 0.4;
+        }
         return;
+    }
+    if (waitCrouched_) {
+        // She has passed (or the wait is over): up again unless this walk is a crawl.
+        waitCrouched_ = false;
+        if (edge.through != kCrawl && holds("Player.isCrouching == true")) {
+            stopWalking();
+            press(crouchButton_);
+            postureWait_ = 0.4;
+            return;
+        }
     }
     // Down or up a stair only while she walks another floor: the stairs arrive in the open hall.
     // And never while she is on a stair to or from that floor (both arrive in the hall), whatever the wait.

@@ -154,6 +154,7 @@ private:
     int hideGoal_ = -1;
     double sinceHide_ = 1e9; // seconds since the bot last came out of a refuge
     double witchWait_ = 0; // seconds waited for her to pass on this walk
+    bool waitCrouched_ = false; // crouched for the wait for her to pass, to stand up when it ends
     double stairWait_ = 0; // seconds waited at a stair for her to leave the floor it leads to
 
     Phase phase_ = Phase::Menu;
