@@ -76,6 +76,16 @@ EDGES += [
     ("B.pumpIn", "B.pumpshelf", None), ("B.storeIn", "B.storeE", None), ("B.storeE", "B.storeshelf", None),
     ("G.livingW", "G.tunnelS", None), ("G.tunnelS", "G.tunnel", "crawl"),
 ]
+# The beds' and the box's hold buttons: the spot in each one's zone (the plan's stand spot), walked to from
+# the nearest spot of its room. Held there while she has not seen the player, she walks by.
+HIDE_FROM = {"LitDeuxPlaceBitNoum": "U.padlocks", "LitPrison": "B.prisonMid", "litchmbreblood": "U.bloodIn",
+             "BoxOnePourHold": "G.tap"}
+HIDE_BUTTON = {"LitDeuxPlaceBitNoum": "Interface/HoldDoubleBed", "LitPrison": "Interface/HoldPrisonBed",
+               "litchmbreblood": "Interface/HoldBloodBed", "BoxOnePourHold": "Interface/HoldBox"}
+for _u in json.load(open(PLAN))["usables"]:
+    if _u.get("cls") in HIDE_FROM and _u["name"].endswith(" zone"):
+        NODES["hide." + _u["cls"]] = (_u["level"], _u["stand"][0], _u["stand"][2])
+        EDGES.append((HIDE_FROM[_u["cls"]], "hide." + _u["cls"], None))
 DOORS.update({
     "BebKzenaBizzart": (-21.86, 1.0, -45.08),
     "PorteBloodAndLit": (-14.325, 3.8, -46.11),
@@ -228,6 +238,7 @@ def build():
         "player": {"walkSpeed": 2.5, "crouchSpeed": 1.0, "eye": 1.4, "eyeCrouched": 0.5, "reach": 1.6},
         "nodes": nodes, "edges": edges, "stairs": stairs, "doors": doors,
         "items": items, "keySets": key_sets, "layouts": layouts, "refuges": refuges,
+        "hidingPlaces": [{"spot": "hide." + c, "button": HIDE_BUTTON[c]} for c in sorted(HIDE_FROM)],
     }
 
 
