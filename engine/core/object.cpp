@@ -107,8 +107,6 @@ void Component::setEnabled(bool on) {
     }
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && !removed() && object_ && object_->activeInHierarchy(); }
-
 void Component::wantTransformEvents() {
     if (!wantsTransform_) {
         wantsTransform_ = true;

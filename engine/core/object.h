@@ -170,6 +170,12 @@ private:
     int transformListeners_ = 0;
 };
 
+// Asked of every behaviour in each step of every frame: inline, and the object's flag (on the line the
+// loop reads next) before the component's life block.
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && object_ && object_->activeInHierarchy() && !removed();
+}
+
 // A loaded scene: its name and root objects, in file order.
 class Scene {
 public:
