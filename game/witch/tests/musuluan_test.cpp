@@ -1,5 +1,5 @@
-// The special item lying in the house: its glow by the player's distance, also when the player's object
-// is hidden by the intro as the item starts.
+// The burning item (musuluan) lying in the house: its glow by the player's distance, also when the
+// player's object is hidden by the intro as the item starts.
 #include "game/tests/corridor.h"
 
 #include "engine/render/particles.h"
@@ -7,9 +7,9 @@
 namespace corridor {
 namespace {
 
-struct SpecialItem : Corridor {};
+struct Musuluan : Corridor {};
 
-TEST_F(SpecialItem, GlowsNearAndFindsPlayerAfterIntro) {
+TEST_F(Musuluan, GlowsNearAndFindsPlayerAfterIntro) {
     // The intro has hidden the player's object when the item starts (its set-up came first).
     load([&] {
         object("Intro").setActive(true);
@@ -17,12 +17,12 @@ TEST_F(SpecialItem, GlowsNearAndFindsPlayerAfterIntro) {
     });
     agent->isStopped = true;
     object("Wall").setActive(true);
-    ParticleSystem* glow = object("SpecialItem").get<ParticleSystem>();
+    ParticleSystem* glow = object("Musuluan").get<ParticleSystem>();
     w.advanceSeconds(2);
     EXPECT_FALSE(glow->isPlaying()) << "no player found yet: nothing measured";
     w.advanceSeconds(11); // the intro hands over at 12 s
     ASSERT_TRUE(body->activeSelf());
-    const Vec3 item = object("SpecialItem").transform().position();
+    const Vec3 item = object("Musuluan").transform().position();
     struct Case { float away; bool glowing; };
     for (const Case& c : {Case{3.9f, true}, Case{6, true}, Case{8.1f, false}, Case{6, false}, Case{3.5f, true}}) {
         body->transform().setPosition({item.x, item.y, item.z + c.away});
