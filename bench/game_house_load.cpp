@@ -80,31 +80,11 @@ void BM_HouseColdStart(benchmark::State& state) {
 }
 BENCHMARK(BM_HouseColdStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
-void BM_HouseWarmReload(benchmark::State& state) {
-    Audio::setDeviceWanted(false);
-    World world{WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false}};
-    std::vector<double> times;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        auto errors = world.loadSceneNow("Game");
-        if (!errors.empty()) throw std::runtime_error(errors.front());
-        benchmark::DoNotOptimize(world.system<Navigation>().mesh());
-        times.push_back(msSince(t0));
-    }
-    Audio::setDeviceWanted(true);
-    const double figure = median(times);
-    char label[160];
-    std::snprintf(label, sizeof label, "warm reload %.1f ms (goal <= 300 ms)%s, %d navigation polygons", figure,
-                  figure <= 300 ? "" : " MISSED", world.system<Navigation>().bakedMesh()->polygonCount());
-    state.SetLabel(label);
-}
-BENCHMARK(BM_HouseWarmReload)->Unit(benchmark::kMillisecond);
-
-// The same load with the player's meshes too, standing and crouched (baked when first asked for, as the
-// autoplay bot asks at once): the witch's bake and the player's.
-void BM_HouseLoadWithPlayerMeshes(benchmark::State& state) {
-    Audio::setDeviceWanted(false);
-    World world{WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false}};
+// Loads "Game" again and again in one running world, the witch's bake included, and gives the median time
+// of a load. withPlayerMeshes also asks for the player's meshes, standing and crouched (baked when first
+// asked for, as the autoplay bot asks at once). Skips the benchmark (and gives a negative
+// time) when the house names no player meshes.
+double medianReload(benchmark::State& state, World& world, bool withPlayerMeshes) {
     std::vector<double> times;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -112,14 +92,33 @@ void BM_HouseLoadWithPlayerMeshes(benchmark::State& state) {
         if (!errors.empty()) throw std::runtime_error(errors.front());
         Navigation& navigation = world.system<Navigation>();
         benchmark::DoNotOptimize(navigation.mesh());
-        if (!navigation.mesh("player") || !navigation.mesh("player crouched")) {
+        if (withPlayerMeshes && (!navigation.mesh("player") || !navigation.mesh("player crouched"))) {
             state.SkipWithError("the house names no player meshes");
-            return;
+            return -1;
         }
         times.push_back(msSince(t0));
     }
+    return median(times);
+}
+
+void BM_HouseWarmReload(benchmark::State& state) {
+    Audio::setDeviceWanted(false); // no sound device for the loads
+    World world{WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false}};
+    const double figure = medianReload(state, world, false);
     Audio::setDeviceWanted(true);
-    const double figure = median(times);
+    char label[160];
+    std::snprintf(label, sizeof label, "warm reload %.1f ms (goal <= 300 ms)%s, %d navigation polygons", figure,
+                  figure <= 300 ? "" : " MISSED", world.system<Navigation>().bakedMesh()->polygonCount());
+    state.SetLabel(label);
+}
+BENCHMARK(BM_HouseWarmReload)->Unit(benchmark::kMillisecond);
+
+void BM_HouseLoadWithPlayerMeshes(benchmark::State& state) {
+    Audio::setDeviceWanted(false); // no sound device for the loads
+    World world{WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false}};
+    const double figure = medianReload(state, world, true);
+    Audio::setDeviceWanted(true);
+    if (figure < 0) return;
     char label[160];
     std::snprintf(label, sizeof label, "load with the witch's and the player's meshes %.1f ms (goal <= 300 ms)%s", figure,
                   figure <= 300 ? "" : " MISSED");
