@@ -1,0 +1,58 @@
+// The C library's mathematical functions as the game calls them (single precision, through std::), each
+// over the same 20 001 inputs, as one FNV-1a digest of the results' bits a function. The browser's
+// figures (emscripten's musl) set beside the native build's (glibc) show which functions round apart:
+// where one does, two builds that step the same game can drift apart in the last bits of a position.
+//
+//   g++ -O2 -std=c++20 -DFLOAT_PRINT_MAIN float_print.cpp -o float_print && ./float_print
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::uint64_t mix(std::uint64_t h, float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    for (int i = 0; i < 4; ++i) h = (h ^ ((bits >> (8 * i)) & 0xff)) * 1099511628211ull;
+    return h;
+}
+
+template <class F>
+std::string digest(const char* name, F f) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (int i = -10000; i <= 10000; ++i) {
+        // From -20 to 20 and, near zero, the small angles and distances a frame's steps make.
+        const float x = float(i) * 0.002f + (i % 7) * 0.0001234f;
+        h = mix(h, f(x));
+    }
+    char line[96];
+    std::snprintf(line, sizeof line, "%-6s %016llx", name, static_cast<unsigned long long>(h));
+    return line;
+}
+
+} // namespace
+
+std::string floatPrint() {
+    std::string out;
+    auto add = [&](const std::string& s) { out += s; out += '\n'; };
+    add(digest("sqrt", [](float x) { return std::sqrt(std::fabs(x)); }));
+    add(digest("sin", [](float x) { return std::sin(x); }));
+    add(digest("cos", [](float x) { return std::cos(x); }));
+    add(digest("tan", [](float x) { return std::tan(x * 0.07f); }));
+    add(digest("asin", [](float x) { return std::asin(x * 0.05f); }));
+    add(digest("acos", [](float x) { return std::acos(x * 0.05f); }));
+    add(digest("atan2", [](float x) { return std::atan2(x, 1.5f - x * 0.3f); }));
+    add(digest("exp", [](float x) { return std::exp(x * 0.5f); }));
+    add(digest("log", [](float x) { return std::log(std::fabs(x) + 1e-3f); }));
+    add(digest("pow", [](float x) { return std::pow(std::fabs(x), 0.45f); }));
+    add(digest("fmod", [](float x) { return std::fmod(x, 6.2831853f); }));
+    add(digest("hypot", [](float x) { return std::hypot(x, 2.0f); }));
+    add(digest("double", [](float x) { return float(std::sin(double(x)) * std::exp(double(x) * 0.1)); }));
+    return out;
+}
+
+#ifdef FLOAT_PRINT_MAIN
+int main() { std::fputs(floatPrint().c_str(), stdout); }
+#endif
