@@ -30,8 +30,14 @@ include("${HEX_EMSCRIPTEN_ROOT}/cmake/Modules/Platform/Emscripten.cmake")
 list(PREPEND CMAKE_FIND_ROOT_PATH "${HEX_WEB_PREFIX}")
 # SDL2's own CMake package, not emscripten's stub of it (which would fetch SDL2 from the internet).
 set(SDL2_DIR "${HEX_WEB_PREFIX}/lib/cmake/SDL2" CACHE PATH "SDL2 built for the browser")
-# pkg-config reads only the prefix's files: sdl2.pc, bullet.pc, imgui.pc, stb.pc, openal.pc.
-set(ENV{PKG_CONFIG_LIBDIR} "${HEX_WEB_PREFIX}/lib/pkgconfig")
+# pkg-config reads only the prefix's files: sdl2.pc, bullet.pc, imgui.pc, stb.pc, openal.pc. A caller's
+# PKG_CONFIG_LIBDIR that starts with the prefix's folder is kept, with the folders it adds after it
+# (scripts/web/survey's stand-ins); this file is read again for each try_compile, so it may not simply
+# be set after it.
+string(FIND "$ENV{PKG_CONFIG_LIBDIR}:" "${HEX_WEB_PREFIX}/lib/pkgconfig:" at)
+if(NOT at EQUAL 0)
+  set(ENV{PKG_CONFIG_LIBDIR} "${HEX_WEB_PREFIX}/lib/pkgconfig")
+endif()
 set(ENV{PKG_CONFIG_PATH} "")
 
 # The prefix plays /usr's part: its headers and libraries are found without naming them.
