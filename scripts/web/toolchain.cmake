@@ -10,8 +10,13 @@
 #
 # Plain cmake is enough (no emcmake): the link step gets NODE_PATH through the linker launcher below.
 
-set(HEX_WEB_DEPS "${CMAKE_CURRENT_LIST_DIR}/../../build/web-deps" CACHE PATH
-    "Where scripts/install-web-deps built the libraries for the browser")
+# Where scripts/install-web-deps built them: build/web-deps, or $HEX_WEB_DEPS as for the script.
+if(DEFINED ENV{HEX_WEB_DEPS} AND NOT "$ENV{HEX_WEB_DEPS}" STREQUAL "")
+  set(hex_web_deps_default "$ENV{HEX_WEB_DEPS}")
+else()
+  set(hex_web_deps_default "${CMAKE_CURRENT_LIST_DIR}/../../build/web-deps")
+endif()
+set(HEX_WEB_DEPS "${hex_web_deps_default}" CACHE PATH "Where scripts/install-web-deps built the libraries for the browser")
 get_filename_component(HEX_WEB_PREFIX "${HEX_WEB_DEPS}/prefix" ABSOLUTE)
 if(NOT EXISTS "${HEX_WEB_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "No libraries for the browser in ${HEX_WEB_PREFIX}: run scripts/install-web-deps")

@@ -20,6 +20,7 @@
 #include <stb_truetype.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <glm/glm.hpp>
@@ -33,7 +34,7 @@
 #include <thread>
 #include <vector>
 
-std::string floatPrint(); // float_print.cpp
+std::string determinismPrint(); // determinism.cpp
 
 namespace {
 
@@ -212,9 +213,21 @@ void maths() {
     char line[96];
     std::snprintf(line, sizeof line, "glm: 30 degrees about y turns x to (%.4f, %.4f, %.4f)", v.x, v.y, v.z);
     say(line);
-    std::string prints = floatPrint();
-    for (std::size_t start = 0, end; (end = prints.find('\n', start)) != std::string::npos; start = end + 1)
-        say("float " + prints.substr(start, end - start));
+    // Line by line beside the native build's (the build embeds them).
+    std::ifstream nativeFile("/native-determinism.txt");
+    const std::string prints = determinismPrint();
+    int differ = 0, lines = 0;
+    for (std::size_t start = 0, end; (end = prints.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string mine = prints.substr(start, end - start);
+        std::string native;
+        std::getline(nativeFile, native);
+        ++lines;
+        if (mine == native) continue;
+        ++differ;
+        say("determinism: differs from native: " + mine.substr(0, mine.find(' ')) + ": here \"" + mine.substr(7) +
+            "\", native \"" + (native.size() > 7 ? native.substr(7) : native) + "\"");
+    }
+    say("determinism: " + std::to_string(lines - differ) + " of " + std::to_string(lines) + " agree with the native build");
 }
 
 // OpenAL on Web Audio: a device, a context, a second of a tone played.
@@ -297,12 +310,18 @@ void graphics() {
     glGenBuffers(1, &vbo);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, 64, nullptr, GL_DYNAMIC_DRAW);
-    void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, 0, 64, GL_MAP_WRITE_BIT);
-    const bool mapOk = mapped != nullptr && glUnmapBuffer(GL_ARRAY_BUFFER);
+    // emscripten maps a buffer only to overwrite all of the range it maps.
+    const auto maps = [](GLbitfield access) {
+        const bool mapped = glMapBufferRange(GL_ARRAY_BUFFER, 0, 64, access) != nullptr;
+        return mapped && glUnmapBuffer(GL_ARRAY_BUFFER);
+    };
+    const bool writeOnly = maps(GL_MAP_WRITE_BIT);
+    const bool invalidating = maps(GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
     say("sdl: " + std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch) +
         ", video driver " + SDL_GetCurrentVideoDriver() + ", " + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
         ", GLSL " + reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION)) +
-        ", glMapBufferRange " + (mapOk ? "works" : "FAILS"));
+        ", glMapBufferRange for writing " + (writeOnly ? "maps" : "fails") + ", for writing the whole range " +
+        (invalidating ? "maps" : "fails"));
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;

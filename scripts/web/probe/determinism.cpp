@@ -1,13 +1,17 @@
-// The C library's mathematical functions as the game calls them (single precision, through std::), each
-// over the same 20 001 inputs, as one FNV-1a digest of the results' bits a function. The browser's
-// figures (emscripten's musl) set beside the native build's (glibc) show which functions round apart:
-// where one does, two builds that step the same game can drift apart in the last bits of a position.
+// What two builds of the game must compute alike for their runs to agree, printed so that the
+// browser's lines (emscripten: libc++, musl) can be set beside the native build's (libstdc++, glibc):
+//   - the C library's mathematical functions as the game calls them (single precision, through std::),
+//     each over the same 20 001 inputs, as one FNV-1a digest of the results' bits a function: where a
+//     function rounds apart, two builds that step the same game drift apart in the last bits;
+//   - the first draws of std::uniform_int_distribution and std::uniform_real_distribution from the
+//     generator hex::Random uses (std::mt19937_64), seeded as it is by default.
 //
-//   g++ -O2 -std=c++20 -DFLOAT_PRINT_MAIN float_print.cpp -o float_print && ./float_print
+//   g++ -O2 -std=c++20 -DDETERMINISM_MAIN determinism.cpp -o determinism && ./determinism
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 
 namespace {
@@ -34,7 +38,7 @@ std::string digest(const char* name, F f) {
 
 } // namespace
 
-std::string floatPrint() {
+std::string determinismPrint() {
     std::string out;
     auto add = [&](const std::string& s) { out += s; out += '\n'; };
     add(digest("sqrt", [](float x) { return std::sqrt(std::fabs(x)); }));
@@ -50,9 +54,22 @@ std::string floatPrint() {
     add(digest("fmod", [](float x) { return std::fmod(x, 6.2831853f); }));
     add(digest("hypot", [](float x) { return std::hypot(x, 2.0f); }));
     add(digest("double", [](float x) { return float(std::sin(double(x)) * std::exp(double(x) * 0.1)); }));
+    std::mt19937_64 ints(12345), floats(12345);
+    std::uniform_int_distribution<int> die(0, 9);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::string line = "ints  ";
+    for (int i = 0; i < 12; ++i) line += " " + std::to_string(die(ints));
+    add(line);
+    char f[64];
+    line = "floats";
+    for (int i = 0; i < 3; ++i) {
+        std::snprintf(f, sizeof f, " %.7f", unit(floats));
+        line += f;
+    }
+    add(line);
     return out;
 }
 
-#ifdef FLOAT_PRINT_MAIN
-int main() { std::fputs(floatPrint().c_str(), stdout); }
+#ifdef DETERMINISM_MAIN
+int main() { std::fputs(determinismPrint().c_str(), stdout); }
 #endif
