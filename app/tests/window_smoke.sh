@@ -117,7 +117,7 @@ middle() {
 until_state "the crouch button showing" is "active Interface/Crouch" true
 # The player has appeared: the hint, once in the run, names the touch mode that is on.
 until_state "the hint showing" is "active Interface/DesktopHint" true
-until_state "the hint naming the touch mode" begins "get @Interface/DesktopHint/Text:Text.text" '"On a computer: Tab switches to keyboard'
+until_state "the hint naming the touch mode" begins "get @Interface/DesktopHint/Text:Text.text" '"On a computer: Tab for keyboard'
 until_state "the touch joystick on" is "get @Interface/Joystick:Joystick.enabled" true
 read -r cx cy <<<"$(middle Interface/Crouch)"
 xdotool mousemove --window "$window" "$cx" "$cy" click 1
