@@ -112,6 +112,12 @@ middle() {
     read -r x y w h <<<"$r"
     awk -v x="$x" -v y="$y" -v w="$w" -v h="$h" -v H="$height" 'BEGIN { printf "%d %d", x + w / 2, H - (y + h / 2) }'
 }
+# A click of the mouse on the middle of an interface element, as placed in the last answer.
+click_on() {
+    local x y
+    read -r x y <<<"$(middle "$1")"
+    xdotool mousemove --window "$window" "$x" "$y" click 1
+}
 
 # Touch mode first: the mouse is a finger, and a click on the crouch button crouches, another stands.
 until_state "the crouch button showing" is "active Interface/Crouch" true
@@ -119,8 +125,7 @@ until_state "the crouch button showing" is "active Interface/Crouch" true
 until_state "the hint showing" is "active Interface/DesktopHint" true
 until_state "the hint naming the touch mode" begins "get @Interface/DesktopHint/Text:Text.text" '"On a computer: Tab for keyboard'
 until_state "the touch joystick on" is "get @Interface/Joystick:Joystick.enabled" true
-read -r cx cy <<<"$(middle Interface/Crouch)"
-xdotool mousemove --window "$window" "$cx" "$cy" click 1
+click_on Interface/Crouch
 until_state "crouching after a click on the crouch button" is "get Player.isCrouching" true
 xdotool click 1
 until_state "standing after a second click" is "get Player.isCrouching" false
@@ -212,8 +217,7 @@ until_state "the use button showing before the kitchen door" is "active Interfac
 # elsewhere takes the pointer again.
 xdotool key Escape
 until_state "the pointer free" fact_is pointer free
-read -r ux uy <<<"$(middle Interface/Use)"
-xdotool mousemove --window "$window" "$ux" "$uy" click 1
+click_on Interface/Use
 until_state "the kitchen door opened with a click on the use button" is "get PorteCuisine.isClose" false
 until_state "the pointer still free" fact_is pointer free
 xdotool mousemove --window "$window" 640 360 click 1
@@ -268,8 +272,7 @@ until_state "the pause button showing" is "active Interface/PauseButton" true
 xdotool key Escape
 until_state "paused after Escape with a free pointer" is "get timescale" 0
 until_state "the pause panel showing" is "active Interface/PausePanel" true
-read -r rx ry <<<"$(middle Interface/PausePanel/Resume)"
-xdotool mousemove --window "$window" "$rx" "$ry" click 1
+click_on Interface/PausePanel/Resume
 until_state "running again after a click on Resume" is "get timescale" 1
 until_state "the pause panel gone" is "active Interface/PausePanel" false
 until_state "the pointer captured again after Resume" fact_is pointer captured
@@ -287,12 +290,10 @@ rect Interface/PausePanel/Menu
 rect Interface/PausePanel/AreYouSure/No
 EOF
 ask
-read -r mx my <<<"$(middle Interface/PausePanel/Menu)"
-xdotool mousemove --window "$window" "$mx" "$my" click 1
+click_on Interface/PausePanel/Menu
 until_state "the confirmation showing" is "active Interface/PausePanel/AreYouSure" true
 until_state "the pointer free over the confirmation" fact_is pointer free
-read -r nx ny <<<"$(middle Interface/PausePanel/AreYouSure/No)"
-xdotool mousemove --window "$window" "$nx" "$ny" click 1
+click_on Interface/PausePanel/AreYouSure/No
 until_state "running again after No" is "get timescale" 1
 until_state "the pointer captured after No" fact_is pointer captured
 still_running "the confirmation"
@@ -324,17 +325,14 @@ rect Interface/TheEnd/Home
 EOF
 until_state "the end image showing" is "active Interface/TheEnd" true
 until_state "the pointer free for the end image" fact_is pointer free
-read -r hx hy <<<"$(middle Interface/TheEnd/Home)"
 printf 'active Menu/Play\nrect Menu/Play\n' >"$state.ask"
-xdotool mousemove --window "$window" "$hx" "$hy" click 1
+click_on Interface/TheEnd/Home
 until_state "the menu after a click on the end image's Menu" is "active Menu/Play" true
-read -r px py <<<"$(middle Menu/Play)"
 printf 'active Menu/Shop\nrect Menu/Shop/EyeWarning\nget StartGame.money\n' >"$state.ask"
-xdotool mousemove --window "$window" "$px" "$py" click 1
+click_on Menu/Play
 until_state "the shop open" is "active Menu/Shop" true
 until_state "the pointer free in the shop" fact_is pointer free
-read -r ex ey <<<"$(middle Menu/Shop/EyeWarning)"
-xdotool mousemove --window "$window" "$ex" "$ey" click 1
+click_on Menu/Shop/EyeWarning
 until_state "the eye warning bought with one click" is "get StartGame.money" 9
 still_running "the end image and the shop"
 
