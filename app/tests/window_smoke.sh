@@ -165,6 +165,7 @@ before=$(heading)
 xdotool mousemove_relative -- 200 0
 turned_by() { awk -v a="$before" -v b="$(heading)" -v lo="$1" -v hi="$2" 'BEGIN { d = b - a; exit !(d > lo && d < hi) }'; }
 until_state "turning about 30 degrees with 200 pixels of the mouse" turned_by 20 40
+echo "window test: the view turned $(awk -v a="$before" -v b="$(heading)" 'BEGIN { printf "%.1f", b - a }') degrees"
 still_running "the mouse"
 
 # The use and drop buttons. Each answer puts the player before a thing (the fuse on the electric room's
