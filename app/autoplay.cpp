@@ -250,6 +250,14 @@ void Autoplay::stopWalking() {
     setAxis("Horizontal", 0, horizontal_);
 }
 
+void Autoplay::turnBy(float yawDegrees, float pitchDegrees) {
+    // The mouse as a player moves it: "Mouse X"/"Mouse Y" per pixel, times the game's default look speed
+    // (the bot leaves the slider where the game puts it), in degrees.
+    constexpr float kDegreesPerPixel = hex::Input::kMouseAxisPerPixel * 10;
+    if (std::fabs(yawDegrees) > 0.01f || std::fabs(pitchDegrees) > 0.01f)
+        world_.system<hex::Input>().mouseMoveBy(hex::Vec2(yawDegrees, -pitchDegrees) / kDegreesPerPixel);
+}
+
 bool Autoplay::turnToward(const hex::Vec3& target, float maxDegrees) {
     const hex::Vec3 from = eye();
     const hex::Vec3 d = target - from;
@@ -257,8 +265,7 @@ bool Autoplay::turnToward(const hex::Vec3& target, float maxDegrees) {
     const float wantPitch = std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)) * 57.29578f;
     const float dy = std::clamp(wrap180(wantYaw - yaw()), -maxDegrees, maxDegrees);
     const float dp = std::clamp(wantPitch - pitch(), -maxDegrees, maxDegrees);
-    // One pixel of mouse movement turns the view one degree at the game's default sensitivity.
-    if (std::fabs(dy) > 0.01f || std::fabs(dp) > 0.01f) world_.system<hex::Input>().mouseMoveBy({dy, -dp});
+    turnBy(dy, dp);
     return std::fabs(wrap180(wantYaw - yaw())) < kAimed && std::fabs(wantPitch - pitch()) < kAimed;
 }
 
@@ -914,7 +921,7 @@ void Autoplay::walkStep(double dt) {
     const hex::Vec3 d = look - e;
     const float dy = std::clamp(wrap180(wantYaw - yaw()), -maxTurn, maxTurn);
     const float dp = std::clamp(std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)) * 57.29578f - pitch(), -maxTurn, maxTurn);
-    if (std::fabs(dy) > 0.01f || std::fabs(dp) > 0.01f) world_.system<hex::Input>().mouseMoveBy({dy, -dp});
+    turnBy(dy, dp);
     // Slow down near the last spot so as not to walk past it.
     const float speed = err > kFacing ? 0.0f : (last && dist < 0.3f ? std::max(0.25f, dist / 0.3f) : 1.0f);
     setAxis("Vertical", speed, vertical_);

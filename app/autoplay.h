@@ -106,6 +106,7 @@ private:
     // Acting.
     void press(hex::SceneObject* button);
     void setAxis(const char* axis, float value, float& kept);
+    void turnBy(float yawDegrees, float pitchDegrees); // the view turned with the mouse, in degrees
     bool turnToward(const hex::Vec3& target, float maxDegrees); // true once facing it
     void stopWalking();
     // The player's mesh's way from `from` to `to` into corners_; false when it gives none but the straight

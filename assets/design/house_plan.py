@@ -1073,6 +1073,13 @@ PROBE, probe_problems = probe_reach.check()
 for p in probe_problems:
     prob(p)
 doc["checks"]["probe"] = [dict(layout=int(r[0]), item=r[1], place=r[2], reached=r[3], distance=r[4], first_hit=r[5]) for r in PROBE]
+# --- no piece of furniture is climbed by the player's mover, in the house as scripts/build-house builds
+# it: see furniture_climb.py
+import furniture_climb
+CLIMBS, CLIMB, climb_problems = furniture_climb.check()
+for p in climb_problems:
+    prob(p)
+doc["checks"]["furniture_climb"] = dict(climb=round(CLIMB, 3), lowest_edges={name: low for name, low in CLIMBS})
 with open(os.path.join(HERE, "house-plan.json"), "w") as fh:
     json.dump(doc, fh, indent=1, ensure_ascii=False)
 

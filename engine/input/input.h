@@ -84,8 +84,9 @@ class Input : public Subsystem {
 public:
     // How fast the keyboard axes move toward their target, units per second of real time.
     static constexpr float kAxisSpeed = 3.0f;
-    // "Mouse X"/"Mouse Y" per pixel of pointer movement.
-    static constexpr float kMouseAxisPerPixel = 0.1f;
+    // "Mouse X"/"Mouse Y" per pixel of pointer movement: at the player's default look speed of 10 a pixel
+    // turns the view 0.15 degrees, a comfortable pace for a desk mouse.
+    static constexpr float kMouseAxisPerPixel = 0.015f;
     // "Mouse X"/"Mouse Y" per second with the right stick fully pushed.
     static constexpr float kStickLookRate = 18.0f;
     // Stick values nearer the centre than this count as 0 (worn sticks never rest at exactly 0).

@@ -236,7 +236,7 @@ struct ViewVolume {
     }
 };
 
-// The brightness curve over the finished picture: each channel c becomes c^(1/gamma).
+// The brightness curve over the 3D picture: each channel c becomes c^(1/gamma).
 const char* kGammaVertex = R"(#version 330 core
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)); // one triangle over the screen
@@ -973,6 +973,10 @@ void Renderer::draw() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
+    // --- the player's brightness: a curve over the 3D picture only, so the interface drawn next keeps its
+    // own colours (a brighter house must not wash out the pause panel).
+    if (std::fabs(gamma_ - 1.0f) > 1e-3f) applyGamma(screenW, screenH);
+
     // --- the user interface on top, in screen pixels: runs of commands that need no other picture are
     // one draw. Texts are laid out once and kept while their command stays the same.
     glDisable(GL_SCISSOR_TEST);
@@ -1042,7 +1046,6 @@ void Renderer::draw() {
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
-    if (std::fabs(gamma_ - 1.0f) > 1e-3f) applyGamma(screenW, screenH);
     if (tools_) tools_();
 }
 
@@ -1062,6 +1065,8 @@ void Renderer::applyGamma(int w, int h) {
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, w, h);
     gpu.gammaShader.use();
     gpu.gammaShader.set("uPicture", 0);
     gpu.gammaShader.set("uInverseGamma", 1.0f / gamma_);

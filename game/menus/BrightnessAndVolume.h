@@ -1,9 +1,10 @@
 #pragma once
-// The player's picture and sound: a brightness slider (a curve over the finished picture, so the fog and
-// the lights keep their look) and a master volume slider, in the menu and in the pause panel. Both are kept
-// in the player's settings file. The house is dark by design and screens differ, so the first start shows
-// the brightness page with a reference mark that should be barely visible; its Done button records that
-// the brightness was chosen. Runs without a settings file (headless, tests) never show that page.
+// The player's picture and sound: a brightness slider (a curve over the 3D picture, so the fog and the
+// lights keep their look and the interface its colours) and a master volume slider, in the menu and in the
+// pause panel. Both are kept in the player's settings file. The house is dark by design and screens differ,
+// so the first start shows the brightness page with a reference mark that should be barely visible (the
+// mark is of the interface: it gets the same curve here); its Done button records that the brightness was
+// chosen. Runs without a settings file (headless, tests) never show that page.
 #include <vector>
 
 #include "engine/core/world.h"
@@ -16,6 +17,7 @@ public:
     std::vector<hex::Ref<hex::Slider>> brightness; // the curve's gamma: 1 leaves the picture as drawn
     std::vector<hex::Ref<hex::Slider>> volume;     // 0..1
     hex::Ref<hex::SceneObject> firstStart; // the brightness page of the first start (menu only)
+    hex::Ref<hex::Image> mark;             // its reference mark, brightened as the picture is
 
     // Closes the first-start page and remembers that the brightness was chosen.
     void Done();
@@ -30,6 +32,8 @@ public:
 private:
     // The value the player just moved one of `sliders` to (the others follow it), or `applied`.
     static float follow(const std::vector<hex::Ref<hex::Slider>>& sliders, float applied);
+    void applyBrightness(float gamma);
     float appliedBrightness_ = -1;
+    hex::Color markColor_{};               // the mark's own colour, before the curve
     float appliedVolume_ = -1;
 };

@@ -10,6 +10,7 @@
 
 #include "engine/core/world.h"
 #include "engine/nav/navigation.h"
+#include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 
@@ -176,6 +177,47 @@ TEST_F(HouseTest, FloorsCarryTheirFootstepTags) {
         ASSERT_TRUE(hit) << c.room;
         EXPECT_EQ(hit->tag, c.tag) << c.room;
     }
+}
+
+// The player's mover walked for a second against the edge of a low piece of furniture: it climbs the stair's
+// first step, never a bed's frame under the mattress, nor a stool or a crate.
+TEST_F(HouseTest, FurnitureIsNotClimbed) {
+    struct Case {
+        const char* what;
+        Vec3 from;     // feet, beside the piece
+        Vec3 heading;  // walked toward it
+        bool climbs;
+    };
+    const std::vector<Case> cases{
+        {"the main stair's first step", {-14.975f, -0.076f, -39.6f}, {0, 0, -1}, true},
+        {"the double bed, from its side", {-21.2f, 2.724f, -47.2f}, {-1, 0, 0}, false},
+        {"the double bed, from its north side", {-22.7f, 2.724f, -45.7f}, {0, 0, -1}, false},
+        {"the blood bed", {-10.8f, 2.724f, -47.7f}, {1, 0, 0}, false},
+        {"the prison bed", {-20.4f, -2.876f, -39.7f}, {0, 0, 1}, false},
+        {"the prison stool", {-19.3f, -2.876f, -42.9f}, {0, 0, -1}, false},
+        {"the corridor crate", {-11.5f, -2.876f, -39.95f}, {1, 0, 0}, false},
+    };
+    SceneObject& body = world->createObject("Mover");
+    body.layer = LayerMask::layerNumber("Player");
+    auto& mover = body.add<CharacterController>(); // the player template's mover
+    mover.height = 1.4f;
+    mover.radius = 0.25f;
+    mover.center = Vec3(0, 0.7f, 0);
+    mover.stepOffset = 0.3f;
+    mover.slopeLimit = 45;
+    mover.skinWidth = 0.04f;
+    const float dt = 1.0f / 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        body.transform().setPosition(c.from + Vec3(0, 0.1f, 0));
+        for (int frame = 0; frame < 5; ++frame) mover.Move(Vec3(0, -20 * dt, 0)); // down onto the floor
+        const float floor = body.transform().position().y;
+        for (int frame = 0; frame < 60; ++frame) mover.Move(c.heading * (2.5f * dt) + Vec3(0, -20 * dt, 0));
+        const float rise = body.transform().position().y - floor;
+        if (c.climbs) EXPECT_GT(rise, 0.15f);
+        else EXPECT_LT(rise, 0.02f) << "it stands " << rise << " above the floor";
+    }
+    world->removeNow(body);
 }
 
 TEST_F(HouseTest, ProbePassesGlassStopsAtWire) {

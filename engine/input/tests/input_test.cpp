@@ -122,21 +122,22 @@ TEST_F(InputTest, AxesFollowRealTimeWhenTheGameIsPaused) {
     EXPECT_NEAR(input.getAxis("Horizontal"), -0.3f, 1e-5);
 }
 
-TEST_F(InputTest, MouseAxesArePointerMovementTimesATenth) {
+TEST_F(InputTest, MouseAxesFollowPointerMovement) {
+    constexpr float k = Input::kMouseAxisPerPixel;
     input.mouseMoveTo({100, 100});
     frame();
     input.mouseMoveTo({120, 90});
     input.mouseMoveTo({130, 95});
     frame();
-    EXPECT_FLOAT_EQ(input.getAxis("Mouse X"), 3.0f);
-    EXPECT_FLOAT_EQ(input.getAxis("Mouse Y"), -0.5f);
+    EXPECT_FLOAT_EQ(input.getAxis("Mouse X"), 30 * k);
+    EXPECT_FLOAT_EQ(input.getAxis("Mouse Y"), -5 * k);
     frame();
     EXPECT_FLOAT_EQ(input.getAxis("Mouse X"), 0.0f);
 
     input.mouseMoveBy({-40, 20}); // the captured pointer: motion without a new position
     frame();
-    EXPECT_FLOAT_EQ(input.getAxis("Mouse X"), -4.0f);
-    EXPECT_FLOAT_EQ(input.getAxis("Mouse Y"), 2.0f);
+    EXPECT_FLOAT_EQ(input.getAxis("Mouse X"), -40 * k);
+    EXPECT_FLOAT_EQ(input.getAxis("Mouse Y"), 20 * k);
 }
 
 TEST_F(InputTest, GamepadSticksDriveTheAxes) {

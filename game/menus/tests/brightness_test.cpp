@@ -3,6 +3,7 @@
 // neither show the page nor write anything.
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -45,6 +46,8 @@ TEST_F(BrightnessTest, FirstStartPage) {
     drag("Menu/FirstStart/Brightness", 0.75f); // 0.6 .. 2.2
     EXPECT_NEAR(gamma(), 1.8f, 0.05f);
     EXPECT_NEAR(slider("Menu/PictureAndSound/Brightness").value, gamma(), 1e-5) << "the menu's slider follows";
+    // The curve lifts the 3D picture only; the mark, of the interface, is given the same in its colour.
+    EXPECT_NEAR(at("Menu/FirstStart/Mark").get<hex::Image>()->color.r, std::pow(0.045f, 1 / gamma()), 1e-4);
     ASSERT_TRUE(press("Menu/FirstStart/Done"));
     EXPECT_FALSE(shown("Menu/FirstStart"));
     drag("Menu/PictureAndSound/Volume", 0.5f);
