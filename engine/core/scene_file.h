@@ -104,6 +104,10 @@ private:
     std::array<std::uint32_t, 32> ignored_{}; // bit b of entry a: layers a and b never touch
 };
 
+// How deep objects nest in a scene (children in children, with the levels of the templates they copy), and
+// how many templates may each be built on the next: the house nests 7 deep.
+inline constexpr int kMostObjectDepth = 64;
+
 // Parses a scene or template file. Errors name the file, the object path, the component and the field.
 class SceneParser {
 public:
@@ -129,6 +133,7 @@ private:
     std::map<std::string, const nlohmann::json*> pendingTemplates_; // of the file being read
     std::vector<std::string> reading_;   // the templates being read, in order: to catch one that uses itself
     std::set<std::string> broken_;       // templates of the file that failed (their errors are given once)
+    bool tooDeep_ = false;               // a chain of templates went past kMostObjectDepth: the file is refused
 };
 
 // Checks of the scene file's "settings": each engine part that reads keys there registers how it reads

@@ -132,9 +132,9 @@ TEST(Recording, WriterKeepsRunOrNothing) {
     gone.abandon();
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_FALSE(readRecording(file, back, error));
-    EXPECT_EQ(error, file.string() + ": cannot be read");
+    EXPECT_EQ(error, file.string() + ": cannot be read (No such file or directory)");
     EXPECT_FALSE(gone.open("/no/such/folder/run.hexrec", r.header, error));
-    EXPECT_EQ(error, "cannot write the recording /no/such/folder/run.hexrec");
+    EXPECT_EQ(error, "cannot write the recording /no/such/folder/run.hexrec (No such file or directory)");
 }
 
 // Queued events are told with the frame whose start applies them.
