@@ -438,7 +438,8 @@ bool SceneParser::applyOverrides(const json& j, const std::string& path, ObjectB
                     error(path, "override: no child \"" + it.key() + "\" in the template");
                     continue;
                 }
-                applyOverrides(it.value(), path + "/" + it.key(), *target, doc, depth + 1);
+                // The key "" names the object itself: its messages keep its path.
+                applyOverrides(it.value(), it.key().empty() ? path : path + "/" + it.key(), *target, doc, depth + 1);
             }
         }
     }

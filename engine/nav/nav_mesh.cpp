@@ -77,14 +77,16 @@ constexpr SettingRange kRanges[] = {
     {"tileSize", &NavMeshSettings::tileSize, 8.0f, 256.0f, false},
 };
 
+// 0.01, not 0.010000.
+std::string shortNumber(float v) {
+    std::string t = std::to_string(v);
+    t.erase(t.find_last_not_of('0') + 1);
+    if (t.back() == '.') t.pop_back();
+    return t;
+}
+
 std::string rangeText(const SettingRange& r) {
-    auto text = [](float v) {
-        std::string t = std::to_string(v);
-        t.erase(t.find_last_not_of('0') + 1);
-        if (t.back() == '.') t.pop_back();
-        return t;
-    };
-    return (r.zeroAllowed ? "0 or " : "") + text(r.least) + " to " + text(r.most);
+    return (r.zeroAllowed ? "0 or " : "") + shortNumber(r.least) + " to " + shortNumber(r.most);
 }
 
 } // namespace
@@ -124,8 +126,8 @@ std::vector<std::string> NavMeshSettings::read(const nlohmann::json& section) {
     const float cells = agentRadius / resolvedCellSize();
     if (cells > tileSize - 3)
         errors.push_back("\"navigation\": the agent radius is " + std::to_string(int(std::ceil(cells))) +
-                         " cells of " + std::to_string(resolvedCellSize()) +
-                         ", more than a tile holds: take a larger cellSize or tileSize (the radius may be tileSize - 3 cells)");
+                         " cells of " + shortNumber(resolvedCellSize()) + ", more than a tile of " +
+                         shortNumber(tileSize) + " holds (tileSize - 3): take a larger cellSize or tileSize");
     if (agentHeight / resolvedCellHeight() > 250)
         errors.push_back("\"navigation\": the agent height is " +
                          std::to_string(int(std::ceil(agentHeight / resolvedCellHeight()))) +
