@@ -12,10 +12,10 @@
 namespace hex {
 
 // The most each reader takes, far above any real file (docs/reliability.md): the house's scene is some
-// 240 KB, a template file 25 KB, an hour of the monkey's play about 3 MB of recording, a settings file 50 bytes.
+// 240 KB, a template file 25 KB, an hour of the monkey's busy play some 15 MB of recording, a settings file 50 bytes.
 inline constexpr std::size_t kMostSceneBytes = 32u << 20;
 inline constexpr std::size_t kMostTemplateBytes = 8u << 20;
-inline constexpr std::size_t kMostRecordingBytes = 256u << 20;
+inline constexpr std::size_t kMostRecordingBytes = 128u << 20;
 inline constexpr std::size_t kMostScriptBytes = 8u << 20;
 inline constexpr std::size_t kMostSettingsBytes = 64u << 10;
 
