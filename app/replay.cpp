@@ -29,16 +29,19 @@ std::uint64_t sceneSetFingerprint(const fs::path& root) {
     if (fs::is_regular_file(root / "layers.json", ec)) files.emplace_back("layers.json");
     std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) { return a.generic_string() < b.generic_string(); });
     std::uint64_t h = 0xcbf29ce484222325ull;
-    auto feed = [&h](const std::string& bytes) {
-        for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
-        h = (h ^ 0xffu) * 0x100000001b3ull; // a separator no text holds
+    auto feed = [&h](const char* bytes, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 0x100000001b3ull;
     };
+    auto separate = [&h] { h = (h ^ 0xffu) * 0x100000001b3ull; }; // a separator no text holds
     for (const fs::path& f : files) {
-        feed(f.generic_string());
+        const std::string name = f.generic_string();
+        feed(name.data(), name.size());
+        separate();
+        // Read in pieces: a file of any size is hashed in the same small buffer.
         std::ifstream in(root / f, std::ios::binary);
-        std::ostringstream content;
-        content << in.rdbuf();
-        feed(content.str());
+        char buffer[65536];
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) feed(buffer, std::size_t(in.gcount()));
+        separate();
     }
     return h;
 }

@@ -65,10 +65,11 @@ LayerNames& LayerNames::instance() {
 LayerNames::LayerNames() : names_{"Default", "TransparentFX", "Ignore Raycast", "IngoreDetect", "Water", "UI"} {}
 
 void LayerNames::load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) return;
+    // A project file of 32 names: what is not a small regular file (a FIFO would hold the start) is none.
+    std::string text, why;
+    if (readFileLimited(file, 1u << 20, "a layer file", text, why) != ReadResult::Ok) return;
     try {
-        json j = json::parse(in);
+        json j = json::parse(text);
         std::vector<std::string> names;
         for (const auto& n : j.at("layers")) names.push_back(n.get<std::string>());
         if (names.size() > 32) names.resize(32);
@@ -160,6 +161,10 @@ std::size_t tooDeepAt(const std::string& text) {
         }
     }
     return std::string::npos;
+}
+
+std::string tooDeepObjects(const std::string& how) {
+    return "objects nest too deeply (more than " + std::to_string(kMostObjectDepth) + " levels" + how + ")";
 }
 
 // The height of an object tree: 1 for an object without children.
@@ -318,7 +323,7 @@ bool SceneParser::parseObject(const json& j, const std::string& path, ObjectBlue
         return false;
     }
     if (depth >= kMostObjectDepth) {
-        error(path, "objects nest too deeply (more than " + std::to_string(kMostObjectDepth) + " levels)");
+        error(path, tooDeepObjects(""));
         return false;
     }
     const std::size_t before = errors_.size();
@@ -337,8 +342,7 @@ bool SceneParser::parseObject(const json& j, const std::string& path, ObjectBlue
         }
         // Its copy adds the template's own levels below this one.
         if (depth + heightOf(*t->blueprint) > kMostObjectDepth) {
-            error(path, "objects nest too deeply (more than " + std::to_string(kMostObjectDepth) +
-                            " levels with those of the template \"" + tname + "\")");
+            error(path, tooDeepObjects(" with those of the template \"" + tname + "\""));
             return false;
         }
         const std::string keepName = bp.name;
@@ -362,7 +366,7 @@ bool SceneParser::applyOverrides(const json& j, const std::string& path, ObjectB
     // An override's changes may hold overrides of their own, each a level deeper (the key "" names the
     // object itself): counted as objects nested in objects.
     if (depth >= kMostObjectDepth) {
-        error(path, "objects nest too deeply (more than " + std::to_string(kMostObjectDepth) + " levels)");
+        error(path, tooDeepObjects(""));
         return false;
     }
     const std::size_t before = errors_.size();
