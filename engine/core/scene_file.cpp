@@ -278,7 +278,7 @@ bool SceneParser::loadSharedTemplates(const std::filesystem::path& dir) {
     return ok;
 }
 
-const Template* SceneParser::readTemplate(const std::string& name, SceneDocument& doc) {
+const Template* SceneParser::readTemplate(const std::string& name, SceneDocument& doc, int usedAt) {
     if (auto it = doc.templates.find(name); it != doc.templates.end()) return &it->second;
     auto pending = pendingTemplates_.find(name);
     if (pending == pendingTemplates_.end() || broken_.count(name)) return nullptr;
@@ -301,7 +301,11 @@ const Template* SceneParser::readTemplate(const std::string& name, SceneDocument
     reading_.push_back(name);
     ObjectBlueprint bp;
     bp.name = name;
+    // Read where it is first copied: its levels count below those of the objects that copy it.
+    const int outer = outer_;
+    outer_ += usedAt;
     const bool ok = parseObject(*pending->second, "template " + name, bp, doc, 0);
+    outer_ = outer;
     reading_.pop_back();
     if (!ok) {
         broken_.insert(name);
@@ -312,8 +316,8 @@ const Template* SceneParser::readTemplate(const std::string& name, SceneDocument
     return &t;
 }
 
-const Template* SceneParser::findTemplate(const std::string& name, SceneDocument& doc) {
-    if (const Template* t = readTemplate(name, doc)) return t;
+const Template* SceneParser::findTemplate(const std::string& name, SceneDocument& doc, int usedAt) {
+    if (const Template* t = readTemplate(name, doc, usedAt)) return t;
     return shared_.findShared(name);
 }
 
@@ -322,8 +326,8 @@ bool SceneParser::parseObject(const json& j, const std::string& path, ObjectBlue
         error(path, "an object must be a JSON object");
         return false;
     }
-    if (depth >= kMostObjectDepth) {
-        error(path, tooDeepObjects(""));
+    if (outer_ + depth >= kMostObjectDepth) {
+        error(path, tooDeepObjects(outer_ > 0 ? " with those of the objects that copy it" : ""));
         return false;
     }
     const std::size_t before = errors_.size();
@@ -334,7 +338,7 @@ bool SceneParser::parseObject(const json& j, const std::string& path, ObjectBlue
             return false;
         }
         const std::string tname = j["template"].get<std::string>();
-        const Template* t = findTemplate(tname, doc);
+        const Template* t = findTemplate(tname, doc, depth);
         if (!t) {
             // A template of this file that is broken has said why already; any other name is unknown.
             if (!broken_.count(tname) && !tooDeep_) error(path, "unknown template \"" + tname + "\"");
@@ -365,8 +369,8 @@ bool SceneParser::parseObject(const json& j, const std::string& path, ObjectBlue
 bool SceneParser::applyOverrides(const json& j, const std::string& path, ObjectBlueprint& bp, SceneDocument& doc, int depth) {
     // An override's changes may hold overrides of their own, each a level deeper (the key "" names the
     // object itself): counted as objects nested in objects.
-    if (depth >= kMostObjectDepth) {
-        error(path, tooDeepObjects(""));
+    if (outer_ + depth >= kMostObjectDepth) {
+        error(path, tooDeepObjects(outer_ > 0 ? " with those of the objects that copy it" : ""));
         return false;
     }
     const std::size_t before = errors_.size();

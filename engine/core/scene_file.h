@@ -122,8 +122,10 @@ private:
     bool parseObject(const nlohmann::json& j, const std::string& path, ObjectBlueprint& out, SceneDocument& doc, int depth);
     bool applyOverrides(const nlohmann::json& j, const std::string& path, ObjectBlueprint& bp, SceneDocument& doc, int depth);
     bool parseComponents(const nlohmann::json& j, const std::string& path, ObjectBlueprint& bp, bool merge);
-    const Template* findTemplate(const std::string& name, SceneDocument& doc);
-    const Template* readTemplate(const std::string& name, SceneDocument& doc);
+    // A template by name; one of this file is read the first time, at `usedAt`, the depth of the object
+    // that copies it.
+    const Template* findTemplate(const std::string& name, SceneDocument& doc, int usedAt);
+    const Template* readTemplate(const std::string& name, SceneDocument& doc, int usedAt = 0);
     void error(const std::string& path, const std::string& message);
 
     World& world_;
@@ -134,6 +136,7 @@ private:
     std::vector<std::string> reading_;   // the templates being read, in order: to catch one that uses itself
     std::set<std::string> broken_;       // templates of the file that failed (their errors are given once)
     bool tooDeep_ = false;               // a chain of templates went past kMostObjectDepth: the file is refused
+    int outer_ = 0;                      // the levels of the objects that copy the templates being read
 };
 
 // Checks of the scene file's "settings": each engine part that reads keys there registers how it reads
