@@ -111,7 +111,7 @@ TEST_F(SettingsFile, AnUnwritablePlaceIsLoggedNotFatal) {
     EXPECT_EQ(s.number("brightness", 1.0), 2.0);
 }
 
-TEST_F(SettingsFile, AFailedSaveKeepsTheOldFileAndSaysSoOnce) {
+TEST_F(SettingsFile, AFailedSaveKeepsTheOldFile) {
     write("{\"brightness\": 1.3}");
     World w{WorldOptions{.echoLog = false}};
     auto& s = w.system<UserSettings>();
@@ -146,7 +146,7 @@ TEST_F(SettingsFile, AFailedSaveKeepsTheOldFileAndSaysSoOnce) {
     EXPECT_EQ(next.system<UserSettings>().number("brightness", 1.0), 1.7);
 }
 
-TEST_F(SettingsFile, WrittenThroughALinkNeverOverSomethingElse) {
+TEST_F(SettingsFile, ThroughALinkNeverOverADevice) {
     // A settings file linked from one's dotfiles: the file it names gets the settings, the link stays.
     const fs::path kept = dir / "dotfiles" / "hexhouse.json";
     fs::create_directories(kept.parent_path());
