@@ -64,6 +64,7 @@ bool Invariants::rising(bool now, bool& was) {
 
 void Invariants::scan() {
     days_ = {};
+    wallet_ = {};
     player_ = {};
     endImage_ = {};
     pausePanel_ = {};
@@ -90,6 +91,7 @@ void Invariants::scan() {
                         watched_.push_back({target->ref(), counter, event, target->activeInHierarchy()});
                 };
                 if (cls == "Enemy") watch("JumpScar", &tally_.wardrobeSearches, "a wardrobe search");
+                if (cls == "StartGame" && !wallet_) wallet_ = hex::Ref<hex::Component>(c.get());
                 if (cls == "CablePige") watch("ImageBlood", &tally_.trips, "the trip-wire");
                 if (cls == "Setting" && !pausePanel_)
                     if (hex::SceneObject* panel = referenced(world_, *c, "ImageSetting")) pausePanel_ = panel->ref();
@@ -158,7 +160,8 @@ std::string Invariants::check() {
             note(w.event);
         }
     if (days_) tally_.houseSeconds += world_.clock().frameDelta;
-    for (auto c : {&Invariants::checkTransforms, &Invariants::checkDays, &Invariants::checkPlayer, &Invariants::checkSoftLock})
+    for (auto c : {&Invariants::checkTransforms, &Invariants::checkDays, &Invariants::checkWalletAndScreen,
+                   &Invariants::checkPlayer, &Invariants::checkSoftLock})
         if (std::string broken = (this->*c)(); !broken.empty()) return broken;
     return {};
 }
@@ -210,6 +213,20 @@ std::string Invariants::checkDays() {
         lastDayTaken_ = now;
     }
     lastCount_ = count;
+    return {};
+}
+
+std::string Invariants::checkWalletAndScreen() {
+    const hex::Screen& screen = world_.screen();
+    if (screen.width < 1 || screen.height < 1 || screen.width > hex::Screen::kMostSide || screen.height > hex::Screen::kMostSide)
+        return "the picture's size " + std::to_string(screen.width) + " x " + std::to_string(screen.height) +
+               " is not one a recording holds (1 to " + std::to_string(hex::Screen::kMostSide) + " pixels a side)";
+    if (const hex::Component* wallet = wallet_.get()) {
+        const hex::Value money = field(*wallet, "money");
+        if (money.isNumber() && money.asNumber() < 0)
+            return "the wallet StartGame.money of @" + wallet->object().path() + " reads " + money.toString() +
+                   ": coins never go below 0";
+    }
     return {};
 }
 

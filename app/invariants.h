@@ -3,7 +3,8 @@
 //
 //   - every object's transform is finite (no NaN or infinity in a position, rotation or scale);
 //   - the player is inside the house's bounds, or his object is hidden by the game;
-//   - the lives counter of the days routine reads 0 to 4;
+//   - the lives counter of the days routine reads 0 to 4, the menu's wallet 0 or more (it never wraps);
+//   - the picture's size is one a recording holds (1 to Screen::kMostSide pixels a side);
 //   - at most one wake-up runs at a time: each day taken falls inside a wake-up, one per wake-up;
 //   - no soft-lock: the game never stays unplayable for more than 30 s of game time. Playable is the
 //     player's object shown with walking and looking allowed, the end image shown (after the last day or
@@ -66,6 +67,7 @@ private:
     std::string checkTransforms();
     std::string checkPlayer();
     std::string checkDays();
+    std::string checkWalletAndScreen();
     std::string checkSoftLock();
     void note(const char* event);
 
@@ -73,6 +75,7 @@ private:
     Tally tally_;
     std::uint64_t loads_ = ~std::uint64_t(0); // the world's scene loads when it scanned last
     hex::Ref<LesDaysPourPlayer> days_;
+    hex::Ref<hex::Component> wallet_; // the menu's StartGame, whose field "money" holds the coins
     hex::Ref<Player> player_;
     hex::Ref<hex::SceneObject> endImage_; // the days routine's end image
     std::vector<hex::Ref<hex::SceneObject>> escapeEnds_; // the escape's end images

@@ -94,6 +94,14 @@ TEST(Invariants, BreakWithWhatAndWhere) {
          "forbidden, and neither the end image nor the menu is shown"},
         {"the game's time stopped with no pause panel", [](House& h) { h.command("timescale 0"); }, 31,
          "s (since 13.10 s of game time, after the opening of the house at 0.10 s) with no pause panel to resume it"},
+        {"a picture larger than a recording holds", [](House& h) { h.world.screen().width = 20000; }, 0.1,
+         "the picture's size 20000 x 720 is not one a recording holds (1 to 16384 pixels a side)"},
+        {"the wallet wrapped round to a debt",
+         [](House& h) {
+             ASSERT_TRUE(h.world.loadSceneNow("Menu").empty());
+             h.command("set StartGame.money -2147483648");
+         },
+         0.1, "the wallet StartGame.money of @MenuScripts reads -2147483648: coins never go below 0"},
         {"the player's object hidden after a catch",
          [](House& h) {
              h.days().AttakEstFaite();

@@ -138,8 +138,10 @@ TemplateLibrary& World::templates() {
         templates_ = std::make_unique<TemplateLibrary>();
         if (!options_.assetRoot.empty()) {
             SceneParser parser(*this, *templates_);
-            if (!parser.loadSharedTemplates(options_.assetRoot / "templates"))
-                for (const auto& e : parser.errors()) log_.write(e);
+            if (!parser.loadSharedTemplates(options_.assetRoot / "templates")) {
+                templateErrors_ = parser.errors();
+                for (const auto& e : templateErrors_) log_.write(e);
+            }
         }
     }
     return *templates_;
@@ -209,9 +211,15 @@ void World::advanceFrames(int n) {
     for (int i = 0; i < n; ++i) frame(fixedFrameTime_);
 }
 
+std::int64_t World::framesIn(double seconds) const {
+    // Compared as a double first: a count past any integer's range does not convert.
+    const double n = std::ceil(seconds / fixedFrameTime_ - 1e-9);
+    if (!(n > 0)) return 0;
+    return n >= double(kMostRunFrames) ? kMostRunFrames : std::int64_t(n);
+}
+
 void World::advanceSeconds(double seconds) {
-    const int n = int(std::ceil(seconds / fixedFrameTime_ - 1e-9));
-    advanceFrames(std::max(n, 0));
+    for (std::int64_t i = framesIn(seconds); i > 0; --i) frame(fixedFrameTime_);
 }
 
 void World::runStarts() {

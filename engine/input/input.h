@@ -93,6 +93,11 @@ public:
     static constexpr float kStickDeadZone = 0.2f;
     // The finger id of the mouse when it stands in for a finger.
     static constexpr int kMouseFingerId = 0;
+    // Fingers held at once: a touch screen tracks ten; those beyond are ignored until one lifts.
+    static constexpr std::size_t kMostTouches = 32;
+    // The pointer's movement in one frame is taken within this many pixels each way (a screen's side at
+    // most), so that "Mouse X" and "Mouse Y" stay finite whatever events arrive.
+    static constexpr float kMostPointerMotion = 16384;
 
     explicit Input(World& world);
 
@@ -137,7 +142,9 @@ public:
     Vec2 mousePosition() const { return mousePosition_; }
     Vec2 mouseMotion() const { return mouseMotion_; } // pixels since the last frame
 
-    // "Horizontal", "Vertical", "Mouse X", "Mouse Y". An unknown name reads 0 and is logged once.
+    // "Horizontal", "Vertical", "Mouse X", "Mouse Y". An unknown name reads 0 and is logged once. A value
+    // fixed for an axis (setAxis) is taken within its range: -1 to 1 for the two walking axes, what the
+    // largest pointer movement gives for the two looking ones.
     float getAxis(std::string_view name);
 
     // --- the system cursor. Hidden means the pointer is captured for looking: the window reads
