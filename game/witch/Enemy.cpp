@@ -263,7 +263,7 @@ void Enemy::chaseStep() {
 std::optional<hex::RaycastHit> Enemy::castSight() const {
     const hex::Transform* eye = eyePlayer.get();
     if (!eye) return std::nullopt;
-    const Vec3 from = transform().position();
+    const Vec3 from = eyes();
     const Vec3 toward = eye->position() - from;
     const hex::Physics& physics = hex::Physics::of(world());
     // The ray has no end; its nearest hit usually lies at the player, so it is looked for up to a little
@@ -293,6 +293,7 @@ bool Enemy::sightSteps() {
     // 11. What the ray ends on this frame.
     if (hit) {
         if (hit->tag == "Zliz" || hit->tag == "BoxHoldPassment") return false;
+        lastSight_ = {eyes(), hit->point, hit->tag == kPlayerTag, world().clock().frameCount};
         hex::SceneObject* eyes = EysImage.get();
         if (hit->tag == kPlayerTag) {
             DetectedRapide = true;

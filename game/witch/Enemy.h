@@ -19,6 +19,7 @@
 // he hid there while she remembered him: its jump-scare, the black image, and the days routine takes a day.
 // A noise calls her to its spot at a run; she counts as there within distanceThreshold of it, or once her
 // path has ended (a spot off her mesh, a key thrown where she cannot go).
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -64,6 +65,22 @@ public:
     int RangeDetected = 8;
     bool IsDetected = false;
     bool DetectedRapide = false;
+    // Her eyes: the point on her upright axis this high above her position (her feet, on the navigation
+    // mesh), inside her head in every pose of her clips. Her sight rays start there, so the floor or the
+    // stair tread she stands on is under her eyes and blocks her view of whoever stands below it; her
+    // distances (the catch, the chase range, the special item's button, the noises) are still measured
+    // from her position.
+    static constexpr float kEyeHeight = 1.75f;
+    // Where her latest sight ray that counted (one that did not end on "Zliz" or "BoxHoldPassment") looked
+    // from and where it ended, and whether that was the player: what the monkey's checker tests her sight
+    // against (app/invariants.h).
+    struct Sight {
+        hex::Vec3 from{0}, to{0};
+        bool sawPlayer = false;
+        std::int64_t frame = -1; // the world's frame count when it was cast
+    };
+    const Sight& lastSight() const { return lastSight_; }
+    hex::Vec3 eyes() const { return transform().position() + hex::Vec3(0, kEyeHeight, 0); }
     std::vector<std::shared_ptr<hex::AudioClip>> FootstepSound;
     // --- death by the special item
     bool SorciereEstMort = false;
@@ -99,7 +116,7 @@ public:
     void wakeUpMovedPlayer();
 
 private:
-    // The sight ray from her position toward the eye point, passing through her own body.
+    // The sight ray from her eyes toward the player's eye point, passing through her own body.
     std::optional<hex::RaycastHit> castSight() const;
     bool babyMode() const;
     bool hardMode() const;
@@ -178,4 +195,5 @@ private:
     std::vector<std::pair<hex::Ref<hex::MeshRenderer>, hex::Color>> inHandLook_;
 
     std::vector<hex::Ref<hex::Component>> renderers_; // her drawing, gathered at set-up
+    Sight lastSight_;
 };
