@@ -10,6 +10,7 @@
 #include "game/days/LesDaysPourPlayer.h"
 #include "game/player/Player.h"
 #include "game/witch/Enemy.h"
+#include "game/witch/HidingPlaces.h"
 
 namespace hex {
 namespace {
@@ -87,6 +88,34 @@ TEST(HouseWitchSight, NotThroughFloorsWallsOrShutDoors) {
             EXPECT_FALSE(o.latched);
         }
     }
+}
+
+// Hidden in the box, her aim point is at his feet (the zone round the box put it there); searched there, he
+// wakes up elsewhere with it back at his eyes, though the zone never saw him leave.
+TEST(HouseWitchSight, AfterTheBoxSearchSheAimsAtHisEyesAgain) {
+    World w{WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false}};
+    ASSERT_TRUE(w.loadSceneNow("Game").empty());
+    w.setFixedFrameTime(0.05);
+    w.advanceSeconds(13);
+    auto* enemy = w.findFirst<Enemy>();
+    auto* days = w.findFirst<LesDaysPourPlayer>();
+    SceneObject* player = w.findByName("Player");
+    const SceneObject* aim = w.findPath("Player/CameraHolder/Camera/PointEys");
+    auto eyeHeight = [&] { return aim->transform().position().y - player->transform().position().y; };
+    const float standing = eyeHeight();
+    EXPECT_NEAR(standing, 1.35f, 0.01f);
+    player->transform().setPosition({-9.0f, -0.076f, -47.9f}); // beside the box, in its zones
+    w.advanceFrames(2);
+    EXPECT_NEAR(eyeHeight(), 0.2f, 0.01f) << "aimed at his feet by the box";
+    w.findFirst<BoxOnePourHold>()->Hold();
+    enemy->IsDetected = true; // she saw him get in
+    w.advanceSeconds(5.5);
+    ASSERT_TRUE(days->wakeUpRunning()) << "searched";
+    w.advanceSeconds(18);
+    EXPECT_FALSE(days->wakeUpRunning());
+    ASSERT_TRUE(player->activeInHierarchy());
+    EXPECT_EQ(days->IlTeResteCombienDeViee, 3);
+    EXPECT_NEAR(eyeHeight(), standing, 0.01f) << "back at his eyes";
 }
 
 } // namespace

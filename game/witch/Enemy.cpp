@@ -65,6 +65,7 @@ HEX_DESCRIBE(Enemy) {
     c.field("LitPrisonn", &Enemy::LitPrisonn);
     c.field("litchmbrebloodd", &Enemy::litchmbrebloodd);
     c.field("BoxOnePourHoldd", &Enemy::BoxOnePourHoldd);
+    c.field("BOXdeplacePointRaycastt", &Enemy::BOXdeplacePointRaycastt);
     c.field("distanceThreshold", &Enemy::distanceThreshold);
     c.field("SorciereEstMort", &Enemy::SorciereEstMort);
     c.field("useCount", &Enemy::useCount);
@@ -125,6 +126,7 @@ void Enemy::Start() {
     LitPrisonn = hex::Ref<LitPrison>(world().findFirst<LitPrison>());
     litchmbrebloodd = hex::Ref<litchmbreblood>(world().findFirst<litchmbreblood>());
     BoxOnePourHoldd = hex::Ref<BoxOnePourHold>(world().findFirst<BoxOnePourHold>());
+    BOXdeplacePointRaycastt = hex::Ref<BOXdeplacePointRaycast>(world().findFirst<BOXdeplacePointRaycast>());
     LesDaysPourPlayerr = hex::Ref<LesDaysPourPlayer>(world().findFirst<LesDaysPourPlayer>());
     hide(JumpScaryLitPrison, "JumpScaryLitPrison");
     hide(JumpScarSousDeuxLit, "JumpScarSousDeuxLit");
@@ -560,6 +562,7 @@ void Enemy::wakeUpMovedPlayer() {
         if (furniture::HidingWardrobe* w = wardrobe(n)) w->forgetPlayer();
     for (const SearchRow& row : kSearchOrder)
         if (HidingPlace* p = row.place(*this)) p->forgetPlayer();
+    if (BOXdeplacePointRaycast* aim = BOXdeplacePointRaycastt.get()) aim->forgetPlayer();
     hide(JumpScar, "JumpScar");
     hide(ImageNoir, "ImageNoir");
 }

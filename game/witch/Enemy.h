@@ -39,6 +39,7 @@ class LitPrison;
 class LitDeuxPlaceBitNoum;
 class litchmbreblood;
 class BoxOnePourHold;
+class BOXdeplacePointRaycast;
 class DoorCachette1;
 class DoorCachette2;
 class DoorCachette3;
@@ -112,7 +113,7 @@ public:
     hex::Sequence AttendrePourSousLit();
     // The wake-up has put the player at the wake-up point while his object was off: no wardrobe holds him
     // any more, no place hides him, their buttons and cameras are off, the wardrobe's jump-scare and the
-    // black image are gone.
+    // black image are gone, and her aim point is back at his eyes (the box's zone had put it at his feet).
     void wakeUpMovedPlayer();
 
 private:
@@ -179,6 +180,7 @@ private:
     hex::Ref<LitPrison> LitPrisonn;
     hex::Ref<litchmbreblood> litchmbrebloodd;
     hex::Ref<BoxOnePourHold> BoxOnePourHoldd;
+    hex::Ref<BOXdeplacePointRaycast> BOXdeplacePointRaycastt; // the zone by the box that moves her aim point
     hex::Ref<hex::SceneObject> JumpScar; // the wardrobe search's jump-scare
     hex::Ref<hex::SceneObject> ImageNoir; // the black image after a search
     // --- the special item
