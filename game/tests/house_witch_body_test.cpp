@@ -1,8 +1,8 @@
 // The witch's extent, the one fact her model is built within: every part of her model, in every pose of
-// her clips and in the fades between them, stays inside her capsule's upright cylinder (her navigation
-// agent's radius around her position, from her feet to the capsule's top), so that no claw, arm or head
-// comes through a wall or a shut door she stands before; her eyes (Enemy::kEyeHeight) stay inside her
-// head; and the intro camera keeps clear of her as she walks toward it.
+// her clips and in the fades between them, her head turned to any side, stays inside her capsule's upright
+// cylinder (her navigation agent's radius around her position, from her feet to the capsule's top), so that
+// no claw, arm or head comes through a wall or a shut door she stands before; her eyes (Enemy::kEyeHeight)
+// stay inside her head; and the intro camera keeps clear of her as she walks toward it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,9 +60,10 @@ Reach measure(SceneObject& witch) {
             r.top = std::max(r.top, p.y);
         }
     }
-    // Inside the hood, a sphere of radius 0.5 in its own space.
-    if (const SceneObject* hood = witch.findPath("Body/Neck/Head/Hood"))
-        r.eyesInHead = glm::length(hood->transform().inverseTransformPoint(at + Vec3(0, Enemy::kEyeHeight, 0))) < 0.5f;
+    // Inside her skull or her hood, spheres of radius 0.5 in their own space.
+    for (const char* part : {"Body/Neck/Head/Skull", "Body/Neck/Head/Hood"})
+        if (const SceneObject* o = witch.findPath(part))
+            r.eyesInHead = r.eyesInHead || glm::length(o->transform().inverseTransformPoint(at + Vec3(0, Enemy::kEyeHeight, 0))) < 0.5f;
     return r;
 }
 
@@ -78,6 +79,7 @@ TEST(HouseWitchBody, EveryPoseStaysWithinHerRadius) {
     witch.get<NavMeshAgent>()->isStopped = true;
     witch.transform().setPosition({-16.5f, -0.076f, -46.0f});
     auto* anim = witch.get<Animator>();
+    Transform& head = witch.findPath("Body/Neck/Head")->transform();
     // Each clip alone, from the one before (its fade included), for two of its cycles at least.
     const char* flags[] = {"Walk", "Run", "Wait", "DieEnemy"};
     for (const char* clip : {"Wait", "Walk", "Run", "Walk", "Wait", "Run", "DieEnemy", "Wait"}) {
@@ -86,6 +88,8 @@ TEST(HouseWitchBody, EveryPoseStaysWithinHerRadius) {
         int eyesOut = 0;
         for (int i = 0; i < 200; ++i) {
             h.w.advanceFrames(1);
+            // Her head as the chase turns it: about the vertical only, to any side.
+            head.setRotation(math::euler(0, float(i * 37 % 360), 0));
             const Reach r = measure(witch);
             if (r.out > worst.out) {
                 worst.out = r.out;
