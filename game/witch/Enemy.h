@@ -1,9 +1,9 @@
 #pragma once
 // The witch. She walks her patrol route on the navigation mesh, standing a while at each point; she looks
-// for the player along two rays toward his eye point and keeps a five-second memory of a sighting; she
-// chases him when she has seen him recently in front of her and within range (8, or 5 while he crouches),
-// follows him closely when he is near and in sight, and catches him within arm's reach, after which the
-// days routine takes a day. The special item sets her on fire: she burns, vanishes and comes back to life.
+// for the player along two rays from her eyes toward his eye point and keeps a five-second memory of a
+// sighting; she chases him when she has seen him recently in front of her and within range (8, or 5 while
+// he crouches), follows him closely when he is near and in sight, and catches him within arm's reach, after
+// which the days routine takes a day. The special item sets her on fire: she burns, vanishes and comes back to life.
 //
 // Her frame, in this order (steps 5 to 7 use the measures of step 3 and the sight flags of the frame
 // before):
