@@ -92,7 +92,7 @@ TEST(HouseWitchSight, NotThroughFloorsWallsOrShutDoors) {
 
 // Hidden in the box, her aim point is at his feet (the zone round the box put it there); searched there, he
 // wakes up elsewhere with it back at his eyes, though the zone never saw him leave.
-TEST(HouseWitchSight, AfterTheBoxSearchSheAimsAtHisEyesAgain) {
+TEST(HouseWitchSight, AimBackAtHisEyesAfterTheBox) {
     World w{WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false}};
     ASSERT_TRUE(w.loadSceneNow("Game").empty());
     w.setFixedFrameTime(0.05);
