@@ -624,55 +624,9 @@ void Autoplay::playStep(double dt) {
     case Act::Walk:
         walkStep(dt);
         return;
-    case Act::OpenDoor: {
-        const Door& d = doors_[doorEdge_];
-        stopWalking();
-        const bool aimed = turnToward(d.aim, kTurnRate * float(dt));
-        if (!aimed || phaseTime_ < 0.1) {
-            if (phaseTime_ > 4) fail("cannot turn to the door " + d.cls);
-            if (!aimed) phaseTime_ = std::min(phaseTime_, 0.05);
-            return;
-        }
-        if (pressesLeft_ > 0 && phaseTime_ < 1.2) {
-            if (!shown(useButton_)) {
-                // Someone else (the witch) may be swinging it: a moving leaf lets the probe through.
-                if (phaseTime_ > 0.6 && !holds(d.shut)) {
-                    phaseTime_ = 0;
-                    act_ = hidingRoute_ && plan(hideGoal_) ? Act::Hide : Act::Plan;
-                    return;
-                }
-                if (phaseTime_ > 3.0) {
-                    if (hidingRoute_) startStep();
-                    else fail("no use button at the door " + d.cls);
-                }
-                return;
-            }
-            press(useButton_);
-            --pressesLeft_;
-            phaseTime_ = 0.1;
-            return;
-        }
-        if (phaseTime_ < 1.2) return; // the leaf swings
-        if (holds(d.shut)) {
-            if (pressesLeft_ <= 0) {
-                if (hidingRoute_) {
-                    startStep(); // no refuge that way: back to the progression
-                    return;
-                }
-                fail("the door " + d.cls + " stays shut");
-                return;
-            }
-            phaseTime_ = 0.1;
-            return;
-        }
-        phaseTime_ = 0;
-        if (hidingRoute_ && plan(hideGoal_)) {
-            act_ = Act::Hide; // on to the refuge
-            return;
-        }
-        act_ = Act::Plan; // on from here
+    case Act::OpenDoor:
+        openDoorStep(dt);
         return;
-    }
     case Act::Aim: {
         stopWalking();
         if (!postureSet_) {
@@ -742,6 +696,55 @@ void Autoplay::playStep(double dt) {
     case Act::Press:
         return;
     }
+}
+
+void Autoplay::openDoorStep(double dt) {
+    const Door& d = doors_[doorEdge_];
+    stopWalking();
+    const bool aimed = turnToward(d.aim, kTurnRate * float(dt));
+    if (!aimed || phaseTime_ < 0.1) {
+        if (phaseTime_ > 4) fail("cannot turn to the door " + d.cls);
+        if (!aimed) phaseTime_ = std::min(phaseTime_, 0.05);
+        return;
+    }
+    if (pressesLeft_ > 0 && phaseTime_ < 1.2) {
+        if (!shown(useButton_)) {
+            // Someone else (the witch) may be swinging it: a moving leaf lets the probe through.
+            if (phaseTime_ > 0.6 && !holds(d.shut)) {
+                phaseTime_ = 0;
+                act_ = hidingRoute_ && plan(hideGoal_) ? Act::Hide : Act::Plan;
+                return;
+            }
+            if (phaseTime_ > 3.0) {
+                if (hidingRoute_) startStep();
+                else fail("no use button at the door " + d.cls);
+            }
+            return;
+        }
+        press(useButton_);
+        --pressesLeft_;
+        phaseTime_ = 0.1;
+        return;
+    }
+    if (phaseTime_ < 1.2) return; // the leaf swings
+    if (holds(d.shut)) {
+        if (pressesLeft_ <= 0) {
+            if (hidingRoute_) {
+                startStep(); // no refuge that way: back to the progression
+                return;
+            }
+            fail("the door " + d.cls + " stays shut");
+            return;
+        }
+        phaseTime_ = 0.1;
+        return;
+    }
+    phaseTime_ = 0;
+    if (hidingRoute_ && plan(hideGoal_)) {
+        act_ = Act::Hide; // on to the refuge
+        return;
+    }
+    act_ = Act::Plan; // on from here
 }
 
 void Autoplay::walkStep(double dt) {
@@ -980,7 +983,12 @@ bool Autoplay::walkOnMesh(bool crouched, const hex::Vec3& from, const hex::Vec3&
 }
 
 void Autoplay::loseStep(double dt) {
-    // Walk to where the witch is, again and again, until she has taken every day.
+    // Walk to where the witch is, again and again, until she has taken every day (a shut door on the way,
+    // the closet's after a wake-up, opened first).
+    if (act_ == Act::OpenDoor) {
+        openDoorStep(dt);
+        return;
+    }
     if (act_ != Act::Walk || phaseTime_ > 3) {
         const hex::Vec3 w = witch_ ? witch_->transform().position() : nodes_[startNode_].at;
         if (!plan(nearestNode(w))) plan(startNode_);

@@ -121,6 +121,7 @@ private:
     void finish(bool ok, const char* how);
     void playStep(double dt);
     void walkStep(double dt);
+    void openDoorStep(double dt); // turns to the door of doorEdge_ and presses the use button until it opens
     void loseStep(double dt);
     void menuStep();
 

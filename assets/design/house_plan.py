@@ -5,8 +5,8 @@ Running this script writes assets/design/house-plan.json and the generated
 tables of docs/house/plan-tables.md, and checks the numbers of the plan:
 reach of every usable thing, stair rise, doorway widths, overlaps of the
 furniture, the witch's walkable links between her start, her patrol points,
-the fronts of the hiding places and the wake-up point, and that each of the
-four item layouts can be won.
+the fronts of the hiding places, that the wake-up point lies off her mesh, and
+that each of the four item layouts can be won.
 
 World frame: X east, Y up, Z north (left-handed), Euler degrees applied
 Z, then X, then Y.  All lengths in metres-like units.
@@ -505,7 +505,11 @@ PATROL = [
     ("P11 cellar hall south", "B", (-16.8, -48.6)),
     ("P12 cellar hall north", "B", (-16.8, -39.2)),
 ]
-WAKE = ("U", (-20.3, -45.8))
+# The wake-up point (PointPostion of house-plan-extra.json): in a refuge off the witch's mesh, so that her
+# walk back to where she caught him does not find him there at once.
+with open(os.path.join(HERE, "house-plan-extra.json")) as fh:
+    _wake = next(p for p in json.load(fh)["points"] if p["name"] == "PointPostion")["position"]
+WAKE = (next(lv for lv, y in FLOOR_Y.items() if abs(y - _wake[1]) < 1e-3), (_wake[0], _wake[2]))
 HIDE_FRONTS = {  # where the witch stands to search (front of each hiding place)
     "DoorCachette1": ("G", (-22.05, -48.3)), "DoorCachette2": ("G", (-22.3, -40.25)),
     "DoorCachette3": ("U", (-19.8, -45.4)), "DoorCachette4": ("U", (-23.1, -42.6)),
@@ -724,10 +728,14 @@ else:
         NAV[name] = wok(lv, x, z)
     for name, (lv, (x, z)) in HIDE_FRONTS.items():
         NAV[name + " front"] = wok(lv, x, z)
-    NAV["wake-up point"] = wok(WAKE[0], WAKE[1][0], WAKE[1][1])
     for k, v in NAV.items():
         if not v:
             prob("witch cannot reach " + k)
+    if wok(WAKE[0], WAKE[1][0], WAKE[1][1]):
+        prob("witch reaches the wake-up point")
+        NAV["must not reach the wake-up point"] = False
+    else:
+        NAV["wake-up point off her mesh"] = True
     # places she must NOT reach
     for nm, lv, x, z in [("camera room", "U", -13.0, -43.3), ("closet", "G", -21.9, -43.5), ("balcony", "U", -21.2, -51.0),
                          ("store", "B", -11.0, -47.0), ("corridor", "B", -11.0, -39.3), ("tunnel", "G", -23.25, -43.5),
@@ -738,7 +746,7 @@ else:
         else:
             NAV["kept out of the " + nm] = True
 
-pseen, pgrids = reach_set("player", ("U", WAKE[1][0], WAKE[1][1]))
+pseen, pgrids = reach_set("player", (WAKE[0], WAKE[1][0], WAKE[1][1]))
 def pok(lv, x, z):
     i, j = cell(x, z)
     return (lv, i, j) in pseen

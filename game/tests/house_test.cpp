@@ -1,5 +1,5 @@
 // The house ("Game" scene): it loads cleanly, the witch can walk from her start to every place she has to
-// reach (and not into the player's refuges), every usable thing of the plan stands once with its tag,
+// reach (and not into the player's refuges, where he also wakes up), every usable thing of the plan stands once with its tag,
 // and the floors under the rooms carry the tag of their footsteps.
 #include <gtest/gtest.h>
 
@@ -81,15 +81,17 @@ TEST_F(HouseTest, WitchStartStandsOnHerMesh) {
 }
 
 TEST_F(HouseTest, WitchReachesEveryPoint) {
-    std::vector<std::string> goals{"Points/PointPostion"};
+    std::vector<std::string> goals;
     for (const char* group : {"Points/Patrol", "Points/Hiding fronts"})
         for (auto& c : object(group).children()) goals.push_back(std::string(group) + "/" + c->name);
-    ASSERT_EQ(goals.size(), 1u + 13u + 10u);
+    ASSERT_EQ(goals.size(), 13u + 10u);
     for (const auto& g : goals) EXPECT_TRUE(reachable(at(g))) << g;
 }
 
 TEST_F(HouseTest, WitchIsKeptOutOfThePlayersRefuges) {
-    // Shut doors she cannot open, the fire, the stone wall and the low tunnel keep these hers no more.
+    // Shut doors she cannot open, the fire, the stone wall and the low tunnel keep these hers no more; the
+    // player wakes up in one of them, so that her walk back to where she caught him does not find him.
+    EXPECT_FALSE(reachable(at("Points/PointPostion"))) << "the wake-up point";
     const std::map<std::string, Vec3> refuges{
         {"camera room", {-13.0f, 2.724f, -43.3f}},  {"closet", {-21.85f, -0.076f, -43.6f}},
         {"balcony", {-21.2f, 2.724f, -51.0f}},      {"store", {-11.0f, -2.876f, -46.0f}},
