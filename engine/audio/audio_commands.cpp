@@ -42,7 +42,11 @@ void addAudioCommands(Console& console, World& world) {
                 char line[96];
                 std::snprintf(line, sizeof line, " heard %.2f muffle %.2f%s", s->audibleVolume(), s->muffle,
                               v.loop ? " loop" : "");
-                r.output += "\n" + s->object().path() + ": " + v.clip->assetName() + line;
+                r.output += '\n';
+                r.output += s->object().path();
+                r.output += ": ";
+                r.output += v.clip->assetName();
+                r.output += line;
             });
         }
         return r;
