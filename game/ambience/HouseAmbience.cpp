@@ -85,10 +85,13 @@ void HouseAmbience::carryVoices(const hex::Vec3& listener) {
     hex::AudioSource* source = voices.get();
     const hex::SceneObject* her = witch.get();
     if (!source || !her) return;
+    // Her side, brought near: the way to her across the floor shortened to voiceDistance, the height kept
+    // (a floor up or down is heard, and captioned, as above or below), no more than a storey and a half.
     const hex::Vec3 d = her->transform().position() + hex::Vec3(0, voiceHeight, 0) - listener;
-    const float length = glm::length(d);
-    if (length < 1e-3f) return;
-    source->transform().setPosition(listener + d * (std::min(voiceDistance, length) / length));
+    const hex::Vec3 across(d.x, 0, d.z);
+    const float length = glm::length(across);
+    const hex::Vec3 near = length > 1e-3f ? across * (std::min(voiceDistance, length) / length) : hex::Vec3(0);
+    source->transform().setPosition(listener + near + hex::Vec3(0, std::clamp(d.y, -1.5f * storey, 1.5f * storey), 0));
 }
 
 void HouseAmbience::duckMusic(float dt) {

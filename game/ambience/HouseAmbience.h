@@ -5,8 +5,9 @@
 //   from a spot drawn round the listener within the house, on the source `noises` moved there; drawn
 //   from a generator of its own seeded by the world's (a seed gives the same house every run, and the
 //   game's own draws are untouched);
-// - the witch's whispers from her side: the voices' source kept `voiceDistance` from the listener toward
-//   her, so they sound from where she is, at full strength;
+// - the witch's whispers from her side: the voices' source kept `voiceDistance` across the floor from the
+//   listener toward her, at her height (within a storey and a half), so they sound from where she is,
+//   above or below too, at full strength;
 // - the music lowered while a whisper plays, so the whispers are heard over it.
 // Nothing here changes what the game does: it only moves and sets its own sources.
 #include <memory>
@@ -40,7 +41,7 @@ public:
     // Her whispers and the music.
     hex::Ref<hex::AudioSource> voices;
     hex::Ref<hex::SceneObject> witch;
-    float voiceDistance = 2;
+    float voiceDistance = 2;  // across the floor
     float voiceHeight = 1.6f; // her mouth above her feet
     hex::Ref<hex::AudioSource> music;
     float musicUnderVoices = 0.35f; // the music's share of its volume while a whisper plays

@@ -144,6 +144,13 @@ TEST_F(HouseSound, WhispersFromHerSideOverTheMusic) {
     witch.transform().setPosition({0.5f, 0, 0});
     w.advanceFrames(1);
     EXPECT_LT(hex::math::distance(voices.transform().position(), hex::Vec3(0.5f, 1.6f, 0)), 1e-4f) << "no farther than she is";
+    witch.transform().setPosition({6, 2.8f, 8});
+    w.advanceFrames(1);
+    EXPECT_LT(hex::math::distance(voices.transform().position(), hex::Vec3(1.2f, 4.4f, 1.6f)), 1e-4f)
+        << "upstairs: near across the floor, at her height";
+    witch.transform().setPosition({-1000, -1000, -1000}); // parked far away after a catch
+    w.advanceFrames(1);
+    EXPECT_NEAR(voices.transform().position().y, 1.6f - 1.5f * amb.storey, 1e-4f) << "no lower than a storey and a half";
 
     EXPECT_FLOAT_EQ(music.volume, 0.5f);
     voices.PlayOneShot(clip("witch_voice_1"));
