@@ -10,6 +10,7 @@
 #include "engine/ads/ads.h"
 #include "engine/core/file_io.h"
 #include "engine/audio/audio.h"
+#include "engine/audio/audio_commands.h"
 #include "engine/platform/browser.h"
 #include "engine/platform/user_settings.h"
 #include "engine/render/camera.h"
@@ -64,6 +65,7 @@ bool startSession(const Options& o, const std::string& assetRoot, Session& s, Ru
     for (const auto& [key, value] : o.presetSettings) s.world->system<hex::UserSettings>().setNumber(key, value);
     s.console = std::make_unique<hex::Console>(*s.world);
     hex::addInputCommands(*s.console, *s.world);
+    hex::addAudioCommands(*s.console, *s.world);
     if (o.headless) {
         // Without a window no browser opens either (the menu's video button): the log says what was asked.
         hex::setWebPageLauncher([world](const std::string& address, std::string&) {

@@ -11,7 +11,9 @@ HEX_DESCRIBE(BrightnessAndVolume) {
     c.field("volume", &BrightnessAndVolume::volume);
     c.field("firstStart", &BrightnessAndVolume::firstStart);
     c.field("mark", &BrightnessAndVolume::mark);
+    c.field("captions", &BrightnessAndVolume::captions);
     c.op("Done", &BrightnessAndVolume::Done);
+    c.op("ToggleCaptions", &BrightnessAndVolume::ToggleCaptions);
 }
 
 float BrightnessAndVolume::follow(const std::vector<hex::Ref<hex::Slider>>& sliders, float applied) {
@@ -56,6 +58,7 @@ void BrightnessAndVolume::Start() {
     if (appliedVolume_ >= 0) world().system<hex::Audio>().setMasterVolume(appliedVolume_);
     if (auto* page = firstStart.get())
         page->setActive(!settings.file().empty() && settings.number(kChosenKey, 0) == 0);
+    showCaptions();
 }
 
 void BrightnessAndVolume::Update() {
@@ -78,4 +81,16 @@ void BrightnessAndVolume::Update() {
 void BrightnessAndVolume::Done() {
     world().system<hex::UserSettings>().setNumber(kChosenKey, 1);
     if (auto* page = firstStart.get()) page->setActive(false);
+}
+
+void BrightnessAndVolume::ToggleCaptions() {
+    auto& settings = world().system<hex::UserSettings>();
+    settings.setNumber(kCaptionsKey, settings.number(kCaptionsKey, 0) != 0 ? 0 : 1);
+    showCaptions();
+}
+
+void BrightnessAndVolume::showCaptions() {
+    const bool on = world().system<hex::UserSettings>().number(kCaptionsKey, 0) != 0;
+    for (const auto& label : captions)
+        if (hex::Text* t = label.get()) t->text = on ? "On" : "Off";
 }
