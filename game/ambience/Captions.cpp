@@ -91,7 +91,10 @@ std::string Captions::captionOf(const std::string& clip, const hex::ListenerPose
 
 void Captions::Start() {
     caption_.reserve(256);
-    if (hex::Text* t = text.get()) t->text.clear();
+    if (hex::Text* t = text.get()) {
+        t->text.clear();
+        t->text.reserve(caption_.capacity()); // a new caption is copied in without a new block
+    }
 }
 
 void Captions::hear(int kind, int direction, double now) {
@@ -139,8 +142,10 @@ void Captions::LateUpdate() {
 void Captions::show() {
     if (!changed_) return;
     changed_ = false;
-    // The most urgent first, then in the order they came.
-    std::stable_sort(lines_, lines_ + count_, [](const Line& a, const Line& b) { return a.kind < b.kind; });
+    // The most urgent first, then in the order they came: an insertion sort keeps that order and, unlike
+    // std::stable_sort, takes no buffer from the heap (the few lines change while the game runs).
+    for (int i = 1; i < count_; ++i)
+        for (int j = i; j > 0 && lines_[j - 1].kind > lines_[j].kind; --j) std::swap(lines_[j - 1], lines_[j]);
     caption_.clear();
     for (int i = 0; i < std::min(count_, mostLines); ++i) {
         if (i > 0) caption_ += '\n';
