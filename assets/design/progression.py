@@ -86,7 +86,7 @@ HIDE_BUTTON = {"LitDeuxPlaceBitNoum": "Interface/HoldDoubleBed", "LitPrison": "I
                "litchmbreblood": "Interface/HoldBloodBed", "BoxOnePourHold": "Interface/HoldBox"}
 # The hiding wardrobes: walked into from a spot before the leaf's doorway, out of its swing (the spot of
 # the walkways each is reached from), and shut from inside with the use button.
-WARDROBE_FROM = {"DoorCachette1": ["G.livingW", "G.living"], "DoorCachette2": ["G.cupboard", "G.kitchenMid"],
+WARDROBE_FROM = {"DoorCachette1": ["G.livingW", "G.living"], "DoorCachette2": ["G.cupboard"],
                  "DoorCachette3": ["U.wake", "U.bedInside"], "DoorCachette4": ["U.readTable"],
                  "DoorCachette5": ["U.bedOut", "U.hallS"], "DoorCachette6": ["G.elecMid", "G.fuseBox"]}
 # The spot before a doorway, 1.25 out from its middle, unless the room is too narrow there (the wall of the
