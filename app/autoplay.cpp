@@ -30,7 +30,7 @@ constexpr double kPollEvery = 0.5;   // seconds between checks of a waited-for s
 constexpr float kWitchKeepAway = 7.0f; // the bot waits while she walks this near to its next spot
 constexpr double kWaitForWitch = 25.0; // ... for at most this long
 constexpr double kHideAtMost = 60.0;   // seconds at most in a hiding place while she is near
-constexpr float kTooClose = 7.5f;      // she walks this near: hide, whether she has seen the player or not
+constexpr float kTooClose = 7.5f;      // she walks this near and comes his way: hide, whether she has seen him or not
 constexpr double kStairWaitAtMost = 60.0; // seconds at a stair for her to leave where it arrives
 constexpr float kStairClear = 9.0f;
 constexpr float kHardWary = 1.4f; // in the hard difficulty she runs faster than him: every distance kept from her this much longer       // ... that is, to walk farther from its far end than this
@@ -274,7 +274,6 @@ bool Autoplay::witchHunting() const {
 // She walks near where the bot is going, on its floor: better to let her pass than walk into her sight.
 bool Autoplay::witchNear(const hex::Vec3& spot) const { return witchWithin(spot, kWitchKeepAway); }
 
-bool Autoplay::witchOnFloorOf(const hex::Vec3& spot) const { return witchWithin(spot, 1e4f); }
 
 // ---------------------------------------------------------------- acting
 
@@ -992,10 +991,11 @@ void Autoplay::seekStep(double dt) {
     const hex::Vec3 w = senses_.at();
     if (now() - seekPlanned_ > 1.5) {
         // A spot on her floor, a few steps from her, in plain view of her eyes: there she sees him, comes,
-        // and the fire button shows within its reach. Failing one, the spot nearest her on her floor.
+        // and the fire button shows within its reach. Failing one, the spot nearest her by her own walk.
         seekPlanned_ = now();
         ++events_; // a choice of the bot's, once in a while
         distances(at_, true, playerDist_);
+        distances(nearestNode(w), false, witchDist_);
         const hex::Physics& physics = hex::Physics::of(world_);
         const hex::Vec3 herEyes = w + hex::Vec3(0, kWitchEyes, 0);
         int best = -1, nearest = -1;
@@ -1004,8 +1004,8 @@ void Autoplay::seekStep(double dt) {
             const hex::Vec3 a = nodes_[n].at;
             if (playerDist_[n] >= 1e29f || std::fabs(a.y - w.y) > 1.5f) continue;
             const float d = std::hypot(a.x - w.x, a.z - w.z);
-            if (d >= kSeekNearest && d < nearestD) {
-                nearestD = d;
+            if (d >= kSeekNearest && witchDist_[n] < nearestD) {
+                nearestD = witchDist_[n];
                 nearest = n;
             }
             if (d < kSeekNearest || d > kSeekFarthest) continue;

@@ -113,7 +113,6 @@ private:
     double now() const; // game seconds
     bool witchHunting() const; // she has had the player in her eyes lately, as far as he can tell
     bool witchNear(const hex::Vec3& spot) const;
-    bool witchOnFloorOf(const hex::Vec3& spot) const;
     bool witchWithin(const hex::Vec3& spot, float reach) const;
     bool witchOnStairTo(const hex::Vec3& spot) const; // on a stair that arrives on the spot's floor
     bool routePassesWitch(const hex::Vec3& w, float reach) const; // a spot of route_ within reach of her
@@ -209,7 +208,7 @@ private:
     double sinceHide_ = 1e9; // seconds since the bot last came out of a hiding place
     double witchWait_ = 0; // seconds waited for her to pass on this walk
     bool waitCrouched_ = false; // crouched for the wait for her to pass, to stand up when it ends
-    double stairWait_ = 0; // seconds waited at a stair for her to leave the floor it leads to
+    double stairWait_ = 0; // seconds waited at a stair for her to leave its far end
 
     Phase phase_ = Phase::Menu;
     Act act_ = Act::Plan;
