@@ -305,17 +305,21 @@ def build():
     }
 
 
-def main():
-    text = json.dumps(build(), indent=1) + "\n"
+def write_or_check(out, text, script):
+    """Writes a generated file, or with --check says whether the committed one is what its script writes."""
     if "--check" in sys.argv:
-        if open(OUT).read() != text:
-            print("assets/design/progression.json is not what assets/design/progression.py writes: run it")
+        if open(out).read() != text:
+            print("%s is not what %s writes: run it" % (os.path.relpath(out, ROOT), script))
             return 1
         return 0
-    with open(OUT, "w") as f:
+    with open(out, "w") as f:
         f.write(text)
-    print("wrote", os.path.relpath(OUT, ROOT))
+    print("wrote", os.path.relpath(out, ROOT))
     return 0
+
+
+def main():
+    return write_or_check(OUT, json.dumps(build(), indent=1) + "\n", "assets/design/progression.py")
 
 
 if __name__ == "__main__":

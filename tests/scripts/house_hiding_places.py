@@ -13,6 +13,8 @@ The player is put at each spot and turned with Player.Look (the bot walks there 
 what is tested is that the data's spots and aims work the house's leaves and buttons. --check exits non-zero
 when the committed script differs (run it again after the plan or the data change).
 """
+import importlib.machinery
+import importlib.util
 import json
 import math
 import os
@@ -84,16 +86,12 @@ def script():
 
 
 def main():
-    text = script()
-    if "--check" in sys.argv:
-        if open(OUT).read() != text:
-            print("tests/scripts/house_hiding_places.hex is not what tests/scripts/house_hiding_places.py writes: run it")
-            return 1
-        return 0
-    with open(OUT, "w") as f:
-        f.write(text)
-    print("wrote", os.path.relpath(OUT, ROOT))
-    return 0
+    # The writer of the bot's data writes this one too (or checks it).
+    loader = importlib.machinery.SourceFileLoader("progression", os.path.join(ROOT, "assets/design/progression.py"))
+    spec = importlib.util.spec_from_loader("progression", loader)
+    progression = importlib.util.module_from_spec(spec)
+    loader.exec_module(progression)
+    return progression.write_or_check(OUT, script(), "tests/scripts/house_hiding_places.py")
 
 
 if __name__ == "__main__":
