@@ -13,7 +13,8 @@ const char* usageText() {
            "                [--seed N] [--fixed-dt S] [--screenshot FILE.png|.jpg|.bmp [--at SECONDS]]\n"
            "                [--assets DIR] [--state FILE] [--ads=ok|no-fill|offline|slow] [--settings FILE]\n"
            "                [--record FILE] [--hash-every N] [--state-dump FILE] [--strict]\n"
-           "                [--autoplay [--difficulty baby|normal|hard] [--goal escape|lose] [--time-limit S]]\n"
+           "                [--autoplay [--difficulty baby|normal|hard] [--goal escape|lose] [--time-limit S]\n"
+           "                            [--shop eye,item|eye|item|none]]\n"
            "       hexhouse --replay FILE [--hash-every N] [--state-dump FILE] [--assets DIR] [--invariants]\n"
            "       hexhouse --headless --monkey --seed N --seconds S [--ads=MODE] [--fixed-dt S] [--record FILE]\n"
            "Without --scene the game starts in the menu. --headless runs without window, GPU or sound device.\n"
@@ -129,6 +130,13 @@ bool parseOptions(const std::vector<std::string>& given, Options& o, std::string
                 return false;
             }
         }
+        else if (a == "--shop") {
+            if (!value(o.shop)) return false;
+            if (o.shop != "none" && o.shop != "eye" && o.shop != "item" && o.shop != "eye,item" && o.shop != "item,eye") {
+                error = "--shop wants eye,item, eye, item or none, not \"" + o.shop + "\"";
+                return false;
+            }
+        }
         else if (a == "--time-limit") {
             if (!numeric(d, 0, false)) return false;
             o.timeLimit = d;
@@ -240,7 +248,7 @@ bool parseOptions(const std::vector<std::string>& given, Options& o, std::string
         error = "--invariants checks a replay (--replay FILE); the monkey checks them by itself";
         return false;
     }
-    for (const char* bot : {"--difficulty", "--goal", "--time-limit"})
+    for (const char* bot : {"--difficulty", "--goal", "--time-limit", "--shop"})
         if (o.given.count(bot) && !o.autoplay) {
             error = std::string(bot) + " tells the bot how to play: add --autoplay";
             return false;
@@ -253,7 +261,7 @@ bool parseOptions(const std::vector<std::string>& given, Options& o, std::string
         // A replay runs what the recording holds, headless, and nothing else.
         for (const char* other : {"--scene", "--script", "--frames", "--seconds", "--seed", "--fixed-dt", "--ads",
                                   "--settings", "--screenshot", "--at", "--state", "--record", "--autoplay",
-                                  "--difficulty", "--goal", "--time-limit", "--monkey"})
+                                  "--difficulty", "--goal", "--time-limit", "--shop", "--monkey"})
             if (o.given.count(other)) {
                 error = std::string("--replay plays the recorded run as it was: leave out ") + other;
                 return false;

@@ -172,6 +172,9 @@ def z_angle(tilt, d):
     return round(a % 360.0, 3)
 
 DOORS = []
+SEAL = {"room door": (0.04, 0.0), "hiding wardrobe leaf": (0.04, 0.01)}  # (past each end, behind and before)
+
+
 def door(cls, tag, level, hinge, closed, opened, w, h, t=0.05, sill=0.0, tilt=-90,
          kind="room door", witch=False, note="", hide=0):
     """hinge: (x, z) of the vertical hinge axis; closed/opened: direction from
@@ -184,11 +187,16 @@ def door(cls, tag, level, hinge, closed, opened, w, h, t=0.05, sill=0.0, tilt=-9
         close_angle, open_angle, rest = ca, oa, ca
     pos = (hinge[0], Y(level, sill), hinge[1])
     collider_centre = (w / 2, 0.0, h / 2) if tilt == -90 else (w / 2, 0.0, -h / 2)
+    # A shut leaf that hides the player (a room's door, a hiding wardrobe's) is solid a little past both its
+    # ends, into its jamb and the shell's side, and a wardrobe's a little behind it, to the shell's front: a
+    # leaf exactly its size left a slit at its end through which her ray found him at a slant.
+    end, back = SEAL.get(kind, (0.0, 0.0))
+    collider_size = (w + 2 * end, t + 2 * back, h)
     DOORS.append(dict(name=tag.strip() if tag.strip() else cls, cls=cls, tag=tag, level=level,
                       position=pos, rotation=(tilt, 0.0, rest), tilt=tilt,
                       closeAngle=close_angle, openAngle=open_angle,
                       closed_dir=closed, open_dir=opened, width=w, height=h, thickness=t,
-                      collider_center=collider_centre, collider_size=(w, t, h),
+                      collider_center=collider_centre, collider_size=collider_size,
                       kind=kind, witch_opens=witch, hide=hide, note=note,
                       layer="Default"))
 
@@ -240,16 +248,16 @@ door("PorteTeroireBitNoumGauche", "PorteTeroireBitNoumGauche", "U", (-19.195, -4
      sill=0.05, tilt=90, kind="cabinet leaf", note="bedroom chest, left leaf")
 door("PtitArmoireMini", "PtitArmoireMini", "G", (-23.5, -38.67), "E", "S", 0.69, 0.6, t=0.02,
      sill=1.4, tilt=90, kind="cupboard door", note="kitchen wall cupboard")
-# hiding wardrobes (all tilt -90)
+# hiding wardrobes (all tilt -90); each leaf fills its shell's front between the side panels
 door("DoorCachette1", "DoorCachette1", "G", (-22.55, -48.83), "E", "N", 1.0, 2.05, t=0.03, sill=0.05,
      kind="hiding wardrobe leaf", hide=1)
 door("DoorCachette2", "DoorCachette2", "G", (-22.83, -40.75), "N", "E", 1.0, 2.05, t=0.03, sill=0.05,
      kind="hiding wardrobe leaf", hide=2)
-door("DoorCachette3", "DoorCachette3", "U", (-20.35, -44.955), "E", "S", 1.0, 2.05, t=0.03, sill=0.05,
+door("DoorCachette3", "DoorCachette3", "U", (-20.35, -44.955), "E", "S", 1.05, 2.05, t=0.03, sill=0.05,
      kind="hiding wardrobe leaf", hide=3)
-door("DoorCachette4", "DoorCachette4", "U", (-23.6, -43.055), "E", "N", 1.0, 2.05, t=0.03, sill=0.05,
+door("DoorCachette4", "DoorCachette4", "U", (-23.65, -43.055), "E", "N", 1.05, 2.05, t=0.03, sill=0.05,
      kind="hiding wardrobe leaf", hide=4)
-door("DoorCachette5", "DoorCachette5", "U", (-17.6, -48.83), "E", "N", 1.0, 2.05, t=0.03, sill=0.05,
+door("DoorCachette5", "DoorCachette5", "U", (-17.65, -48.83), "E", "N", 1.1, 2.05, t=0.03, sill=0.05,
      kind="hiding wardrobe leaf", hide=5)
 door("DoorCachette6", "DoorCachette6", "G", (-9.17, -41.45), "N", "W", 1.0, 2.05, t=0.03, sill=0.05,
      kind="hiding wardrobe leaf", hide=6)

@@ -6,6 +6,7 @@
 #include "game/ads/rewradADs2.h"
 #include "game/common/drawing.h"
 #include "game/days/days1anim.h"
+#include "game/furniture/SwingingLeaf.h"
 #include "game/player/Player.h"
 #include "game/state/scriptJustPouDEuBool.h"
 #include "game/witch/Enemy.h"
@@ -18,6 +19,7 @@ HEX_DESCRIBE(LesDaysPourPlayer) {
     c.field("Joystak", &LesDaysPourPlayer::Joystak).required();
     c.field("Player", &LesDaysPourPlayer::Player_).required();
     c.field("PointPostion", &LesDaysPourPlayer::PointPostion).required();
+    c.field("PortePointPostion", &LesDaysPourPlayer::PortePointPostion);
     c.field("Ennemy", &LesDaysPourPlayer::Ennemy).required();
     c.field("JumpScare", &LesDaysPourPlayer::JumpScare).required();
     c.field("isPlayerDying", &LesDaysPourPlayer::isPlayerDying);
@@ -133,6 +135,10 @@ hex::Sequence LesDaysPourPlayer::Wait() {
     // He was switched off wherever he was, so no zone saw him leave: the witch's hiding places let him go
     // (and the wardrobe search's pictures go, which no catch steps of hers hide).
     if (Enemy* witch = need(Ennemyy, "Ennemyy")) witch->wakeUpMovedPlayer();
+    // He wakes behind the shut door of the wake-up point's room: left open, she would walk back to where
+    // she caught him, see him through it and stand at it for as long as he stays in her sight (she never
+    // enters that room). She is far away meanwhile, so nothing stands in the leaf's way.
+    if (furniture::SwingingLeaf* door = PortePointPostion.get()) door->CloseDoor();
     --IlTeResteCombienDeViee;
     co_await hex::wait(3);
 

@@ -3,10 +3,12 @@
 // within the catch's 1.8 of his eye point; in the open, in her sight, she catches him.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh_agent.h"
+#include "engine/physics/physics.h"
 #include "game/days/LesDaysPourPlayer.h"
 #include "game/player/Player.h"
 #include "game/witch/Enemy.h"
@@ -116,6 +118,56 @@ TEST(HouseWitchSight, AimBackAtHisEyesAfterTheBox) {
     ASSERT_TRUE(player->activeInHierarchy());
     EXPECT_EQ(days->IlTeResteCombienDeViee, 3);
     EXPECT_NEAR(eyeHeight(), standing, 0.01f) << "back at his eyes";
+}
+
+// A shut hiding wardrobe, and the shut door of a refuge, hide him wholly: no line from anywhere before it,
+// at her eyes' height, reaches his eyes inside, standing or crouched, past the ends of its leaf (a
+// wardrobe's leaf stood a little before the shell's front, a door's a little short of its doorway, and her
+// ray found him through the slit at its end from the hall).
+TEST(HouseWitchSight, NoSlitAroundAShutLeaf) {
+    World w{WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false}};
+    ASSERT_TRUE(w.loadSceneNow("Game").empty());
+    w.advanceFrames(2);
+    const SceneObject* player = w.findByName("Player");
+    const Physics& physics = Physics::of(w);
+    struct Hide {
+        const char* what;
+        Vec3 inside;     // where he stands in it (a wardrobe's zone)
+        Vec3 doorway;    // the middle of its shut leaf, on the floor
+        Vec2 outward;    // the way its front faces
+    };
+    const Hide hides[] = {
+        {"wardrobe 1", {-22.05f, -0.076f, -49.275f}, {-22.05f, -0.076f, -48.83f}, {0, 1}},
+        {"wardrobe 2", {-23.275f, -0.076f, -40.25f}, {-22.83f, -0.076f, -40.25f}, {1, 0}},
+        {"wardrobe 3", {-19.825f, 2.724f, -44.5f}, {-19.85f, 2.724f, -44.955f}, {0, -1}},
+        {"wardrobe 4", {-23.125f, 2.724f, -43.5f}, {-23.1f, 2.724f, -43.055f}, {0, 1}},
+        {"wardrobe 5", {-17.1f, 2.724f, -49.275f}, {-17.1f, 2.724f, -48.83f}, {0, 1}},
+        {"wardrobe 6", {-8.725f, -0.076f, -40.95f}, {-9.17f, -0.076f, -40.95f}, {-1, 0}},
+        {"the closet", {-21.86f, -0.076f, -44.3f}, {-21.86f, -0.076f, -45.075f}, {0, -1}},
+        {"the camera room", {-12.96f, 2.724f, -43.7f}, {-12.96f, 2.724f, -44.425f}, {0, -1}},
+        {"the store", {-13.5f, -2.876f, -46.16f}, {-14.325f, -2.876f, -46.16f}, {-1, 0}},
+    };
+    for (const Hide& c : hides) {
+        SCOPED_TRACE(c.what);
+        int through = 0, lines = 0;
+        for (float eye : {1.35f, 0.45f})
+            for (float side = -0.15f; side <= 0.151f; side += 0.15f) {
+                const Vec3 from = c.inside + Vec3(-c.outward.y * side, eye, c.outward.x * side);
+                for (float d : {0.7f, 1.5f, 3.0f, 6.0f})
+                    for (int deg = -88; deg <= 88; deg += 2) {
+                        const float a = float(deg) * 0.0174533f;
+                        const Vec2 v{c.outward.x * std::cos(a) - c.outward.y * std::sin(a),
+                                     c.outward.x * std::sin(a) + c.outward.y * std::cos(a)};
+                        const Vec3 to = c.doorway + Vec3(v.x * d, 1.75f, v.y * d);
+                        const Vec3 line = to - from;
+                        ++lines;
+                        if (!physics.raycast(from, line, glm::length(line), LayerMask::defaultLayers(), TriggerHits::Ignore,
+                                             player))
+                            ++through;
+                    }
+            }
+        EXPECT_EQ(through, 0) << "of " << lines << " lines from inside to before it";
+    }
 }
 
 } // namespace
