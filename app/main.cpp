@@ -11,10 +11,10 @@
 #include "app/options.h"
 #include "app/replay.h"
 #include "app/session.h"
+#include "app/windowed.h"
 #include "engine/core/log.h"
 #include "engine/input/recording.h"
 
-int runWindowed(const Options& o, Session& s, const std::string& assetRoot);
 
 int main(int argc, char** argv) {
     Options o;
