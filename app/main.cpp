@@ -15,7 +15,6 @@
 #include "engine/core/log.h"
 #include "engine/input/recording.h"
 
-
 int main(int argc, char** argv) {
     Options o;
     std::string error;
