@@ -198,6 +198,13 @@ void Texture::generate() const {
 }
 
 void Texture::prepare(const std::vector<const Texture*>& textures) {
+    // One core (a browser's page without cross-origin isolation, where a thread cannot even start): the
+    // textures in turn, the same pictures.
+    if (std::thread::hardware_concurrency() <= 1) {
+        for (const Texture* t : textures)
+            if (t && !t->generated_) t->generate();
+        return;
+    }
     std::vector<std::thread> workers;
     for (const Texture* t : textures)
         if (t && !t->generated_) workers.emplace_back([t] { t->generate(); });
