@@ -1,7 +1,7 @@
 # Hexhouse: the user targets. `make play` and `make test` do all set-up.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build play test bench soak fuzz web-deps web-probe
+.PHONY: deps build play test bench soak fuzz web-deps web-probe web serve-web web-test
 
 deps:
 	@scripts/install-deps
@@ -19,6 +19,17 @@ web-probe: web-deps
 	cmake -S scripts/web/probe -B build/web-probe -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/scripts/web/toolchain.cmake -DCMAKE_BUILD_TYPE=Release
 	cmake --build build/web-probe -j $(WEB_JOBS)
 	scripts/web/headless-page build/web-probe probe.html --until "probe: done" --screenshot build/web-probe/probe.png
+
+# The game for the browser (docs/web.md): build/web/ holds index.html, hexhouse.js, .wasm and .data.
+web: web-deps
+	cmake --preset web
+	cmake --build --preset web -j $(WEB_JOBS)
+
+# Serves build/web on http://127.0.0.1:$(WEB_PORT)/ (only this machine sees it).
+WEB_PORT ?= 8080
+serve-web: web
+	@echo "serve-web: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
 
 build: deps
 	cmake --preset release

@@ -12,6 +12,7 @@
 
 #include "app/autoplay.h"
 #include "app/options.h"
+#include "app/replay.h"
 #include "app/session.h"
 #include "app/windowed.h"
 #include "engine/core/log.h"
@@ -21,6 +22,7 @@ namespace {
 
 struct Page {
     Options o;
+    RunWatch watch{o}; // --hash-every, --record: as natively
     Session s;
     std::unique_ptr<WindowedRun> run;
     std::string answer; // hexQuery's last answer, kept until the next question
@@ -43,7 +45,7 @@ void tick(void* arg) {
     }
     if (going) return;
     emscripten_cancel_main_loop();
-    ended(p->run->exitCode());
+    ended(p->watch.finish(p->run->exitCode()));
 }
 
 } // namespace
@@ -67,12 +69,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string assetRoot = findAssetRoot(o.assets, argv[0]);
-    if (!startSession(o, assetRoot, page->s)) {
+    if (!startSession(o, assetRoot, page->s, page->watch.active() ? &page->watch : nullptr)) {
         ended(1);
         return 1;
     }
     if (o.headless) {
-        const int code = o.autoplay ? runAutoplayHeadless(o, page->s, assetRoot) : runHeadless(o, page->s);
+        const int code = page->watch.finish(o.autoplay ? runAutoplayHeadless(o, page->s, assetRoot) : runHeadless(o, page->s));
         ended(code);
         return code;
     }
@@ -84,6 +86,7 @@ int main(int argc, char** argv) {
     int code = 0;
     page->run = WindowedRun::start(o, page->s, assetRoot, code);
     if (!page->run) {
+        code = page->watch.finish(code);
         ended(code);
         return code;
     }

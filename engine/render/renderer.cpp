@@ -32,20 +32,24 @@ constexpr int kMaxLights = 8;
     "}\n"
 
 // Every mesh of the picture is drawn from one buffer: its vertices carry the number of its row in a
-// table (a texture buffer) that holds its pose and its look for the frame, and the lights reaching it are
+// table (a float texture) that holds its pose and its look for the frame, and the lights reaching it are
 // numbers into the picture's table of lights. Positions are computed the same way in the depth pass
 // (which draws the same vertex shader with a fragment shader that does nothing) and the colour pass, so
 // each pixel is shaded once, by the surface that ends up in front.
 #define HEX_MESH_TABLE_ROW 13
+#define HEX_MESH_TABLE_WIDTH 1024 // texels a row of the table texture holds
 #define HEX_PICTURE_LIGHTS 64
 #define HEX_MESH_TEXT(x) #x
 #define HEX_MESH_TEXT_OF(x) HEX_MESH_TEXT(x)
-const char* kMeshVertex = "#version 330 core\n#define TABLE_ROW " HEX_MESH_TEXT_OF(HEX_MESH_TABLE_ROW) R"(
+const char* kMeshVertex = "#version 330 core\n#define TABLE_ROW " HEX_MESH_TEXT_OF(HEX_MESH_TABLE_ROW)
+                          "\n#define TABLE_WIDTH " HEX_MESH_TEXT_OF(HEX_MESH_TABLE_WIDTH) R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in float aRow;
-uniform samplerBuffer uMeshes;
+uniform sampler2D uMeshes;
+// The table is a 2D texture TABLE_WIDTH texels wide, filled row after row.
+vec4 tableTexel(int i) { return texelFetch(uMeshes, ivec2(i % TABLE_WIDTH, i / TABLE_WIDTH), 0); }
 uniform mat4 uViewProjection;
 invariant gl_Position;
 out vec3 vWorld;
@@ -59,22 +63,22 @@ flat out ivec4 vLightsA;
 flat out ivec4 vLightsB;
 void main() {
   int row = int(aRow) * TABLE_ROW;
-  mat4 model = mat4(texelFetch(uMeshes, row), texelFetch(uMeshes, row + 1), texelFetch(uMeshes, row + 2),
-                    texelFetch(uMeshes, row + 3));
-  mat3 normalMatrix = mat3(texelFetch(uMeshes, row + 4).xyz, texelFetch(uMeshes, row + 5).xyz,
-                           texelFetch(uMeshes, row + 6).xyz);
+  mat4 model = mat4(tableTexel(row), tableTexel(row + 1), tableTexel(row + 2),
+                    tableTexel(row + 3));
+  mat3 normalMatrix = mat3(tableTexel(row + 4).xyz, tableTexel(row + 5).xyz,
+                           tableTexel(row + 6).xyz);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = normalMatrix * aNormal;
-  vec4 look = texelFetch(uMeshes, row + 9);
+  vec4 look = tableTexel(row + 9);
   vUv = aUv * look.xy;
   vTexture = look.zw;
-  vColor = texelFetch(uMeshes, row + 7);
-  vEmission = texelFetch(uMeshes, row + 8);
-  vec4 lights = texelFetch(uMeshes, row + 10);
+  vColor = tableTexel(row + 7);
+  vEmission = tableTexel(row + 8);
+  vec4 lights = tableTexel(row + 10);
   vLightCount = int(lights.x);
-  vLightsA = ivec4(texelFetch(uMeshes, row + 11));
-  vLightsB = ivec4(texelFetch(uMeshes, row + 12));
+  vLightsA = ivec4(tableTexel(row + 11));
+  vLightsB = ivec4(tableTexel(row + 12));
   gl_Position = uViewProjection * world;
 }
 )";
@@ -304,10 +308,12 @@ struct BatchVertex {
 };
 
 constexpr int kTableRow = HEX_MESH_TABLE_ROW;      // texels (four floats each) per mesh in the table
+constexpr int kTableWidth = HEX_MESH_TABLE_WIDTH;  // the table texture's width in texels
 constexpr int kPictureLights = HEX_PICTURE_LIGHTS; // lights one picture can use, over all its meshes
 #undef HEX_MESH_TEXT_OF
 #undef HEX_MESH_TEXT
 #undef HEX_MESH_TABLE_ROW
+#undef HEX_MESH_TABLE_WIDTH
 #undef HEX_PICTURE_LIGHTS
 
 // A text of the interface, laid out once and kept while its command stays the same.
@@ -353,7 +359,6 @@ struct Renderer::Gpu {
         glDeleteVertexArrays(1, &batchVao);
         glDeleteBuffers(1, &batchVbo);
         glDeleteBuffers(1, &batchEbo);
-        glDeleteBuffers(1, &tableBuffer);
         glDeleteTextures(1, &tableTexture);
     }
 
@@ -426,8 +431,8 @@ struct Renderer::Gpu {
     std::size_t uploadedVertices = 0, vertexCapacity = 0;
     GLuint batchVao = 0, batchVbo = 0, batchEbo = 0;
     std::size_t indexCapacity = 0;
-    GLuint tableBuffer = 0, tableTexture = 0;
-    std::size_t tableCapacity = 0; // rows
+    GLuint tableTexture = 0;
+    std::size_t tableHeight = 0; // texel rows of the table texture
     std::vector<float> table;
     std::vector<unsigned> frameIndices;
 
@@ -447,7 +452,6 @@ struct Renderer::Gpu {
         attribute(2, 2, offsetof(BatchVertex, uv));
         attribute(3, 1, offsetof(BatchVertex, row));
         glBindVertexArray(0);
-        glGenBuffers(1, &tableBuffer);
         glGenTextures(1, &tableTexture);
     }
 
@@ -491,15 +495,25 @@ struct Renderer::Gpu {
 
     // Hands the frame's rows and indices over (with the mesh buffer's vertex array bound).
     void uploadFrame() {
-        const std::size_t rows = slots.size();
-        glBindBuffer(GL_TEXTURE_BUFFER, tableBuffer);
-        if (rows > tableCapacity) {
-            tableCapacity = std::max(rows, tableCapacity * 2);
-            glBufferData(GL_TEXTURE_BUFFER, GLsizeiptr(tableCapacity * kTableRow * 4 * sizeof(float)), nullptr, GL_STREAM_DRAW);
-            glBindTexture(GL_TEXTURE_BUFFER, tableTexture);
-            glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, tableBuffer);
+        // The table in a float texture (OpenGL ES 3.0 has no texture buffers): whole texel rows, then the
+        // rest of the last one.
+        const std::size_t texels = slots.size() * kTableRow;
+        const std::size_t height = (texels + kTableWidth - 1) / kTableWidth;
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, tableTexture);
+        if (height > tableHeight) {
+            tableHeight = std::max(height, tableHeight * 2);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kTableWidth, GLsizei(tableHeight), 0, GL_RGBA, GL_FLOAT, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         }
-        glBufferSubData(GL_TEXTURE_BUFFER, 0, GLsizeiptr(rows * kTableRow * 4 * sizeof(float)), table.data());
+        const std::size_t whole = texels / kTableWidth, rest = texels % kTableWidth;
+        if (whole > 0) glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kTableWidth, GLsizei(whole), GL_RGBA, GL_FLOAT, table.data());
+        if (rest > 0)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, GLint(whole), GLsizei(rest), 1, GL_RGBA, GL_FLOAT,
+                            table.data() + whole * kTableWidth * 4);
+        glActiveTexture(GL_TEXTURE0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchEbo);
         if (frameIndices.size() > indexCapacity) {
             indexCapacity = std::max(frameIndices.size(), indexCapacity * 2);
@@ -853,7 +867,7 @@ void Renderer::draw() {
             gpu.uploadVertices();
             gpu.uploadFrame();
             glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_BUFFER, gpu.tableTexture);
+            glBindTexture(GL_TEXTURE_2D, gpu.tableTexture);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D_ARRAY, gpu.layers);
             glDisable(GL_BLEND);
