@@ -1,4 +1,4 @@
-#include "app/monkey.h"
+#include "qa/monkey.h"
 
 #include <algorithm>
 #include <array>
@@ -9,12 +9,14 @@
 #include <random>
 #include <sstream>
 
-#include "app/invariants.h"
+#include "engine/core/console.h"
+#include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/widgets.h"
 #include "game/player/Player.h"
+#include "qa/invariants.h"
 
 namespace {
 
@@ -34,8 +36,8 @@ std::string point(Vec2 p) { return std::to_string(int(std::lround(p.x))) + " " +
 // what it holds, and starts new actions at random with the rates below (per second of frame time).
 class Monkey {
 public:
-    Monkey(Session& s, std::uint64_t seed, std::string firstScene)
-        : s_(s), w_(*s.world), input_(w_.system<hex::Input>()), ui_(w_.system<hex::Ui>()),
+    Monkey(hex::World& world, hex::Console& console, std::uint64_t seed, std::string firstScene)
+        : console_(console), w_(world), input_(w_.system<hex::Input>()), ui_(w_.system<hex::Ui>()),
           rng_(seed * 0x9E3779B97F4A7C15ull + 0x6D6F6E6B6579ull), firstScene_(std::move(firstScene)) {
         // A phone (a touch screen: the mouse is no finger) or a computer (the mouse is one), by the seed.
         input_.setTouchScreenPresent(seed % 2 == 1);
@@ -158,7 +160,7 @@ private:
     }
 
     void console(const std::string& line) {
-        const hex::CommandResult r = s_.console->execute(line);
+        const hex::CommandResult r = console_.execute(line);
         if (!r.ok) act("console \"" + line + "\" failed: " + r.error);
     }
 
@@ -554,7 +556,7 @@ private:
         act("screen " + std::to_string(w) + " x " + std::to_string(h));
     }
 
-    Session& s_;
+    hex::Console& console_;
     hex::World& w_;
     hex::Input& input_;
     hex::Ui& ui_;
@@ -594,12 +596,11 @@ std::string monkeyAdsMode(unsigned long long seed) {
     return modes[(seed / 2) % 4]; // seeds 0..7 meet every mode with and without a touch screen
 }
 
-int runMonkey(const Options& o, Session& s, const std::string& replayCommand) {
-    hex::World& w = *s.world;
-    const std::uint64_t seed = o.seed.value_or(hex::WorldOptions{}.seed);
-    const double dt = o.fixedDt.value_or(1.0 / 60.0);
+int runMonkey(const MonkeyOptions& o, hex::World& w, hex::Console& console, const std::string& replayCommand) {
+    const std::uint64_t seed = o.seed;
+    const double dt = o.dt;
     const double seconds = o.seconds.value_or(o.frames ? *o.frames * dt : 0);
-    Monkey monkey(s, seed, o.scene);
+    Monkey monkey(w, console, seed, o.scene);
     Invariants invariants(w);
     std::cout << "monkey: seed " << seed << ", " << frameTime(seconds) << " of game time in frames of " << dt
               << " s, adverts " << o.ads << "\n";

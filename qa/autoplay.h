@@ -11,11 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay_senses.h"
-#include "app/options.h"
 #include "engine/core/math.h"
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
+#include "qa/autoplay_senses.h"
 
 namespace hex {
 class Console;
@@ -23,11 +22,20 @@ class SceneObject;
 class World;
 } // namespace hex
 
-struct Session;
+// How the bot plays (the command line's --seed, --difficulty, --goal, --time-limit and --shop).
+struct BotOptions {
+    unsigned long long seed = 0; // the key set and the layout it draws first, and the bot's own timings
+    std::string difficulty = "baby"; // its choice in the menu: baby, normal or hard
+    std::string goal = "escape";     // escape, or lose: let the witch take every day
+    double timeLimit = 0;            // seconds of game time before it gives up; 0: none
+    // What it buys in the shop: "eye" (the eye warning), "item" (the special item's spot on the blood
+    // table), both ("eye,item") or "none"; empty: both where the witch hunts and the goal is to escape.
+    std::string shop;
+};
 
 class Autoplay {
 public:
-    Autoplay(hex::World& world, hex::Console& console, const Options& o);
+    Autoplay(hex::World& world, hex::Console& console, const BotOptions& o);
 
     // Reads the progression; false with a message when it cannot be used.
     bool load(const std::string& assetRoot, std::string& error);
@@ -156,7 +164,7 @@ private:
 
     hex::World& world_;
     hex::Console& console_;
-    Options o_;
+    BotOptions o_;
 
     std::vector<Node> nodes_;
     std::vector<Edge> edges_;
@@ -255,4 +263,4 @@ private:
 };
 
 // Runs the bot headless until its goal is reached, it gives up or the time limit passes; the exit code.
-int runAutoplayHeadless(const Options& o, Session& s, const std::string& assetRoot);
+int runAutoplayHeadless(const BotOptions& o, hex::World& world, hex::Console& console, const std::string& assetRoot);

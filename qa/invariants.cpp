@@ -1,4 +1,4 @@
-#include "app/invariants.h"
+#include "qa/invariants.h"
 
 #include <algorithm>
 #include <cmath>

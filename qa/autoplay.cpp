@@ -1,4 +1,4 @@
-#include "app/autoplay.h"
+#include "qa/autoplay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/session.h"
 #include "engine/core/console.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -68,7 +67,7 @@ std::string fixed(double v, int digits) {
 
 } // namespace
 
-Autoplay::Autoplay(hex::World& world, hex::Console& console, const Options& o)
+Autoplay::Autoplay(hex::World& world, hex::Console& console, const BotOptions& o)
     : world_(world), console_(console), o_(o) {
     gates_.reserve(16);
     route_.reserve(64);
@@ -79,7 +78,7 @@ Autoplay::Autoplay(hex::World& world, hex::Console& console, const Options& o)
     trace_ = std::getenv("HEXHOUSE_AUTOPLAY_TRACE") != nullptr;
     // The bot's own draws: another stream than the world's (which the seed gives the house), so that its
     // timings change nothing the house draws.
-    rng_.seed(o.seed.value_or(0) * 0x9E3779B97F4A7C15ull + 0x5EEDB07ull);
+    rng_.seed(o.seed * 0x9E3779B97F4A7C15ull + 0x5EEDB07ull);
     // The shop: where she hunts, the eye warning (1 coin) and the special item's spot on the blood table
     // (2 coins), then the difficulty menu (2) and its button.
     const bool hunted = o.difficulty != "baby" && o.goal == "escape";
@@ -434,7 +433,7 @@ void Autoplay::printSummary(std::ostream& out) const {
     const double t = gameTime();
     std::string days = "?";
     if (auto r = console_.execute("get LesDaysPourPlayer.IlTeResteCombienDeViee"); r.ok) days = r.output;
-    out << "autoplay: seed " << o_.seed.value_or(0) << ", key set " << keySet_ << ", layout " << layout_ << ", "
+    out << "autoplay: seed " << o_.seed << ", key set " << keySet_ << ", layout " << layout_ << ", "
         << o_.difficulty << ", goal " << o_.goal << ": " << result_ << ", game time " << fixed(t, 1) << " s, catches "
         << catches_ << ", fires " << burns_ << ", days left " << days;
     if (!failure_.empty()) out << "; " << failure_;
@@ -523,7 +522,7 @@ void Autoplay::decide() {
         }
         keySet_ = detectKeySet();
         layout_ = detectLayout();
-        std::cout << "autoplay: seed " << o_.seed.value_or(0) << ": key set " << keySet_ << ", layout " << layout_
+        std::cout << "autoplay: seed " << o_.seed << ": key set " << keySet_ << ", layout " << layout_
                   << std::endl;
         if (layout_ < 1) {
             fail("no item layout found in the house");
@@ -1361,14 +1360,13 @@ void Autoplay::loseStep(double dt) {
     }
 }
 
-int runAutoplayHeadless(const Options& o, Session& s, const std::string& assetRoot) {
-    Autoplay bot(*s.world, *s.console, o);
+int runAutoplayHeadless(const BotOptions& o, hex::World& w, hex::Console& console, const std::string& assetRoot) {
+    Autoplay bot(w, console, o);
     std::string error;
     if (!bot.load(assetRoot, error)) {
         std::cerr << "hexhouse: " << error << "\n";
         return 1;
     }
-    hex::World& w = *s.world;
     while (!bot.finished() && !w.quitRequested()) {
         bot.beforeFrame();
         w.advanceFrames(1);
