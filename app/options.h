@@ -43,4 +43,5 @@ struct Options {
 
 // Parses argv; on a bad option returns false with a message naming it.
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
-const char* usageText();
+// The usage: every option with its argument and what it does, one a line.
+std::string usageText();
