@@ -145,8 +145,25 @@ private:
     void startStep();
     void fail(const std::string& why);
     void finish(bool ok, const char* how);
+    // The house's steps, one act at a time (act_): the plan's next step chosen, the walk, the aim and the
+    // press of the use button, the wait for what it does, a wait of the plan's.
     void playStep(double dt);
+    bool burnStep(); // the special item's fire button pressed when it shows; true while that takes the frame
+    void planStep(const Step& s);
+    void aimStep(const Step& s, double dt);
+    void settleStep(const Step& s);
+    void waitingStep(const Step& s, double dt);
+    // The walk along the route, one concern at a time; each ...Step returns true when it takes the frame.
     void walkStep(double dt);
+    void arriveStep(bool hiding);                  // the route's end: on to what the step does there
+    void openDoorFirst(int door);                  // the door of doors_ is opened before the walk goes on
+    bool postureStep(const Edge& edge, double dt); // crouched through a crawl, standing elsewhere
+    bool shutDoorStep(const Edge& edge, bool hiding);
+    bool giveWayStep(int next, const Edge& edge, const hex::Vec3& feet, const hex::Vec3& target, bool bold, double dt);
+    bool stairWaitStep(int next, const hex::Vec3& feet, const hex::Vec3& target, bool bold, double dt);
+    bool reachStep(int next, const hex::Vec3& feet, const hex::Vec3& target, bool last, bool hiding);
+    void walkToward(const hex::Vec3& goal, const hex::Vec3& feet, bool last, double dt);
+    void unstickStep(int next, const Edge& edge, const hex::Vec3& feet, const hex::Vec3& target, double dt);
     void openDoorStep(double dt); // turns to the door of doorEdge_ and presses the use button until it opens
     void loseStep(double dt);
     void menuStep();
