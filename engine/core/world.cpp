@@ -43,11 +43,33 @@ constexpr std::size_t kBlockStep = 64;
 constexpr std::size_t kBlockClasses = 64;
 void* gFreeBlocks[kBlockClasses] = {};
 std::size_t blockClass(std::size_t size) { return (size + kBlockStep - 1) / kBlockStep; }
+
+// The pool starts with a few blocks in each of the small classes (every sequence of the game and its state
+// fit in them), taken in one piece from the heap when the first sequence begins: a sequence begun while
+// the game runs (a door the witch opened, shut again after a wait) then takes nothing from the heap until
+// more of one size run side by side than ever before.
+constexpr std::size_t kWarmClasses = 8;       // blocks up to 512 bytes
+constexpr std::size_t kWarmBlocksPerClass = 16;
+void warmPool() {
+    static bool warm = false;
+    if (warm) return;
+    warm = true;
+    std::size_t bytes = 0;
+    for (std::size_t c = 1; c <= kWarmClasses; ++c) bytes += c * kBlockStep * kWarmBlocksPerClass;
+    static std::byte* const kept = static_cast<std::byte*>(::operator new(bytes)); // for the program's life
+    std::byte* slab = kept;
+    for (std::size_t c = 1; c <= kWarmClasses; ++c)
+        for (std::size_t i = 0; i < kWarmBlocksPerClass; ++i, slab += c * kBlockStep) {
+            *reinterpret_cast<void**>(slab) = gFreeBlocks[c];
+            gFreeBlocks[c] = slab;
+        }
+}
 } // namespace
 
 void* takeSequenceMemory(std::size_t size) {
     const std::size_t c = blockClass(size);
     if (c >= kBlockClasses) return ::operator new(size);
+    warmPool();
     if (void* block = gFreeBlocks[c]) {
         gFreeBlocks[c] = *static_cast<void**>(block);
         return block;

@@ -1,7 +1,9 @@
 #include "game/days/LesDaysPourPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/ads/rewradADs2.h"
 #include "game/common/drawing.h"
@@ -147,6 +149,9 @@ hex::Sequence LesDaysPourPlayer::Wait() {
     setShown(CameraAnimatinDeSeReve, true, "CameraAnimatinDeSeReve");
     co_await hex::wait(9);
 
+    // He stands up facing where the wake-up camera's motion ended (the closet door), so that the view
+    // does not jump when his own camera takes over from it.
+    faceWhereTheWakeUpEnded();
     setShown(CameraAnimatinDeSeReve, false, "CameraAnimatinDeSeReve");
     setShown(Player_, true, "Player");
     setShown(cameraPourRien, false, "cameraPourRien");
@@ -224,6 +229,21 @@ void LesDaysPourPlayer::setShown(const hex::Ref<hex::SceneObject>& o, bool shown
 void LesDaysPourPlayer::resetCameraHolder() {
     if (Player* p = need(scriptPlayer, "scriptPlayer"))
         if (hex::Transform* holder = p->CameraHolder.get()) holder->setLocalEulerAngles(Vec3(0));
+}
+
+void LesDaysPourPlayer::faceWhereTheWakeUpEnded() {
+    const hex::SceneObject* shot = CameraAnimatinDeSeReve.get();
+    Player* p = playerBehaviour();
+    if (!shot || !p) return;
+    const auto cameras = shot->getInChildren<hex::Camera>();
+    const hex::Transform& lens = cameras.empty() ? shot->transform() : cameras.front()->object().transform();
+    const Vec3 ahead = lens.transformDirection(hex::math::kForward);
+    if (std::hypot(ahead.x, ahead.z) < 1e-4f) return; // straight up or down: no heading to take
+    const float heading = hex::math::eulerAngles(hex::math::lookRotation(Vec3(ahead.x, 0, ahead.z), hex::math::kUp)).y;
+    // His look (heading, pitch level) and his body at once: his controller turns the body to the look.
+    p->Look = hex::Vec2(heading, 0);
+    const Vec3 body = p->transform().localEulerAngles();
+    p->transform().setLocalEulerAngles({body.x, heading, body.z});
 }
 
 void LesDaysPourPlayer::setUseImage(bool on) {

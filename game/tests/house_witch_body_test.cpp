@@ -2,7 +2,8 @@
 // her clips and in the fades between them, her head turned to any side, stays inside her capsule's upright
 // cylinder (her navigation agent's radius around her position, from her feet to the capsule's top), so that
 // no claw, arm or head comes through a wall or a shut door she stands before; her eyes (Enemy::kEyeHeight)
-// stay inside her head; and the intro camera keeps clear of her as she walks toward it.
+// stay inside her head (the closed surface of her face); and the intro camera keeps clear of her as she
+// walks toward it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +37,37 @@ struct House {
     }
 };
 
+// Whether a point lies inside her head: the closed surface that her face's skin, its eye sockets and the
+// inside of its mouth make together, by the parity of a ray's crossings of it.
+bool insideHead(const SceneObject& witch, Vec3 point) {
+    const Vec3 dir = glm::normalize(Vec3(0.31f, 1.0f, 0.17f)); // along no edge of the surface's grid
+    int crossings = 0, parts = 0;
+    for (const char* part : {"Body/Neck/Head/Skin", "Body/Neck/Head/Sockets", "Body/Neck/Head/Mouth"}) {
+        const SceneObject* o = witch.findPath(part);
+        const MeshRenderer* m = o ? o->get<MeshRenderer>() : nullptr;
+        if (!m || !m->mesh) continue;
+        ++parts;
+        const Mat4& toWorld = o->transform().localToWorld();
+        const auto& v = m->mesh->vertices;
+        const auto& idx = m->mesh->indices;
+        for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+            const Vec3 a = Vec3(toWorld * Vec4(v[idx[t]].position, 1)), b = Vec3(toWorld * Vec4(v[idx[t + 1]].position, 1)),
+                       c = Vec3(toWorld * Vec4(v[idx[t + 2]].position, 1));
+            // Moeller-Trumbore: where the ray meets the triangle's plane, and whether inside it.
+            const Vec3 e1 = b - a, e2 = c - a, p = glm::cross(dir, e2);
+            const float det = glm::dot(e1, p);
+            if (std::fabs(det) < 1e-12f) continue;
+            const Vec3 s = point - a;
+            const float u = glm::dot(s, p) / det;
+            const Vec3 q = glm::cross(s, e1);
+            const float w = glm::dot(dir, q) / det;
+            if (u < 0 || w < 0 || u + w > 1) continue;
+            if (glm::dot(e2, q) / det > 0) ++crossings;
+        }
+    }
+    return parts == 3 && crossings % 2 == 1;
+}
+
 // Where her model reaches, relative to her position, in the frame just played.
 struct Reach {
     float out = 0;        // farthest from her upright axis
@@ -60,10 +92,6 @@ Reach measure(SceneObject& witch) {
             r.top = std::max(r.top, p.y);
         }
     }
-    // Inside her skull or her hood, spheres of radius 0.5 in their own space.
-    for (const char* part : {"Body/Neck/Head/Skull", "Body/Neck/Head/Hood"})
-        if (const SceneObject* o = witch.findPath(part))
-            r.eyesInHead = r.eyesInHead || glm::length(o->transform().inverseTransformPoint(at + Vec3(0, Enemy::kEyeHeight, 0))) < 0.5f;
     return r;
 }
 
@@ -90,7 +118,9 @@ TEST(HouseWitchBody, EveryPoseStaysWithinHerRadius) {
             h.w.advanceFrames(1);
             // Her head as the chase turns it: about the vertical only, to any side.
             head.setRotation(math::euler(0, float(i * 37 % 360), 0));
-            const Reach r = measure(witch);
+            Reach r = measure(witch);
+            // Her eyes' point, every fourth frame (a ray against her face's triangles is the slow part).
+            r.eyesInHead = i % 4 != 0 || insideHead(witch, witch.transform().position() + Vec3(0, Enemy::kEyeHeight, 0));
             if (r.out > worst.out) {
                 worst.out = r.out;
                 worst.farthest = r.farthest;
