@@ -1227,12 +1227,7 @@ bool Autoplay::giveWayStep(int next, const Edge& edge, const hex::Vec3& p, const
     // (Not on a stair: there the walk goes on to its end.)
     const bool onStair = std::fabs(p.y - nodes_[at_].at.y) > 0.3f && std::fabs(p.y - target.y) > 0.3f;
     if (!bold && !onStair && phase_ == Phase::Playing && witchWait_ < kWaitForWitch && (witchNear(target) || witchNear(p))) {
-        if (witchWait_ == 0 && considerHiding(next)) return true;
-        if (witchWait_ == 0) status_ = "waiting for the witch to pass";
-        witchWait_ += dt;
-        stopWalking();
-        progressTime_ = 1e-6;
-        lastFeet_ = p;
+        if (waitForWitch(witchWait_, "waiting for the witch to pass", next, p, dt)) return true;
         // Crouched while she passes: low furniture between them then hides the player from her sight.
         if (!waitCrouched_ && !holds("Player.isCrouching == true")) {
             waitCrouched_ = true;
@@ -1254,6 +1249,16 @@ bool Autoplay::giveWayStep(int next, const Edge& edge, const hex::Vec3& p, const
     return false;
 }
 
+bool Autoplay::waitForWitch(double& waited, const char* why, int next, const hex::Vec3& p, double dt) {
+    if (waited == 0 && considerHiding(next)) return true;
+    if (waited == 0) status_ = why;
+    waited += dt;
+    stopWalking();
+    progressTime_ = 1e-6;
+    lastFeet_ = p;
+    return false;
+}
+
 bool Autoplay::stairWaitStep(int next, const hex::Vec3& p, const hex::Vec3& target, bool bold, double dt) {
     // Down or up a stair only while she walks away from where it arrives (the stairs arrive in the open
     // hall), and never while she is on a stair to or from that floor (both arrive in the hall), whatever
@@ -1261,12 +1266,7 @@ bool Autoplay::stairWaitStep(int next, const hex::Vec3& p, const hex::Vec3& targ
     const bool witchOnStair = o_.difficulty != "baby" && witchOnStairTo(target);
     if (!bold && phase_ == Phase::Playing && std::fabs(target.y - p.y) > 1.5f &&
         ((stairWait_ < kStairWaitAtMost && witchWithin(target, kStairClear)) || witchOnStair)) {
-        if (stairWait_ == 0 && considerHiding(next)) return true;
-        if (stairWait_ == 0) status_ = "waiting for the witch to leave the stair's far end";
-        stairWait_ += dt;
-        stopWalking();
-        progressTime_ = 1e-6;
-        lastFeet_ = p;
+        waitForWitch(stairWait_, "waiting for the witch to leave the stair's far end", next, p, dt);
         return true;
     }
     if (stairWait_ > 0 && !witchWithin(target, kStairClear)) stairWait_ = 0;

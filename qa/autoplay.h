@@ -160,6 +160,8 @@ private:
     bool postureStep(const Edge& edge, double dt); // crouched through a crawl, standing elsewhere
     bool shutDoorStep(const Edge& edge, bool hiding);
     bool giveWayStep(int next, const Edge& edge, const hex::Vec3& feet, const hex::Vec3& target, bool bold, double dt);
+    // Stands where he is while she is near (waited counts the wait); true when he goes to hide instead.
+    bool waitForWitch(double& waited, const char* why, int next, const hex::Vec3& feet, double dt);
     bool stairWaitStep(int next, const hex::Vec3& feet, const hex::Vec3& target, bool bold, double dt);
     bool reachStep(int next, const hex::Vec3& feet, const hex::Vec3& target, bool last, bool hiding);
     void walkToward(const hex::Vec3& goal, const hex::Vec3& feet, bool last, double dt);
