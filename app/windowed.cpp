@@ -6,7 +6,7 @@
 #include <iostream>
 #include <memory>
 
-#include "app/autoplay.h"
+#include "qa/autoplay.h"
 #include "app/session.h"
 #include "app/state_dump.h"
 #include "app/tools.h"
@@ -72,7 +72,7 @@ int runWindowed(const Options& o, Session& s, const std::string& assetRoot) {
     // The bot plays through the same input a player gives; its status line runs across the top.
     std::unique_ptr<Autoplay> bot;
     if (o.autoplay) {
-        bot = std::make_unique<Autoplay>(world, *s.console, o);
+        bot = std::make_unique<Autoplay>(world, *s.console, botOptions(o));
         if (!bot->load(assetRoot, error)) {
             std::cerr << "hexhouse: " << error << "\n";
             return 1;
