@@ -43,9 +43,12 @@ test: deps
 	cmake --build --preset dev -j $(JOBS)
 	ctest --preset dev
 
-# The rendering benchmark needs a display: a virtual one where none exists.
-bench: build
-	ALSOFT_DRIVERS=null $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x720x24") build/release/hexhouse-bench
+# The benchmarks: an optimised build of their own (the bench preset), so that the game's build needs no
+# Google Benchmark. The rendering benchmark needs a display: a virtual one where none exists.
+bench: deps
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
+	ALSOFT_DRIVERS=null $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x720x24") build/bench/hexhouse-bench
 
 # The monkey's 16 seeds for an hour of frames each under AddressSanitizer, UndefinedBehaviorSanitizer and
 # LeakSanitizer (docs/reliability.md); every seed's summary line and any report end up in build/asan/soak.log.

@@ -6,14 +6,14 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/monkey.h"
-#include "app/autoplay.h"
 #include "app/options.h"
 #include "app/replay.h"
 #include "app/session.h"
 #include "app/windowed.h"
 #include "engine/core/log.h"
 #include "engine/input/recording.h"
+#include "qa/autoplay.h"
+#include "qa/monkey.h"
 
 int main(int argc, char** argv) {
     Options o;
@@ -50,7 +50,9 @@ int main(int argc, char** argv) {
         const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
         std::string replay = (ec ? std::string(argv[0]) : self.string()) + " --replay " + o.record + " --invariants";
         if (!o.assets.empty()) replay += " --assets " + o.assets;
-        int code = watch.finish(runMonkey(o, s, replay));
+        const MonkeyOptions m{.seed = o.seed.value_or(hex::WorldOptions{}.seed), .dt = o.fixedDt.value_or(1.0 / 60.0),
+                              .seconds = o.seconds, .frames = o.frames, .scene = o.scene, .ads = o.ads};
+        int code = watch.finish(runMonkey(m, *s.world, *s.console, replay));
         // Whatever it did, its run must stay one a replay can read (the reader's limits included).
         hex::Recording back;
         if (std::string error; code == 0 && !hex::readRecording(o.record, back, error)) {
@@ -60,6 +62,6 @@ int main(int argc, char** argv) {
         if (code == 0 && !keepRecording) std::filesystem::remove(o.record, ec);
         return code;
     }
-    if (o.autoplay && o.headless) return watch.finish(runAutoplayHeadless(o, s, assetRoot));
+    if (o.autoplay && o.headless) return watch.finish(runAutoplayHeadless(botOptions(o), *s.world, *s.console, assetRoot));
     return watch.finish(o.headless ? runHeadless(o, s) : runWindowed(o, s, assetRoot));
 }

@@ -8,27 +8,6 @@
 #include "engine/core/world.h"
 #include "engine/render/image_file.h"
 
-const char* usageText() {
-    return "usage: hexhouse [--headless] [--scene NAME] [--script FILE] [--frames N] [--seconds S]\n"
-           "                [--seed N] [--fixed-dt S] [--screenshot FILE.png|.jpg|.bmp [--at SECONDS]]\n"
-           "                [--assets DIR] [--state FILE] [--ads=ok|no-fill|offline|slow] [--settings FILE]\n"
-           "                [--record FILE] [--hash-every N] [--state-dump FILE] [--strict]\n"
-           "                [--autoplay [--difficulty baby|normal|hard] [--goal escape|lose] [--time-limit S]\n"
-           "                            [--shop eye,item|eye|item|none]]\n"
-           "       hexhouse --replay FILE [--hash-every N] [--state-dump FILE] [--assets DIR] [--invariants]\n"
-           "       hexhouse --headless --monkey --seed N --seconds S [--ads=MODE] [--fixed-dt S] [--record FILE]\n"
-           "Without --scene the game starts in the menu. --headless runs without window, GPU or sound device.\n"
-           "--ads makes the local advert service fail as a real one can; --settings names the file of the\n"
-           "player's brightness and volume (windowed runs use ~/.config/hexhouse/settings.json without it,\n"
-           "headless runs none). --record writes the seed and every input of the run; --replay plays it back\n"
-           "headless and prints the state hash every N frames (--hash-every) and at the end (docs/replays.md).\n"
-           "--strict refuses a first scene that loads with warnings (a reference left empty, a list too short).\n"
-           "--monkey plays at random and checks the game's invariants after every frame (docs/reliability.md);\n"
-           "--invariants checks them in a replay.\n"
-           "--autoplay plays the game by itself from the menu (--seed fixes the key set and the layout) and ends with\n"
-           "one summary line; it exits 0 only when its goal was reached (docs/house.md, \"Autoplay\").\n";
-}
-
 namespace {
 
 // Whether two paths name one file: the same file on the disk, or (one not there yet) the same place.
@@ -67,6 +46,120 @@ std::string sharedFileProblem(const Options& o) {
 
 } // namespace
 
+namespace {
+
+// An option's value, as its handler gets it: the option's name for the messages, and the text after it.
+struct Given {
+    const std::string& option;
+    const std::string& text;
+};
+
+// A number of the option: finite, at least `min`, whole when asked; "" or why not.
+std::string readNumber(const Given& g, double& out, double min, bool whole) {
+    if (!hex::parseFiniteNumber(g.text, out) || out < min || (whole && out != std::floor(out)))
+        return g.option + " wants " + (whole ? "a whole number" : "a number") + " (" + hex::Value(min).toString() +
+               " or more), not \"" + g.text + "\"";
+    return {};
+}
+
+// One of the words the option takes; `wants` names them for the message.
+std::string readWord(const Given& g, std::string& out, std::initializer_list<std::string_view> words, const char* wants) {
+    out = g.text;
+    for (std::string_view w : words)
+        if (g.text == w) return {};
+    return g.option + " wants " + wants + ", not \"" + g.text + "\"";
+}
+
+// A whole or decimal number of at least `min` and at most `most` (`past` says so beyond it).
+template <class T>
+std::string readUpTo(const Given& g, T& out, double min, bool whole, double most, const std::string& past) {
+    double d = 0;
+    if (std::string e = readNumber(g, d, min, whole); !e.empty()) return e;
+    if (d > most) return past;
+    out = T(d);
+    return {};
+}
+
+// The command line's options, one row each: the name, its argument (none for a switch), what it does (the
+// usage's line), and what it sets: a switch, a text kept as given, or a reader of its own ("" or why the
+// value is refused). A new option is one row here; the README's list of them is checked against this one
+// (app.readme_options).
+struct Option {
+    std::string_view name;
+    std::string_view argument;
+    std::string_view help;
+    bool Options::*onOff = nullptr;
+    std::string Options::*text = nullptr;
+    std::string (*read)(Options& o, const Given& g) = nullptr;
+};
+
+// clang-format off
+const Option kOptions[] = {
+    {"--headless", "", "no window, GPU or sound device; with no --frames, --seconds or --script it runs until the game quits or Ctrl+C", &Options::headless},
+    {"--scene", "NAME", "the first scene (without it the game starts in the menu)", nullptr, &Options::scene},
+    {"--script", "FILE", "runs the console commands of the file (docs/console.md); the exit code is 1 when one failed", nullptr, &Options::script},
+    {"--frames", "N", "runs N frames", nullptr, nullptr, [](Options& o, const Given& g) {
+         return readUpTo(g, o.frames.emplace(), 0, true, double(hex::kMostRunFrames), "--frames: at most " + std::to_string(hex::kMostRunFrames) + " frames"); }},
+    {"--seconds", "S", "runs S seconds of frames", nullptr, nullptr, [](Options& o, const Given& g) {
+         return readUpTo(g, o.seconds.emplace(), 0, false, 1e7, "--seconds: at most 10000000 seconds"); }},
+    {"--seed", "N", "the seed of the world's random draws (the key set, the layout, the witch), the bot's and the monkey's", nullptr, nullptr, [](Options& o, const Given& g) {
+         return readUpTo(g, o.seed.emplace(), 0, true, 9e18, "--seed: at most 9000000000000000000"); }},
+    {"--fixed-dt", "S", "every frame lasts S seconds (0 < S <= 1) instead of the clock's time", nullptr, nullptr, [](Options& o, const Given& g) {
+         std::string e = readUpTo(g, o.fixedDt.emplace(), 0, false, 1, "--fixed-dt: a frame lasts more than 0 and at most 1 second");
+         return e.empty() && *o.fixedDt <= 0 ? "--fixed-dt: a frame lasts more than 0 and at most 1 second" : e; }},
+    {"--screenshot", "FILE", "writes a picture of the window (.png, .jpg or .bmp, by the name) and exits", nullptr, &Options::screenshot},
+    {"--at", "SECONDS", "when --screenshot takes its picture (1 s after the start without it)", nullptr, nullptr, [](Options& o, const Given& g) {
+         o.screenshotAtGiven = true;
+         return readNumber(g, o.screenshotAt, 0, false); }},
+    {"--assets", "DIR", "the asset folder (found by itself without it)", nullptr, &Options::assets},
+    {"--state", "FILE", "written on SIGUSR1: what the window shows, for tests outside the game (docs/console.md)", nullptr, &Options::stateFile},
+    {"--ads", "ok|no-fill|offline|slow", "how the local advert service behaves: it fails as a real one can (docs/ads.md)", nullptr, nullptr, [](Options& o, const Given& g) {
+         o.ads = g.text;
+         hex::AdsMode mode;
+         return hex::parseAdsMode(o.ads, mode) ? std::string() : "--ads wants ok, no-fill, offline or slow, not \"" + o.ads + "\""; }},
+    {"--settings", "FILE", "the player's brightness, volume and captions (windowed runs keep them in ~/.config/hexhouse/settings.json without it, headless runs none)", nullptr, &Options::settings},
+    {"--record", "FILE", "keeps the seed, the options that matter and every input of the run, for --replay (docs/replays.md)", nullptr, &Options::record},
+    {"--replay", "FILE", "plays a recording back headless, frame for frame; exits 1 when its state went another way", nullptr, &Options::replay},
+    {"--hash-every", "N", "prints the state hash every N frames and at the end, in live runs and replays", nullptr, nullptr, [](Options& o, const Given& g) {
+         return readUpTo(g, o.hashEvery.emplace(), 1, true, 2e9, "--hash-every: at most every 2000000000 frames"); }},
+    {"--state-dump", "FILE", "writes the state the hashes read, to find where two runs part", nullptr, &Options::stateDump},
+    {"--strict", "", "refuses a first scene that loads with warnings (a reference left empty, a list too short)", &Options::strict},
+    {"--monkey", "", "plays at random, headless, and checks the game's invariants after every frame (docs/reliability.md)", &Options::monkey},
+    {"--invariants", "", "checks the monkey's invariants after every frame of a --replay", &Options::invariants},
+    {"--autoplay", "", "the bot plays from the menu through the player's input and ends with one summary line; exit code 0 only when its goal was reached (docs/house.md, \"Autoplay\")", &Options::autoplay},
+    {"--difficulty", "baby|normal|hard", "what the bot chooses in the menu", nullptr, nullptr, [](Options& o, const Given& g) {
+         return readWord(g, o.difficulty, {"baby", "normal", "hard"}, "baby, normal or hard"); }},
+    {"--goal", "escape|lose", "the bot's goal: escape, or let the witch take every day", nullptr, nullptr, [](Options& o, const Given& g) {
+         return readWord(g, o.goal, {"escape", "lose"}, "escape or lose"); }},
+    {"--time-limit", "SECONDS", "the seconds of game time before the bot gives up", nullptr, nullptr, [](Options& o, const Given& g) {
+         return readNumber(g, o.timeLimit, 0, false); }},
+    {"--shop", "eye,item|eye|item|none", "what the bot buys: the eye warning, the special item's spot", nullptr, nullptr, [](Options& o, const Given& g) {
+         return readWord(g, o.shop, {"none", "eye", "item", "eye,item", "item,eye"}, "eye,item, eye, item or none"); }},
+    {"--help", "", "prints this (also -h)", &Options::help},
+};
+// clang-format on
+
+const Option* optionNamed(std::string_view name) {
+    if (name == "-h") name = "--help";
+    for (const Option& option : kOptions)
+        if (option.name == name) return &option;
+    return nullptr;
+}
+
+} // namespace
+
+std::string usageText() {
+    std::string text = "usage: hexhouse [OPTION]...   (--replay FILE plays a recording; --monkey and --autoplay play by themselves)\n";
+    for (const Option& option : kOptions) {
+        std::string usage = "  " + std::string(option.name);
+        if (!option.argument.empty()) usage += (option.name == "--ads" ? "=" : " ") + std::string(option.argument);
+        constexpr std::size_t kColumn = 34;
+        text += usage + (usage.size() < kColumn ? std::string(kColumn - usage.size(), ' ') : "\n" + std::string(kColumn, ' ')) +
+                std::string(option.help) + "\n";
+    }
+    return text;
+}
+
 bool parseOptions(const std::vector<std::string>& given, Options& o, std::string& error) {
     // --name=value is the same as --name value.
     std::vector<std::string> args;
@@ -81,121 +174,22 @@ bool parseOptions(const std::vector<std::string>& given, Options& o, std::string
     }
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& out) -> bool {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        auto numeric = [&](double& out, double min, bool whole) -> bool {
-            std::string v;
-            if (!value(v)) return false;
-            if (!hex::parseFiniteNumber(v, out) || out < min || (whole && out != std::floor(out))) {
-                error = a + " wants " + (whole ? "a whole number" : "a number") + " (" + hex::Value(min).toString() +
-                        " or more), not \"" + v + "\"";
-                return false;
-            }
-            return true;
-        };
-        double d = 0;
         if (a.rfind("--", 0) == 0) o.given.insert(a);
-        if (a == "--headless") o.headless = true;
-        else if (a == "--monkey") o.monkey = true;
-        else if (a == "--strict") o.strict = true;
-        else if (a == "--invariants") o.invariants = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--script") { if (!value(o.script)) return false; }
-        else if (a == "--scene") { if (!value(o.scene)) return false; }
-        else if (a == "--assets") { if (!value(o.assets)) return false; }
-        else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
-        else if (a == "--state") { if (!value(o.stateFile)) return false; }
-        else if (a == "--settings") { if (!value(o.settings)) return false; }
-        else if (a == "--record") { if (!value(o.record)) return false; }
-        else if (a == "--replay") { if (!value(o.replay)) return false; }
-        else if (a == "--state-dump") { if (!value(o.stateDump)) return false; }
-        else if (a == "--autoplay") o.autoplay = true;
-        else if (a == "--difficulty") {
-            if (!value(o.difficulty)) return false;
-            if (o.difficulty != "baby" && o.difficulty != "normal" && o.difficulty != "hard") {
-                error = "--difficulty wants baby, normal or hard, not \"" + o.difficulty + "\"";
-                return false;
-            }
-        }
-        else if (a == "--goal") {
-            if (!value(o.goal)) return false;
-            if (o.goal != "escape" && o.goal != "lose") {
-                error = "--goal wants escape or lose, not \"" + o.goal + "\"";
-                return false;
-            }
-        }
-        else if (a == "--shop") {
-            if (!value(o.shop)) return false;
-            if (o.shop != "none" && o.shop != "eye" && o.shop != "item" && o.shop != "eye,item" && o.shop != "item,eye") {
-                error = "--shop wants eye,item, eye, item or none, not \"" + o.shop + "\"";
-                return false;
-            }
-        }
-        else if (a == "--time-limit") {
-            if (!numeric(d, 0, false)) return false;
-            o.timeLimit = d;
-        }
-        else if (a == "--hash-every") {
-            if (!numeric(d, 1, true)) return false;
-            if (d > 2e9) {
-                error = "--hash-every: at most every 2000000000 frames";
-                return false;
-            }
-            o.hashEvery = int(d);
-        }
-        else if (a == "--ads") {
-            if (!value(o.ads)) return false;
-            hex::AdsMode mode;
-            if (!hex::parseAdsMode(o.ads, mode)) {
-                error = "--ads wants ok, no-fill, offline or slow, not \"" + o.ads + "\"";
-                return false;
-            }
-        }
-        else if (a == "--frames") {
-            if (!numeric(d, 0, true)) return false;
-            if (d > double(hex::kMostRunFrames)) {
-                error = "--frames: at most " + std::to_string(hex::kMostRunFrames) + " frames";
-                return false;
-            }
-            o.frames = int(d);
-        }
-        else if (a == "--seconds") {
-            if (!numeric(d, 0, false)) return false;
-            if (d > 1e7) {
-                error = "--seconds: at most 10000000 seconds";
-                return false;
-            }
-            o.seconds = d;
-        } else if (a == "--seed") {
-            if (!numeric(d, 0, true)) return false;
-            if (d > 9e18) {
-                error = "--seed: at most 9000000000000000000";
-                return false;
-            }
-            o.seed = static_cast<unsigned long long>(d);
-        }
-        else if (a == "--at") {
-            if (!numeric(d, 0, false)) return false;
-            o.screenshotAt = d;
-            o.screenshotAtGiven = true;
-        }
-        else if (a == "--fixed-dt") {
-            if (!numeric(d, 0, false)) return false;
-            if (d <= 0 || d > 1) {
-                error = "--fixed-dt: a frame lasts more than 0 and at most 1 second";
-                return false;
-            }
-            o.fixedDt = d;
-        } else {
+        const Option* option = optionNamed(a);
+        if (!option) {
             error = "unknown option " + a;
             return false;
         }
+        static const std::string none;
+        if (!option->argument.empty() && i + 1 >= args.size()) {
+            error = a + " needs a value";
+            return false;
+        }
+        const Given value{a, option->argument.empty() ? none : args[++i]};
+        if (option->onOff) o.*option->onOff = true;
+        else if (option->text) o.*option->text = value.text;
+        else error = option->read(o, value);
+        if (!error.empty()) return false;
     }
     if (o.seconds) {
         // The seconds are run in frames, no more of them than --frames takes.

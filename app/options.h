@@ -28,7 +28,7 @@ struct Options {
     bool strict = false;           // --strict: the first scene's load warnings refuse it like errors
     bool monkey = false;           // --monkey: random play with the invariants checked after every frame
     bool invariants = false;       // --invariants (with --replay): the monkey's checks after every frame
-    bool autoplay = false;         // --autoplay: the bot plays (app/autoplay.h)
+    bool autoplay = false;         // --autoplay: the bot plays (qa/autoplay.h)
     std::string difficulty = "baby"; // the bot's choice in the menu: baby, normal or hard
     std::string goal = "escape";   // escape, or lose: let the witch take every day
     double timeLimit = 0;          // seconds of game time before the bot gives up; 0: none
@@ -43,4 +43,5 @@ struct Options {
 
 // Parses argv; on a bad option returns false with a message naming it.
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
-const char* usageText();
+// The usage: every option with its argument and what it does, one a line.
+std::string usageText();

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "app/invariants.h"
+#include "qa/invariants.h"
 #include "engine/ads/ads.h"
 #include "engine/core/state_hash.h"
 #include "engine/input/input.h"

@@ -131,3 +131,7 @@ int runHeadless(const Options& o, Session& s) {
     }
     return code;
 }
+
+BotOptions botOptions(const Options& o) {
+    return {.seed = o.seed.value_or(0), .difficulty = o.difficulty, .goal = o.goal, .timeLimit = o.timeLimit, .shop = o.shop};
+}

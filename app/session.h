@@ -6,6 +6,7 @@
 #include "app/options.h"
 #include "engine/core/console.h"
 #include "engine/core/world.h"
+#include "qa/autoplay.h"
 
 // The assets folder: --assets, else $HEXHOUSE_ASSETS, else next to the executable's build folder, else the
 // source tree's (built in).
@@ -24,3 +25,6 @@ bool startSession(const Options& o, const std::string& assetRoot, Session& s, Ru
 
 // Runs the script (if any) and the frames or seconds asked for; returns the process exit code.
 int runHeadless(const Options& o, Session& s);
+
+// How the bot plays, from the options that tell it.
+BotOptions botOptions(const Options& o);

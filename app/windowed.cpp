@@ -8,7 +8,7 @@
 #include <iostream>
 #include <memory>
 
-#include "app/autoplay.h"
+#include "qa/autoplay.h"
 #include "app/session.h"
 #include "app/state_dump.h"
 #include "app/tools.h"
@@ -106,7 +106,7 @@ std::unique_ptr<WindowedRun> WindowedRun::start(const Options& o, Session& s, co
         }
     }
     if (o.autoplay) {
-        st.bot = std::make_unique<Autoplay>(world, *s.console, o);
+        st.bot = std::make_unique<Autoplay>(world, *s.console, botOptions(o));
         if (!st.bot->load(assetRoot, error)) {
             std::cerr << "hexhouse: " << error << "\n";
             code = 1;

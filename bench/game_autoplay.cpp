@@ -1,4 +1,4 @@
-// The bot's figures (app/autoplay.h): the frame cost of the house headless while the witch hunts and the bot
+// The bot's figures (qa/autoplay.h): the frame cost of the house headless while the witch hunts and the bot
 // plays (median and 99th percentile, as a share of the 16.7 ms budget of a 60 Hz frame, goal <= 1.5 %), the
 // headless speed of a whole escape from the menu (simulated seconds per wall-clock second, goal >= 500x),
 // and its escapes where the witch hunts: in the normal and the hard difficulty over 32 seeds each (two that
@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/autoplay.h"
+#include "qa/autoplay.h"
 #include "engine/audio/audio.h"
 #include "engine/core/console.h"
 #include "engine/core/world.h"
@@ -37,13 +37,7 @@ struct Run {
 
     Run(unsigned long long seed, const char* difficulty, double timeLimit, const char* shop = "") {
         hex::Audio::setDeviceWanted(false);
-        Options o;
-        o.headless = true;
-        o.autoplay = true;
-        o.seed = seed;
-        o.difficulty = difficulty;
-        o.timeLimit = timeLimit;
-        o.shop = shop;
+        const BotOptions o{.seed = seed, .difficulty = difficulty, .timeLimit = timeLimit, .shop = shop};
         world = std::make_unique<hex::World>(hex::WorldOptions{.assetRoot = HEX_ASSET_DIR, .seed = seed, .echoLog = false});
         world->system<hex::UserSettings>().open({});
         console = std::make_unique<hex::Console>(*world);

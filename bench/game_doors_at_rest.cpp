@@ -1,8 +1,9 @@
-// The 26 swinging doors at rest: their turning steps (each frame or each physics step) leave the rotation
-// as it is and allocate nothing. "allocations" counts what 26 turning steps ask of the heap (goal: 0); the
-// time is that of one step of all 26.
+// The swinging doors at rest (one of each registered class, "doors" of them: 26): their turning steps (each
+// frame or each physics step) leave the rotation as it is and allocate nothing. "allocations" counts what
+// their turning steps ask of the heap (goal: 0); the time is that of one step of all of them.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -14,24 +15,19 @@
 
 namespace {
 
-const char* const kDoors[] = {
-    "Porte1", "Porte2", "PorteArmoirGrande1Droit", "PorteArmoirGrande1Gauche", "PorteBloodAndLit",
-    "PorteBoiteEctrique", "PorteElectrice", "PortePrison", "PortePtiteChambreCamera", "ptitPorteblooddroit",
-    "ptitPortebloodGauche", "PorteTeroireDroit1", "PorteTeroireGauche1", "BebKzenaBizzart", "PorteBalcon",
-    "PorteBitNoum", "PorteBloodBizart", "PorteCuisine", "PorteDirectLavabo", "PorteDroitLavabo",
-    "PorteGhacheLavabo", "PorteTeroireBitNoumDroit", "PorteTeroireBitNoumGauche", "PorteToilette",
-    "PtitArmoireMini", "DoorGargeMetaliqueScript"};
-
 void BM_DoorsAtRest(benchmark::State& state) {
     hex::World w(hex::WorldOptions{.echoLog = false});
+    // Every registered class of a swinging door, one of each.
     std::vector<furniture::SwingingLeaf*> doors;
-    for (const char* name : kDoors) {
-        auto& o = w.createObject(name);
+    for (const hex::ClassInfo* info : hex::Registry::instance().all()) {
+        std::unique_ptr<hex::Component> made = info->create();
+        if (!dynamic_cast<furniture::SwingingDoor*>(made.get())) continue;
+        auto& o = w.createObject(info->name);
         o.add<hex::BoxCollider>();
         o.add<hex::AudioSource>();
-        const hex::ClassInfo* info = hex::Registry::instance().find(name);
-        doors.push_back(dynamic_cast<furniture::SwingingLeaf*>(&o.attach(info->create(), info)));
+        doors.push_back(dynamic_cast<furniture::SwingingLeaf*>(&o.attach(std::move(made), info)));
     }
+    state.counters["doors"] = double(doors.size());
     // Open and shut each once, then let them come to rest.
     w.frame(0.02);
     for (auto* d : doors) d->OpenDoor();

@@ -1,10 +1,10 @@
-// What the autoplay bot knows of the witch (app/autoplay_senses.h), in the real house: where her footsteps
+// What the autoplay bot knows of the witch (qa/autoplay_senses.h), in the real house: where her footsteps
 // put her, from their way and their loudness, through walls and floors; that it sees her only in its view,
 // within its far plane and the fog, with nothing solid between; that her eyes in plain view count as hers
 // meeting his.
 #include <gtest/gtest.h>
 
-#include "app/autoplay_senses.h"
+#include "qa/autoplay_senses.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/render/render_scene.h"

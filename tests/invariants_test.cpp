@@ -5,7 +5,7 @@
 #include <functional>
 #include <limits>
 
-#include "app/invariants.h"
+#include "qa/invariants.h"
 #include "engine/core/console.h"
 #include "engine/core/world.h"
 #include "game/days/LesDaysPourPlayer.h"

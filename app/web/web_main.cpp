@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay.h"
+#include "qa/autoplay.h"
 #include "app/options.h"
 #include "app/replay.h"
 #include "app/session.h"
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (o.headless) {
-        const int code = page->watch.finish(o.autoplay ? runAutoplayHeadless(o, page->s, assetRoot) : runHeadless(o, page->s));
+        const int code = page->watch.finish(o.autoplay ? runAutoplayHeadless(botOptions(o), *page->s.world, *page->s.console, assetRoot) : runHeadless(o, page->s));
         ended(code);
         return code;
     }

@@ -2,7 +2,9 @@
 """Hexhouse: the house plan as data.
 
 Running this script writes assets/design/house-plan.json and the generated
-tables of docs/house/plan-tables.md, and checks the numbers of the plan:
+tables of docs/house/plan-tables.md (and the plans and tables in docs/house.md),
+and checks the numbers of the plan (with --check it writes nothing and also
+fails when one of those files differs from what it would write):
 reach of every usable thing, stair rise, doorway widths, overlaps of the
 furniture, the witch's walkable links between her start, her patrol points,
 the fronts of the hiding places, that the wake-up point lies off her mesh, and
@@ -17,11 +19,21 @@ from collections import deque
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
+# --check writes nothing: it says which of the files this script writes differ from what it would write.
+CHECK = "--check" in sys.argv[1:]
+DIFFERS = []
+
+def output(path, text):
+    if not CHECK:
+        with open(path, "w") as fh:
+            fh.write(text)
+    elif not os.path.exists(path) or open(path).read() != text:
+        DIFFERS.append(os.path.relpath(path, ROOT))
+
 # ---------------------------------------------------------------- levels
-FLOOR_Y = {"B": -2.876, "G": -0.076, "U": 2.724}   # walking surfaces
-STOREY = 2.8            # floor to floor
-CEIL = 2.6              # clear height of every room (passage 2.2, tunnel 0.9)
-SLAB = 0.2
+sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True
+from plan_constants import FLOOR_Y, STOREY, CEIL, SLAB
 EXT_WALL = 0.3
 INT_WALL = 0.15
 LEVEL_NAME = {"B": "basement", "G": "ground floor", "U": "upper floor"}
@@ -1077,8 +1089,10 @@ EXTRA = os.path.join(HERE, "house-plan-extra.json")
 if os.path.exists(EXTRA):
     with open(EXTRA) as fh:
         doc.update(json.load(fh))
-with open(os.path.join(HERE, "house-plan.json"), "w") as fh:
-    json.dump(doc, fh, indent=1, ensure_ascii=False)
+# (Written once now, for the checks below that build the house from it; in --check the committed file,
+# the same when nothing differs, is read instead.)
+if not CHECK:
+    output(os.path.join(HERE, "house-plan.json"), json.dumps(doc, indent=1, ensure_ascii=False))
 
 # --- the probe ray reaches every item of every layout, in the house as scripts/build-house builds it from
 # the plan just written (everything that opens open, the gates done): see probe_reach.py
@@ -1096,8 +1110,7 @@ CLIMBS, CLIMB, climb_problems = furniture_climb.check()
 for p in climb_problems:
     prob(p)
 doc["checks"]["furniture_climb"] = dict(climb=round(CLIMB, 3), lowest_edges={name: low for name, low in CLIMBS})
-with open(os.path.join(HERE, "house-plan.json"), "w") as fh:
-    json.dump(doc, fh, indent=1, ensure_ascii=False)
+output(os.path.join(HERE, "house-plan.json"), json.dumps(doc, indent=1, ensure_ascii=False))
 
 # ---------------------------------------------------------------- markdown tables
 L = []
@@ -1194,8 +1207,7 @@ for n in LAYOUTS:
     L.append("- Layout %d: winnable %s; needs %s." % (n, "yes" if PROG[n]["won"] else "NO",
              ", ".join("%s %s" % (g, "yes" if v else "NO") for g, v in PROG[n]["needed"].items())))
 L.append("- Problems found: %s." % ("none" if not problems else "; ".join(problems)))
-with open(os.path.join(ROOT, "docs", "house", "plan-tables.md"), "w") as fh:
-    fh.write("\n".join(L) + "\n")
+output(os.path.join(ROOT, "docs", "house", "plan-tables.md"), "\n".join(L) + "\n")
 
 
 # ---------------------------------------------------------------- ASCII plans
@@ -1274,9 +1286,11 @@ if os.path.exists(md):
     a, b = "<!-- tables:begin -->", "<!-- tables:end -->"
     if a in s and b in s:
         s = s[:s.index(a) + len(a)] + "\n" + "\n".join(L) + "\n" + s[s.index(b):]
-    open(md, "w").write(s)
+    output(md, s)
 
 print("problems:", len(problems))
 for p in problems:
     print("  ", p)
-sys.exit(1 if problems else 0)
+for path in DIFFERS:
+    print("%s differs from the plan: run assets/design/house_plan.py" % path)
+sys.exit(1 if problems or DIFFERS else 0)

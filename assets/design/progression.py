@@ -15,11 +15,9 @@ What it holds:
   house (docs/house.md, "Progression"): one item carried at a time, an item taken only once its place is
   open, a kept item's every use done before the next item is taken.
 
-The walkways are those of tests/scripts/house_escape.py (the proven walk of the first layout), with the
-spots and doors the other layouts need added here. --check exits non-zero when the committed file differs.
+The walkways are those of walkways.py (the proven walk of the first layout), with the spots and doors the
+other layouts need added here. --check exits non-zero when the committed file differs.
 """
-import importlib.machinery
-import importlib.util
 import json
 import math
 import os
@@ -30,14 +28,10 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 OUT = os.path.join(HERE, "progression.json")
 PLAN = os.path.join(HERE, "house-plan.json")
 
-_loader = importlib.machinery.SourceFileLoader("house_escape", os.path.join(ROOT, "tests/scripts/house_escape.py"))
-_spec = importlib.util.spec_from_loader("house_escape", _loader)
-walk = importlib.util.module_from_spec(_spec)
-sys.argv, _argv = sys.argv[:1], sys.argv
-_loader.exec_module(walk)
-sys.argv = _argv
-
-FLOOR = {"G": -0.076, "U": 2.724, "B": -2.876}
+sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True
+import walkways as walk
+from plan_constants import FLOOR_Y as FLOOR
 
 NODES = dict(walk.NODES)
 EDGES = list(walk.EDGES)

@@ -204,9 +204,12 @@ SceneObject* ownerOf(const Transform* t);
 
 template <class T> struct FieldCodec<Ref<T>> {
     static constexpr bool isReference = true;
+    // A reference to a registered class reads as the class's name (what `fields CLASS` prints, so that a
+    // tool can tell what a scene must name there); one to a base class of several, "component".
     static std::string typeName() {
         if constexpr (std::is_same_v<T, SceneObject>) return "object";
         else if constexpr (std::is_same_v<T, Transform>) return "transform";
+        else if constexpr (requires { hexClassName(std::type_identity<T>{}); }) return hexClassName(std::type_identity<T>{});
         else return "component";
     }
     static std::string read(const Value& v, Ref<T>& out, ResolveContext& ctx) {

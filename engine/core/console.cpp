@@ -15,18 +15,6 @@ namespace hex {
 
 namespace {
 
-const char* kHelp =
-    "load SCENE | seed N | fixed-dt S | frames N | seconds S | timescale S\n"
-    "get TARGET.FIELD | set TARGET.FIELD VALUE | call TARGET.OPERATION [ARGUMENT]\n"
-    "get TARGET.FIELD NAME | set TARGET.FIELD NAME VALUE   (fields read by name: OBJ:Animator.flag NAME)\n"
-    "get VALUE | set VALUE V   (the world's values: timescale, ambient, fog.enabled, ...; `values` lists them)\n"
-    "show OBJ | hide OBJ | active OBJ | position OBJ | move OBJ X Y Z | rotation OBJ | rotate OBJ X Y Z\n"
-    "expect QUERY OP VALUE [within TOLERANCE]   (QUERY: TARGET.FIELD [NAME], VALUE, active OBJ, exists OBJ, "
-    "position OBJ, position.y OBJ, rotation OBJ, scene; OP: == != < <= > >= ~=)\n"
-    "expect exists OBJ | expect log contains TEXT | expect log lacks TEXT | expect log count TEXT OP N\n"
-    "echo TEXT | log [N] | classes | fields CLASS | values | hash | hash dump FILE | help\n"
-    "TARGET: Class (its first behaviour) or OBJ:Class; OBJ: @path/from/root or \"name\"";
-
 std::string joinWords(const std::vector<std::string>& w, std::size_t from) {
     std::string s;
     for (std::size_t i = from; i < w.size(); ++i) {
@@ -66,8 +54,67 @@ void Console::addCommand(const std::string& name, const std::string& usage, Hand
     extra_[name] = {usage, std::move(handler)};
 }
 
+// The built-in commands, one row each: the name, the arguments, what it does (the help's line), whether a
+// recording keeps it (it changes the run: docs/replays.md), and the member that runs it with the line's
+// words (the name first). A new command is one row here and its member.
+struct Console::Builtin {
+    std::string_view name;
+    std::string_view arguments;
+    std::string_view help;
+    bool changesRun;
+    CommandResult (Console::*run)(const std::vector<std::string>& words);
+};
+
+// clang-format off
+const Console::Builtin Console::kBuiltins[] = {
+    {"load",      "SCENE",                        "loads the scene in place of the loaded one", true, &Console::load},
+    {"seed",      "N",                            "seeds the world's random draws", true, &Console::seed},
+    {"fixed-dt",  "S",                            "the time of a frame, 0 < S <= 1 (also `dt S`)", false, &Console::fixedDt},
+    {"dt",        "S",                            "the same as fixed-dt", false, &Console::fixedDt},
+    {"frames",    "N",                            "runs N frames", false, &Console::frames},
+    {"seconds",   "S",                            "runs S seconds of frames", false, &Console::seconds},
+    {"timescale", "S",                            "the game's time scale, 0 pauses (the same as `set timescale S`)", true, &Console::timescale},
+    {"get",       "TARGET.FIELD [NAME] | VALUE",  "prints a field (NAME: a field read by name, OBJ:Animator.flag NAME) or a world value", false, &Console::get},
+    {"set",       "TARGET.FIELD [NAME] VALUE | VALUE V", "sets a field or a world value (timescale, ambient, fog.enabled, ...: `values`)", true, &Console::set},
+    {"call",      "TARGET.OPERATION [ARGUMENT]",  "calls an operation", true, &Console::call},
+    {"expect",    "QUERY OP VALUE [within TOLERANCE]",
+                  "a check that counts in the script's report. QUERY: TARGET.FIELD [NAME], VALUE, active OBJ, exists OBJ, "
+                  "position OBJ, position.y OBJ, rotation OBJ, scene; OP: == != < <= > >= ~=. Also expect exists OBJ, "
+                  "expect log contains TEXT, expect log lacks TEXT, expect log count TEXT OP N", false, &Console::expect},
+    {"show",      "OBJ",                          "makes the object active", true, &Console::objectCommand},
+    {"hide",      "OBJ",                          "makes the object inactive", true, &Console::objectCommand},
+    {"active",    "OBJ",                          "prints whether the object itself is active", false, &Console::objectCommand},
+    {"position",  "OBJ",                          "prints the object's position", false, &Console::objectCommand},
+    {"move",      "OBJ X Y Z",                    "puts the object there", true, &Console::objectCommand},
+    {"rotation",  "OBJ",                          "prints the object's rotation (Euler degrees)", false, &Console::objectCommand},
+    {"rotate",    "OBJ X Y Z",                    "turns the object to those Euler degrees", true, &Console::objectCommand},
+    {"echo",      "TEXT",                         "prints the text", false, &Console::echo},
+    {"log",       "[N]",                          "prints the log's last N lines (10)", false, &Console::log},
+    {"classes",   "",                             "lists the registered classes", false, &Console::classes},
+    {"fields",    "CLASS",                        "lists a class's fields with their types, and its operations", false, &Console::fields},
+    {"values",    "",                             "lists the world values with their types and values", false, &Console::values},
+    {"hash",      "| hash dump FILE",             "prints the state hash, or writes the state it reads to FILE", false, &Console::hash},
+    {"help",      "",                             "this list", false, &Console::helpCommand},
+};
+// clang-format on
+
+const Console::Builtin* Console::builtin(std::string_view name) {
+    for (const Builtin& b : kBuiltins)
+        if (b.name == name) return &b;
+    return nullptr;
+}
+
 std::string Console::help() const {
-    std::string h = kHelp;
+    std::string h;
+    for (const Builtin& b : kBuiltins) {
+        std::string usage(b.name);
+        if (!b.arguments.empty()) usage += " " + std::string(b.arguments);
+        // The help beside the usage, or under it when the usage is long.
+        constexpr std::size_t kColumn = 30;
+        h += usage + (usage.size() < kColumn ? std::string(kColumn - usage.size(), ' ') : "\n" + std::string(kColumn, ' ')) +
+             std::string(b.help) + "\n";
+    }
+    h += "TARGET: Class (its first behaviour) or OBJ:Class; OBJ: @path/from/root or \"name\"";
     for (const auto& [name, e] : extra_) h += "\n" + e.first;
     return h;
 }
@@ -154,8 +201,8 @@ bool Console::resolveTarget(const std::string& word, Target& out, std::string& e
 }
 
 bool Console::changesRun(std::string_view c) {
-    return c == "load" || c == "seed" || c == "set" || c == "call" || c == "show" || c == "hide" || c == "move" ||
-           c == "rotate" || c == "timescale";
+    const Builtin* b = builtin(c);
+    return b && b->changesRun;
 }
 
 CommandResult Console::execute(const std::string& line) {
@@ -185,105 +232,114 @@ CommandResult Console::run(const std::string& lineIn, std::string& command) {
     const std::string& cmd = w[0];
     command = cmd;
 
-    auto number = [&](std::size_t i, double& out) -> bool { return i < w.size() && parseFiniteNumber(w[i], out); };
-
-    if (cmd == "help") return okWith(help());
-    if (cmd == "echo") return okWith(joinWords(w, 1));
-    if (cmd == "load") {
-        if (w.size() != 2) return fail("usage: load SCENE");
-        const std::string name = unquote(w[1]);
-        auto errors = world_.loadSceneNow(name);
-        if (!errors.empty()) {
-            std::string all;
-            for (const auto& e : errors) all += (all.empty() ? "" : "\n") + e;
-            return fail(all);
-        }
-        return okWith();
-    }
-    if (cmd == "seed") {
-        double s;
-        if (!number(1, s) || s < 0 || s != std::floor(s) || s > 9e18) return fail("usage: seed N (a whole number)");
-        world_.random().seed(std::uint64_t(s));
-        return okWith();
-    }
-    if (cmd == "fixed-dt" || cmd == "dt") {
-        double s;
-        if (!number(1, s) || s <= 0 || s > 1) return fail("usage: fixed-dt S (seconds per frame, 0 < S <= 1)");
-        world_.setFixedFrameTime(s);
-        return okWith();
-    }
-    if (cmd == "frames") {
-        double n;
-        if (!number(1, n) || n < 0 || n != std::floor(n) || n > kMostFrames)
-            return fail("usage: frames N (a whole number, at most " + std::to_string(int(kMostFrames)) + ")");
-        world_.advanceFrames(int(n));
-        return okWith();
-    }
-    if (cmd == "seconds") {
-        double s;
-        if (!number(1, s) || s < 0 || s / world_.fixedFrameTime() > kMostFrames)
-            return fail("usage: seconds S (at most a day of frames)");
-        world_.advanceSeconds(s);
-        return okWith();
-    }
-    if (cmd == "timescale") {
-        // The same as `set timescale S`.
-        if (w.size() != 2) return fail("usage: timescale S (0 pauses)");
-        return set({"set", "timescale", w[1]});
-    }
-    if (cmd == "get") return get(w);
-    if (cmd == "set") return set(w);
-    if (cmd == "call") return call(w);
-    if (cmd == "expect") return expect(w);
-    if (cmd == "show" || cmd == "hide" || cmd == "active" || cmd == "position" || cmd == "move" || cmd == "rotation" ||
-        cmd == "rotate")
-        return objectCommand(cmd, w);
-    if (cmd == "log") {
-        double n = 10;
-        if (w.size() > 2 || (w.size() == 2 && (!number(1, n) || n < 0 || n != std::floor(n))))
-            return fail("usage: log [N] (the last N lines, a whole number)");
-        const auto& lines = world_.log().lines();
-        // Compared as a double: a count past what the log keeps shows all of it.
-        const std::size_t keep = n >= double(lines.size()) ? lines.size() : std::size_t(n);
-        std::string out;
-        for (std::size_t i = lines.size() - keep; i < lines.size(); ++i)
-            out += (out.empty() ? "" : "\n") + lines[i];
-        return okWith(out);
-    }
-    if (cmd == "hash") {
-        // The state hash now (docs/replays.md), or the text it is the hash of, written to a file.
-        if (w.size() == 1) return okWith(hashText(stateHash(world_)));
-        if (w.size() != 3 || w[1] != "dump") return fail("usage: hash | hash dump FILE");
-        const std::string file = unquote(w[2]);
-        std::ostringstream text;
-        stateHash(world_, &text);
-        OutputFile out;
-        if (out.open(file)) out.write(text.str());
-        if (!out.close()) return fail(out.error());
-        return okWith();
-    }
-    if (cmd == "classes") {
-        std::string out;
-        for (const ClassInfo* c : Registry::instance().all()) out += (out.empty() ? "" : " ") + c->name;
-        return okWith(out);
-    }
-    if (cmd == "values") {
-        std::string out;
-        for (const WorldValueInfo* v : Registry::instance().worldValues())
-            out += (out.empty() ? "" : "\n") + v->name + " : " + v->typeName + " = " + v->get(world_).toString();
-        return okWith(out);
-    }
-    if (cmd == "fields") {
-        if (w.size() < 2) return fail("usage: fields CLASS");
-        const ClassInfo* c = Registry::instance().find(w[1]);
-        if (!c) return fail("unknown class " + w[1]);
-        std::string out;
-        for (const auto& f : c->fields) out += (out.empty() ? "" : "\n") + f.name + " : " + f.typeName;
-        for (const auto& o : c->operations) out += (out.empty() ? "" : "\n") + o.name + "(" + o.argumentType + ")";
-        return okWith(out);
-    }
+    if (const Builtin* b = builtin(cmd)) return (this->*b->run)(w);
     if (auto it = extra_.find(cmd); it != extra_.end()) return it->second.second(std::vector<std::string>(w.begin() + 1, w.end()));
     return fail("unknown command " + cmd + " (try help)");
+}
+
+namespace {
+bool number(const std::vector<std::string>& w, std::size_t i, double& out) {
+    return i < w.size() && parseFiniteNumber(w[i], out);
+}
+} // namespace
+
+CommandResult Console::helpCommand(const std::vector<std::string>&) { return okWith(help()); }
+
+CommandResult Console::echo(const std::vector<std::string>& w) { return okWith(joinWords(w, 1)); }
+
+CommandResult Console::load(const std::vector<std::string>& w) {
+    if (w.size() != 2) return fail("usage: load SCENE");
+    const std::string name = unquote(w[1]);
+    auto errors = world_.loadSceneNow(name);
+    if (!errors.empty()) {
+        std::string all;
+        for (const auto& e : errors) all += (all.empty() ? "" : "\n") + e;
+        return fail(all);
+    }
+    return okWith();
+}
+
+CommandResult Console::seed(const std::vector<std::string>& w) {
+    double s;
+    if (!number(w, 1, s) || s < 0 || s != std::floor(s) || s > 9e18) return fail("usage: seed N (a whole number)");
+    world_.random().seed(std::uint64_t(s));
+    return okWith();
+}
+
+CommandResult Console::fixedDt(const std::vector<std::string>& w) {
+    double s;
+    if (!number(w, 1, s) || s <= 0 || s > 1) return fail("usage: fixed-dt S (seconds per frame, 0 < S <= 1)");
+    world_.setFixedFrameTime(s);
+    return okWith();
+}
+
+CommandResult Console::frames(const std::vector<std::string>& w) {
+    double n;
+    if (!number(w, 1, n) || n < 0 || n != std::floor(n) || n > kMostFrames)
+        return fail("usage: frames N (a whole number, at most " + std::to_string(int(kMostFrames)) + ")");
+    world_.advanceFrames(int(n));
+    return okWith();
+}
+
+CommandResult Console::seconds(const std::vector<std::string>& w) {
+    double s;
+    if (!number(w, 1, s) || s < 0 || s / world_.fixedFrameTime() > kMostFrames) return fail("usage: seconds S (at most a day of frames)");
+    world_.advanceSeconds(s);
+    return okWith();
+}
+
+CommandResult Console::timescale(const std::vector<std::string>& w) {
+    // The same as `set timescale S`.
+    if (w.size() != 2) return fail("usage: timescale S (0 pauses)");
+    return set({"set", "timescale", w[1]});
+}
+
+CommandResult Console::log(const std::vector<std::string>& w) {
+    double n = 10;
+    if (w.size() > 2 || (w.size() == 2 && (!number(w, 1, n) || n < 0 || n != std::floor(n))))
+        return fail("usage: log [N] (the last N lines, a whole number)");
+    const auto& lines = world_.log().lines();
+    // Compared as a double: a count past what the log keeps shows all of it.
+    const std::size_t keep = n >= double(lines.size()) ? lines.size() : std::size_t(n);
+    std::string out;
+    for (std::size_t i = lines.size() - keep; i < lines.size(); ++i) out += (out.empty() ? "" : "\n") + lines[i];
+    return okWith(out);
+}
+
+CommandResult Console::hash(const std::vector<std::string>& w) {
+    // The state hash now (docs/replays.md), or the text it is the hash of, written to a file.
+    if (w.size() == 1) return okWith(hashText(stateHash(world_)));
+    if (w.size() != 3 || w[1] != "dump") return fail("usage: hash | hash dump FILE");
+    const std::string file = unquote(w[2]);
+    std::ostringstream text;
+    stateHash(world_, &text);
+    OutputFile out;
+    if (out.open(file)) out.write(text.str());
+    if (!out.close()) return fail(out.error());
+    return okWith();
+}
+
+CommandResult Console::classes(const std::vector<std::string>&) {
+    std::string out;
+    for (const ClassInfo* c : Registry::instance().all()) out += (out.empty() ? "" : " ") + c->name;
+    return okWith(out);
+}
+
+CommandResult Console::values(const std::vector<std::string>&) {
+    std::string out;
+    for (const WorldValueInfo* v : Registry::instance().worldValues())
+        out += (out.empty() ? "" : "\n") + v->name + " : " + v->typeName + " = " + v->get(world_).toString();
+    return okWith(out);
+}
+
+CommandResult Console::fields(const std::vector<std::string>& w) {
+    if (w.size() < 2) return fail("usage: fields CLASS");
+    const ClassInfo* c = Registry::instance().find(w[1]);
+    if (!c) return fail("unknown class " + w[1]);
+    std::string out;
+    for (const auto& f : c->fields) out += (out.empty() ? "" : "\n") + f.name + " : " + f.typeName;
+    for (const auto& o : c->operations) out += (out.empty() ? "" : "\n") + o.name + "(" + o.argumentType + ")";
+    return okWith(out);
 }
 
 bool Console::resolveSlot(const std::vector<std::string>& w, std::size_t i, Slot& out, std::size_t& next,
@@ -372,7 +428,8 @@ CommandResult Console::call(const std::vector<std::string>& w) {
     return okWith();
 }
 
-CommandResult Console::objectCommand(const std::string& cmd, const std::vector<std::string>& w) {
+CommandResult Console::objectCommand(const std::vector<std::string>& w) {
+    const std::string& cmd = w[0];
     if (w.size() < 2) return fail("usage: " + cmd + " OBJ");
     SceneObject* o = findObject(w[1]);
     if (!o) return fail("no object " + w[1]);

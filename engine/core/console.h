@@ -50,8 +50,9 @@ public:
     void addCommand(const std::string& name, const std::string& usage, Handler handler);
 
     CommandResult execute(const std::string& line);
-    // Told of each command that changes the run (load, seed, set, call, show, hide, move, rotate, timescale)
-    // once it succeeded, with its line as given: a recording keeps them. Empty: nobody is told.
+    // Told of each command that changes the run (the built-ins' table says which: load, seed, set, call,
+    // show, hide, move, rotate, timescale) once it succeeded, with its line as given: a recording keeps
+    // them. Empty: nobody is told.
     using CommandObserver = std::function<void(const std::string& line)>;
     void setCommandObserver(CommandObserver observer) { observer_ = std::move(observer); }
     static bool changesRun(std::string_view command);
@@ -91,11 +92,28 @@ private:
     bool resolveSlot(const std::vector<std::string>& w, std::size_t i, Slot& out, std::size_t& next,
                      std::string& error) const;
     CommandResult run(const std::string& line, std::string& command);
+    // The built-in commands (console.cpp), each run with the line's words, its name first.
+    struct Builtin;
+    static const Builtin kBuiltins[];
+    static const Builtin* builtin(std::string_view name);
+    CommandResult helpCommand(const std::vector<std::string>& w);
+    CommandResult echo(const std::vector<std::string>& w);
+    CommandResult load(const std::vector<std::string>& w);
+    CommandResult seed(const std::vector<std::string>& w);
+    CommandResult fixedDt(const std::vector<std::string>& w);
+    CommandResult frames(const std::vector<std::string>& w);
+    CommandResult seconds(const std::vector<std::string>& w);
+    CommandResult timescale(const std::vector<std::string>& w);
     CommandResult get(const std::vector<std::string>& w);
     CommandResult set(const std::vector<std::string>& w);
     CommandResult call(const std::vector<std::string>& w);
     CommandResult expect(const std::vector<std::string>& w);
-    CommandResult objectCommand(const std::string& cmd, const std::vector<std::string>& w);
+    CommandResult objectCommand(const std::vector<std::string>& w); // show, hide, active, position, move, rotation, rotate
+    CommandResult log(const std::vector<std::string>& w);
+    CommandResult hash(const std::vector<std::string>& w);
+    CommandResult classes(const std::vector<std::string>& w);
+    CommandResult values(const std::vector<std::string>& w);
+    CommandResult fields(const std::vector<std::string>& w);
     bool queryValue(const std::vector<std::string>& w, std::size_t& next, Value& out, std::string& label,
                     std::string& error);
 

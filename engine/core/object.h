@@ -4,12 +4,11 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/codec.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/scene_settings.h"
 
 namespace hex {
 
@@ -184,7 +183,7 @@ public:
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
     SceneObject* findPath(std::string_view path) const;
     // The file's "settings" section (fog, light, navigation mesh, ...), read by the engine's parts.
-    nlohmann::json settings = nlohmann::json::object();
+    SceneSettings settings;
 
 private:
     friend class World;

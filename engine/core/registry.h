@@ -109,7 +109,7 @@ private:
 FieldInfo enabledField();
 
 // "hex::BoxCollider" -> "BoxCollider".
-inline const char* unqualifiedName(const char* name) {
+constexpr const char* unqualifiedName(const char* name) {
     const char* r = name;
     for (const char* p = name; *p; ++p)
         if (p[0] == ':' && p[1] == ':') r = p + 2;
@@ -265,8 +265,11 @@ bool Registry::addWorldValue(std::string name, std::function<T(World&)> get, std
 
 } // namespace hex
 
-// Inside a class body: lets its registration reach private fields.
-#define HEX_CLASS(T) friend struct ::hex::Describe<T>;
+// Inside a class body: lets its registration reach private fields, and names the class for the type of
+// the fields that refer to it (found by argument-dependent lookup on exactly this class, not a derived one).
+#define HEX_CLASS(T)                                                                                        \
+    friend struct ::hex::Describe<T>;                                                                       \
+    friend constexpr const char* hexClassName(std::type_identity<T>) { return ::hex::unqualifiedName(#T); }
 
 // In a .cpp (at global scope or inside namespace hex), followed by the body that registers fields and
 // operations through `c`. The class is registered under its name without namespaces.

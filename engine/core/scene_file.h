@@ -1,7 +1,6 @@
 #pragma once
 // Scene files: JSON documents under assets/scenes/ that describe objects, their components and field
 // values, and templates (repeated objects written once, used with overrides). See docs/scene-format.md.
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -10,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/codec.h"
 #include "engine/core/math.h"
+#include "engine/core/scene_settings.h"
 #include "engine/core/value.h"
 
 namespace hex {
@@ -80,28 +80,7 @@ struct SceneDocument {
     std::string name;
     std::vector<ObjectBlueprint> roots;
     std::map<std::string, Template> templates;
-    nlohmann::json settings = nlohmann::json::object();
-};
-
-// Layer names (at most 32), read from assets/layers.json; layer 2 is "Ignore Raycast".
-class LayerNames {
-public:
-    static LayerNames& instance();
-    void load(const std::filesystem::path& file);
-    int find(const std::string& name) const; // -1 when unknown
-    const std::string& name(int layer) const;
-    int count() const { return int(names_.size()); }
-    // Whether solid colliders of two layers touch: false for the pairs of the file's "ignoreCollisions"
-    // list (bodies pass through each other, the character mover is not blocked). Rays and trigger zones
-    // are not affected.
-    bool collide(int a, int b) const {
-        return a < 0 || a >= 32 || b < 0 || b >= 32 || !((ignored_[std::size_t(a)] >> b) & 1u);
-    }
-
-private:
-    LayerNames();
-    std::vector<std::string> names_;
-    std::array<std::uint32_t, 32> ignored_{}; // bit b of entry a: layers a and b never touch
+    SceneSettings settings;
 };
 
 // How deep objects nest in a scene (children in children, with the levels of the templates they copy), and

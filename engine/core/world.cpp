@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/layer_names.h"
 #include "engine/core/scene_file.h"
 
 namespace hex {

@@ -20,8 +20,6 @@
 #include <typeindex>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"

@@ -91,7 +91,7 @@ void Navigation::bake() {
 
     settings_ = NavMeshSettings{};
     others_.clear();
-    if (auto section = scene.settings.find("navigation"); section != scene.settings.end()) {
+    if (auto section = scene.settings.json().find("navigation"); section != scene.settings.json().end()) {
         for (const auto& message : settings_.read(*section)) world_.log().write(where + message);
         std::vector<std::pair<std::string, NavMeshSettings>> agents;
         for (const auto& message : readAgents(*section, settings_, agents)) world_.log().write(where + message);

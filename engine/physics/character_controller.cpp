@@ -5,6 +5,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/layer_names.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_reach.h"
 #include "engine/physics/broadphase_walk.h"

@@ -1,6 +1,6 @@
 #include "engine/physics/layers.h"
 
-#include "engine/core/scene_file.h"
+#include "engine/core/layer_names.h"
 
 namespace hex {
 

@@ -8,6 +8,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/layer_names.h"
 #include "engine/physics/broadphase_walk.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/character_controller.h"

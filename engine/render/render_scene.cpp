@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/render/camera.h"
 #include "engine/render/particles.h"
 

@@ -1,5 +1,6 @@
 #include "game/interaction/ScriptUse.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "game/interaction/probe_ray.h"
@@ -24,34 +25,14 @@ struct Outcome {
 constexpr Outcome show{Kind::Show, {}}, keep{Kind::Keep, {}}, clear{Kind::Clear, {}}, nothing{Kind::Nothing, {}};
 constexpr Outcome message(std::string_view m) { return {Kind::Message, m}; }
 
-// Tags whose outcome is always keep. The tags are compared exactly, blanks included.
+// Tags whose outcome is always keep are those of the items (Taking's table) and of the presses' rows (below)
+// that no row of kByFlags names, and these, which show the button while pressing it does nothing. The
+// tags are compared exactly, blanks included.
 // clang-format off
-constexpr std::string_view kKeep[] = {
-    // items that can be taken (by Taking::Take)
-    "Fuse", "TourneVis ", "CleEau ", "CleElectric  ", "CleLavaboo ", "ClePrison ", "Hammer ", "Musilimun ",
-    "ObjectCare ", "ObjectCercle", "ObjectTriangle", "Mgas", "Sou",
-    // swinging doors (Use)
-    "Porte1", "Porte2", "PorteArmoirGrande1Droit", "PorteArmoirGrande1Gauche", "PorteBloodAndLit",
-    "PorteBoiteEctrique", "PorteElectrice", "PortePtiteChambreCamera", "ptitPorteblooddroit",
-    "ptitPortebloodGauche", "PorteTeroireDroit1", "PorteTeroireGauche1", "BebKzenaBizzart", "PorteBalcon",
-    "PorteBitNoum", "PorteBloodBizart", "PorteCuisine", "PorteDirectLavabo", "PorteDroitLavabo",
-    "PorteGhacheLavabo", "PorteTeroireBitNoumDroit", "PorteTeroireBitNoumGauche", "PorteToilette",
-    "PtitArmoireMini", " DoorGarge",
-    // drawers (Use)
-    "PorteTeroireCercle1", "PorteTeroireCercle2", "PorteteroireCercleSalon", "TeroireBizzareDroit",
-    "TeroireBizzareGauche", "TeroireColoireOne", "TeroireColoireTwo", "TeroireColoireThere", "Gjar",
-    // hiding wardrobes (Use)
-    "DoorCachette1", "DoorCachette2", "DoorCachette3", "DoorCachette4", "DoorCachette5", "DoorCachette6",
-    // one-way openings (Use, Use2)
-    "PortePtiteScree1", "PortePtitescree2Etage1", "PortePtiteScreeETAGE1", "book", "PortePrisonBlood",
-    // puzzle spots (Use, Use2)
-    "triangle", "cercle", "care", "Vis1", "Vis2", "ButonSwitchCamera", "BebNfak",
-    // no action: the button shows, pressing it does nothing
-    "PortePtiteScree3Etage1", "Library",
-};
+constexpr std::string_view kNoAction[] = {"PortePtiteScree3Etage1", "Library"};
 
-// Tags whose outcome depends on what is carried and on the state of the things. Every other tag, and an
-// untagged collider: nothing.
+// Tags whose outcome depends on what is carried and on the state of the things. Every tag that no table
+// names, and an untagged collider: nothing.
 struct ProbeRow {
     std::string_view tag;
     Outcome (*outcome)(const Seen&);
@@ -155,6 +136,9 @@ struct ScriptUse::Tables {
 
     // What the probe shows for a tag.
     static Outcome outcomeOf(ScriptUse& u, std::string_view tag);
+    // Whether the tag's outcome is keep: an item's, a press's that the probe's flags do not decide, or
+    // one that does nothing.
+    static bool named(std::string_view tag);
 };
 
 // Use's own table: the doors, the drawers, the hatches, the washer, the puzzles.
@@ -340,11 +324,30 @@ void ScriptUse::Update() {
 
 // By the tables; any other tag, and an untagged collider: nothing.
 Outcome ScriptUse::Tables::outcomeOf(ScriptUse& u, std::string_view tag) {
-    for (std::string_view t : kKeep)
-        if (t == tag) return keep;
     for (const ProbeRow& row : kByFlags)
         if (row.tag == tag) return row.outcome(u.seen());
-    return nothing;
+    return named(tag) ? keep : nothing;
+}
+
+bool ScriptUse::Tables::named(std::string_view tag) {
+    const auto names = [tag](std::span<const Row> rows) {
+        return std::any_of(rows.begin(), rows.end(), [tag](const Row& row) { return row.tag == tag; });
+    };
+    return Taking::itemOfTag(tag) >= 0 || names(use) || names(use2) ||
+           std::find(std::begin(kNoAction), std::end(kNoAction), tag) != std::end(kNoAction);
+}
+
+bool ScriptUse::usable(std::string_view tag) {
+    for (const ProbeRow& row : kByFlags)
+        if (row.tag == tag) return true;
+    return Tables::named(tag);
+}
+
+std::vector<ScriptUse::Press> ScriptUse::presses() {
+    std::vector<Press> all;
+    for (const UseRow& row : Tables::use) all.push_back({row.tag, row.field, false});
+    for (const UseRow& row : Tables::use2) all.push_back({row.tag, row.field, true});
+    return all;
 }
 
 ScriptUse::Seen ScriptUse::seen() {

@@ -8,11 +8,14 @@
 // drawer, a hatch, a puzzle's operation), maybe only while an item is carried, and clears the item's flag
 // when the item is used up.
 //
-// What each tag does is data: the two tables of the probe and the two tables of the presses, at the top
-// of ScriptUse.cpp, one row a line. A thing that comes later adds its row there (and its reference here).
+// What each tag does is data: the tables of the probe and of the presses, at the top of ScriptUse.cpp, one
+// row a line; the tags the probe always shows the button for follow from the presses' rows and the items.
+// A thing that comes later adds its row there and its reference here (scripts/build-house finds the
+// object of the reference's class in the house by itself).
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -47,6 +50,16 @@ public:
     void Use2();
     // The prompt line's text := newText, and the line is shown.
     void SetText(const std::string& newText);
+
+    // Whether a collider of this tag gets a prompt or the use button from the probe (an item, a press, a
+    // thing that waits for an item or a flag, or one that does nothing).
+    static bool usable(std::string_view tag);
+    // The presses' rows: the tag in view and the reference it acts on; `second` for Use2's table.
+    struct Press {
+        std::string_view tag, field;
+        bool second;
+    };
+    static std::vector<Press> presses();
 
     // What the prompts of the flag-dependent tags read, as it is at this frame.
     struct Seen {

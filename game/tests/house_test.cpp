@@ -1,10 +1,11 @@
 // The house ("Game" scene): it loads cleanly, the witch can walk from her start to every place she has to
-// reach (and not into the player's refuges, where he also wakes up), every usable thing of the plan stands once with its tag,
+// reach (and not into the player's refuges, where he also wakes up), every row of the use button meets the one collider of its tag,
 // and the floors under the rooms carry the tag of their footsteps.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "game/interaction/ScriptUse.h"
 
 namespace hex {
 namespace {
@@ -130,33 +132,37 @@ TEST_F(HouseTest, PlayerMeshesStandingAndCrouched) {
     }
 }
 
-TEST_F(HouseTest, UsableTagsStandOnColliders) {
-    const std::vector<std::string> tags{
-        // room doors, cabinet and wardrobe leaves
-        "PorteToilette", "PorteCuisine", "BebKzenaBizzart", " DoorGarge", "PorteElectrice", "PorteBitNoum", "Porte1",
-        "PorteBloodAndLit", "Porte2", "PortePtiteChambreCamera", "PorteBalcon", "PortePrison", "PorteBloodBizart",
-        "PorteArmoirGrande1Gauche", "PorteArmoirGrande1Droit", "PorteBoiteEctrique", "ptitPorteblooddroit",
-        "ptitPortebloodGauche", "PorteTeroireDroit1", "PorteTeroireGauche1", "PorteGhacheLavabo", "PorteDroitLavabo",
-        "PorteDirectLavabo", "PorteTeroireBitNoumDroit", "PorteTeroireBitNoumGauche", "PtitArmoireMini",
-        // hiding wardrobes
-        "DoorCachette1", "DoorCachette2", "DoorCachette3", "DoorCachette4", "DoorCachette5", "DoorCachette6",
-        // drawers
-        "PorteTeroireCercle1", "PorteTeroireCercle2", "PorteteroireCercleSalon", "TeroireBizzareDroit",
-        "TeroireBizzareGauche", "TeroireColoireOne", "TeroireColoireTwo", "TeroireColoireThere", "Gjar",
-        // one-way openings
-        "PortePtiteScree1", "PortePtiteScree2", "PortePtitescree2Etage1", "PortePtiteScreeETAGE1",
-        "PortePtiteScree3Etage1", "Library", "book", "RodelleLavabeau", "PortePrisonBlood",
-        // puzzle spots
-        "PlaceFuse", "WaterPlace", "PlaceCleEau", "sebella", "DesactiveFire", "CablePige", "care", "cercle", "triangle",
-        "CouvertureBoiteColoir", "Vis1", "Vis2", "Cadna1", "TrucPourHammer", "bois0", "bois1", "bois2", "bois3",
-        "ButonSwitchCamera", "BebNfak"};
-    std::map<std::string, int> found;
+// The use button's rows meet the house: each row's reference names a thing whose object (or one below it
+// or beside it) holds the one solid collider of the house that carries the row's tag; and every tag a
+// collider of the house carries is one the probe answers (a prompt, the button), but for those below.
+TEST_F(HouseTest, UseRowsMeetTheirTaggedColliders) {
+    std::map<std::string, std::vector<const SceneObject*>> tagged; // solid colliders by tag
     forEachObject([&](SceneObject& o) {
-        for (auto* c : o.getAll<BoxCollider>())
-            if (!c->isTrigger) found[o.tag]++;
+        for (auto* c : o.getAll<Collider>())
+            if (!c->isTrigger) tagged[o.tag].push_back(&o);
     });
-    for (const auto& t : tags) EXPECT_EQ(found[t], 1) << '"' << t << '"';
-    EXPECT_EQ(found["BoxHoldPassment"], 6) << "the hiding box: its bottom, four walls and lid end her sight";
+    const Component* use = world->findFirstByClassName("ScriptUse");
+    ASSERT_NE(use, nullptr);
+    for (const ScriptUse::Press& row : ScriptUse::presses()) {
+        const std::string tag(row.tag);
+        SCOPED_TRACE('"' + tag + "\" (ScriptUse." + std::string(row.field) + ")");
+        const FieldInfo* field = use->classInfo()->field(row.field);
+        ASSERT_NE(field, nullptr);
+        const Value ref = field->get(*use);
+        ASSERT_TRUE(ref.isString() && ref.asString().starts_with("@")) << ref.toString();
+        const SceneObject* thing = world->findPath(ref.asString().substr(1));
+        ASSERT_NE(thing, nullptr) << ref.asString();
+        ASSERT_EQ(tagged[tag].size(), 1u) << "solid colliders carrying the tag";
+        // On the thing, below it, or beside it in its group (the fire beside the hiss that puts it out).
+        const SceneObject* holder = tagged[tag].front();
+        while (holder && holder != thing && holder->parent() != thing->parent()) holder = holder->parent();
+        EXPECT_TRUE(holder) << tagged[tag].front()->path() << " is not with " << thing->path();
+    }
+    EXPECT_EQ(tagged["BoxHoldPassment"].size(), 6u) << "the hiding box: its bottom, four walls and lid end her sight";
+    // What the probe leaves alone: untagged things, the floors' footstep tags, the hiding box, the player.
+    const std::set<std::string> others{"Untagged", "PlancherWood", "Zliz", "Concrete", "BoxHoldPassment", "Player"};
+    for (const auto& [tag, holders] : tagged)
+        EXPECT_TRUE(others.count(tag) || ScriptUse::usable(tag)) << '"' << tag << "\" on " << holders.front()->path();
 }
 
 TEST_F(HouseTest, FloorsCarryTheirFootstepTags) {

@@ -13,6 +13,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/layer_names.h"
 #include "engine/core/scene_file.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"

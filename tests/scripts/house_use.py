@@ -18,6 +18,11 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUT = os.path.join(ROOT, "tests/scripts/house_use.hex")
 GAME = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build/dev/hexhouse")
+# Where the player's feet are put on each level: 6 mm above its walking surface (assets/design/plan_constants.py).
+sys.path.insert(0, os.path.join(ROOT, "assets", "design"))
+sys.dont_write_bytecode = True
+from plan_constants import FLOOR_Y
+FLOOR = {level: round(y + 0.006, 3) for level, y in FLOOR_Y.items()}
 CAMERA = "Player/CameraHolder/Camera"
 SPEED = 2.5   # the player's walking speed (units per second)
 DEGREES_PER_PIXEL = 0.15  # a pixel of mouse movement at the default look speed ("Mouse X" 0.015 a pixel, x 10)
@@ -111,7 +116,7 @@ def route(w):
         "")
 
     w.L("# ---- Ground floor: the electric room, its door, the fuse box and the fuse")
-    w.teleport(-16.6, -0.07, -39.0)
+    w.teleport(-16.6, FLOOR["G"], -39.0)
     w.walk(-15.05, -39.0)
     w.at(-15.05, -39.0)
     w.aim(-14.325, 1.0, -39.01, "the electric room's door")
@@ -139,7 +144,7 @@ def route(w):
         "")
 
     w.L("# ---- Ground floor: the kitchen door, the under-counter door (crouched) and the counter's drawer")
-    w.teleport(-16.6, -0.07, -40.5)
+    w.teleport(-16.6, FLOOR["G"], -40.5)
     w.walk(-17.95, -40.5)
     w.at(-17.95, -40.5)
     w.aim(-18.675, 1.0, -40.51, "the kitchen door")
@@ -164,7 +169,7 @@ def route(w):
         "")
 
     w.L("# ---- Upper floor: the library door, the screwdriver on the reading table, the bookcase's book")
-    w.teleport(-16.6, 2.73, -40.7)
+    w.teleport(-16.6, FLOOR["U"], -40.7)
     w.walk(-17.95, -40.7)
     w.at(-17.95, -40.7)
     w.aim(-18.675, 3.8, -40.69, "the library door")
@@ -186,7 +191,7 @@ def route(w):
         "")
 
     w.L("# ---- Upper floor: the bathroom door and the washer, which needs its key")
-    w.teleport(-16.6, 2.73, -39.0)
+    w.teleport(-16.6, FLOOR["U"], -39.0)
     w.walk(-15.05, -39.0)
     w.at(-15.05, -39.0)
     w.aim(-14.325, 3.8, -39.01, "the bathroom door")
@@ -199,7 +204,7 @@ def route(w):
         "")
 
     w.L("# ---- Basement: the prison door, locked until its key; the key on the barrels; the pail inside")
-    w.teleport(-16.6, -2.87, -40.7)
+    w.teleport(-16.6, FLOOR["B"], -40.7)
     w.walk(-17.95, -40.7)
     w.at(-17.95, -40.7)
     w.aim(-18.675, -1.8, -40.71, "the prison door")
@@ -230,7 +235,7 @@ def route(w):
         "")
 
     w.L("# ---- Basement: the store door, the trip-wire and the hatch behind it")
-    w.teleport(-16.6, -2.87, -46.1)
+    w.teleport(-16.6, FLOOR["B"], -46.1)
     w.walk(-15.05, -46.1)
     w.at(-15.05, -46.1)
     w.aim(-14.325, -1.8, -46.16, "the store door")

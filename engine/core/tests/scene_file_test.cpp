@@ -3,6 +3,9 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
+
 #include "engine/core/console.h"
 #include "engine/core/scene_file.h"
 #include "engine/core/tests/test_classes.h"

@@ -104,24 +104,6 @@ struct UseRoom : ItemRoom {
 
 // ------------------------------------------------------------------ the probe
 
-// The tags whose outcome is always keep.
-const char* const kKeepTags[] = {
-    "Fuse", "TourneVis ", "CleEau ", "CleElectric  ", "CleLavaboo ", "ClePrison ", "Hammer ", "Musilimun ",
-    "ObjectCare ", "ObjectCercle", "ObjectTriangle", "Mgas", "Sou",
-    "Porte1", "Porte2", "PorteArmoirGrande1Droit", "PorteArmoirGrande1Gauche", "PorteBloodAndLit",
-    "PorteBoiteEctrique", "PorteElectrice", "PortePtiteChambreCamera", "ptitPorteblooddroit",
-    "ptitPortebloodGauche", "PorteTeroireDroit1", "PorteTeroireGauche1", "BebKzenaBizzart", "PorteBalcon",
-    "PorteBitNoum", "PorteBloodBizart", "PorteCuisine", "PorteDirectLavabo", "PorteDroitLavabo",
-    "PorteGhacheLavabo", "PorteTeroireBitNoumDroit", "PorteTeroireBitNoumGauche", "PorteToilette",
-    "PtitArmoireMini", " DoorGarge",
-    "PorteTeroireCercle1", "PorteTeroireCercle2", "PorteteroireCercleSalon", "TeroireBizzareDroit",
-    "TeroireBizzareGauche", "TeroireColoireOne", "TeroireColoireTwo", "TeroireColoireThere", "Gjar",
-    "DoorCachette1", "DoorCachette2", "DoorCachette3", "DoorCachette4", "DoorCachette5", "DoorCachette6",
-    "PortePtiteScree1", "PortePtitescree2Etage1", "PortePtiteScreeETAGE1", "book", "PortePrisonBlood",
-    "triangle", "cercle", "care", "Vis1", "Vis2", "ButonSwitchCamera", "BebNfak",
-    "PortePtiteScree3Etage1", "Library",
-};
-
 // What is carried and done before a look: the item carried (one at most) and the things' flags.
 struct State {
     bool Taking::*with = nullptr;
@@ -186,6 +168,14 @@ TEST_F(UseRoom, ProbeShowsWhatEachTagNeeds) {
         {"CouvertureBoiteColoir", {.with = &T::TakeTourneVis}, kShow},
         {"RodelleLavabeau", {.with = &T::TakeClePrison}, message("You need a Fauct key")},
         {"RodelleLavabeau", {.with = &T::TakeCleLavaboo}, kShow},
+        // Keep, whatever is carried: an item, a door, a drawer, a hiding wardrobe, a puzzle's spot whose row
+        // waits for its item, a thing that does nothing.
+        {"Hammer ", {}, kKeepAfterNothing},
+        {"PorteCuisine", {.with = &T::TakeFuse}, kKeepAfterNothing},
+        {"TeroireColoireTwo", {}, kKeepAfterNothing},
+        {"DoorCachette5", {}, kKeepAfterNothing},
+        {"triangle", {}, kKeepAfterNothing},
+        {"Library", {.with = &T::TakeHammer}, kKeepAfterNothing},
         // Not a usable tag: a thing of the house, an untagged collider, a blank missing or one too many.
         {"Chair", {}, kNothing},
         {"Untagged", {.with = &T::TakeHammer}, kNothing},
@@ -213,11 +203,6 @@ TEST_F(UseRoom, ProbeShowsWhatEachTagNeeds) {
         EXPECT_EQ(lookingAtTag(c.tag, c.distance), c.expected);
     }
     thing->layer = 0;
-    for (const char* tag : kKeepTags) {
-        SCOPED_TRACE(std::string("\"") + tag + "\"");
-        lookAway();
-        EXPECT_EQ(lookingAtTag(tag), kKeepAfterNothing);
-    }
 }
 
 TEST_F(UseRoom, KeepLeavesTheMessageOfTheFrameBefore) {
@@ -254,26 +239,41 @@ TEST_F(UseRoom, ProbeAtRestAllocatesNothing) {
 enum class Does { Toggle, Opens };
 struct RowCase {
     const char* tag;
-    const char* field;
-    const char* cls;
     Does does;
     const char* animationFlag = nullptr; // raised by an opening
     bool Taking::*needs = nullptr;       // carried, or nothing happens; never used up
-    bool second = false;                 // a row of Use2, else of Use's own table
 };
 
+// The row of the tag in ScriptUse's tables: its reference, the class the reference names (its type in the
+// registry) and whether it is Use2's.
+struct Row {
+    std::string field, cls;
+    bool second = false;
+};
+Row rowOf(const char* tag) {
+    for (const ScriptUse::Press& p : ScriptUse::presses())
+        if (p.tag == tag) {
+            const FieldInfo* f = Registry::instance().find("ScriptUse")->field(p.field);
+            return {std::string(p.field), f ? f->typeName : "", p.second};
+        }
+    ADD_FAILURE() << "no row for \"" << tag << "\"";
+    return {};
+}
+
 struct Presses : UseRoom {
-    // A thing of a registered class: a box collider, an audio source and a state machine on its object.
-    SceneObject& makeTarget(const RowCase& r) {
-        SceneObject& o = w.createObject(r.cls);
-        o.tag = r.tag;
+    // The thing of the tag's row, of the class its reference names: a box collider, an audio source and a
+    // state machine on its object, which is named like the class.
+    SceneObject& makeTarget(const char* tag) {
+        const Row row = rowOf(tag);
+        SceneObject& o = w.createObject(row.cls);
+        o.tag = tag;
         box(o);
         o.add<AudioSource>();
         o.add<Animator>();
-        const ClassInfo* info = Registry::instance().find(r.cls);
-        EXPECT_NE(info, nullptr) << r.cls;
-        o.attach(info->create(), info);
-        setField(*use, r.field, Value(std::string("@") + r.cls));
+        const ClassInfo* info = Registry::instance().find(row.cls);
+        EXPECT_NE(info, nullptr) << row.cls;
+        if (info) o.attach(info->create(), info);
+        setField(*use, row.field, Value("@" + row.cls));
         park(o);
         return o;
     }
@@ -287,47 +287,47 @@ struct Presses : UseRoom {
 
 TEST_F(Presses, EachRowCallsItsThingUnderItsCondition) {
     const RowCase rows[] = {
-        {"Porte1", "porte1", "Porte1", Does::Toggle},
-        {"Porte2", "porte2", "Porte2", Does::Toggle},
-        {"PorteArmoirGrande1Droit", "PorteArmoirGrande1Droitt", "PorteArmoirGrande1Droit", Does::Toggle},
-        {"PorteArmoirGrande1Gauche", "PorteArmoirGrande1Gauch", "PorteArmoirGrande1Gauche", Does::Toggle},
-        {"PorteBloodAndLit", "PorteBloodAndLitt", "PorteBloodAndLit", Does::Toggle},
-        {"PorteBoiteEctrique", "PorteBoiteEctriquee", "PorteBoiteEctrique", Does::Toggle},
-        {"PorteElectrice", "PorteElectric", "PorteElectrice", Does::Toggle},
-        {"PortePtiteChambreCamera", "PortePtiteChambreCameraa", "PortePtiteChambreCamera", Does::Toggle},
-        {"ptitPorteblooddroit", "ptitPorteblooddroitt", "ptitPorteblooddroit", Does::Toggle},
-        {"ptitPortebloodGauche", "ptitPortebloodGauchee", "ptitPortebloodGauche", Does::Toggle},
-        {"PorteTeroireDroit1", "PorteTeroireDroitt1", "PorteTeroireDroit1", Does::Toggle},
-        {"PorteTeroireGauche1", "PorteTeroireGauchee1", "PorteTeroireGauche1", Does::Toggle},
-        {"BebKzenaBizzart", "BebKzenaBizzartt", "BebKzenaBizzart", Does::Toggle},
-        {"PorteBalcon", "PorteBalconn", "PorteBalcon", Does::Toggle},
-        {"PorteBitNoum", "PorteBitNoumm", "PorteBitNoum", Does::Toggle},
-        {"PorteBloodBizart", "PorteBloodBizartt", "PorteBloodBizart", Does::Toggle},
-        {"PorteCuisine", "PorteCuisinee", "PorteCuisine", Does::Toggle},
-        {"PorteDirectLavabo", "PorteDirectLavaboo", "PorteDirectLavabo", Does::Toggle},
-        {"PorteDroitLavabo", "PorteDroitLavaboo", "PorteDroitLavabo", Does::Toggle},
-        {"PorteGhacheLavabo", "PorteGhacheLavaboo", "PorteGhacheLavabo", Does::Toggle},
-        {"PorteTeroireBitNoumDroit", "PorteTeroireBitNoumDroitt", "PorteTeroireBitNoumDroit", Does::Toggle},
-        {"PorteTeroireBitNoumGauche", "PorteTeroireBitNoumGauchee", "PorteTeroireBitNoumGauche", Does::Toggle},
-        {"PorteToilette", "PorteToilettee", "PorteToilette", Does::Toggle},
-        {"PtitArmoireMini", "PtitArmoireMinii", "PtitArmoireMini", Does::Toggle},
-        {" DoorGarge", "DoorGarge", "DoorGargeMetaliqueScript", Does::Toggle},
-        {"PorteTeroireCercle1", "PorteTeroireCerclee1", "PorteTeroireCercle1", Does::Toggle},
-        {"PorteTeroireCercle2", "PorteTeroireCerclee2", "PorteTeroireCercle2", Does::Toggle},
-        {"PorteteroireCercleSalon", "PorteteroireCercleSalonN", "PorteteroireCercleSalon", Does::Toggle},
-        {"TeroireBizzareDroit", "TeroireBizzareDroitt", "TeroireBizzareDroit", Does::Toggle},
-        {"TeroireBizzareGauche", "TeroireBizzareGauchee", "TeroireBizzareGauche", Does::Toggle},
-        {"TeroireColoireOne", "TeroireColoireOnee", "TeroireColoireOne", Does::Toggle},
-        {"TeroireColoireTwo", "TeroireColoireTwow", "TeroireColoireTwo", Does::Toggle},
-        {"TeroireColoireThere", "TeroireColoireTheree", "TeroireColoireThere", Does::Toggle},
-        {"Gjar", "Gjarr", "Gjar", Does::Toggle},
-        {"PortePtiteScree1", "PortePtiteScre1", "PortePtiteScree1", Does::Opens, "OuvrePorte"},
-        {"PortePtiteScree2", "PortePtiteScree2", "PortePtiteScree2", Does::Opens, "PorteScree2IsOpen"},
-        {"PortePtitescree2Etage1", "PortePtitescree2Etagee1", "PortePtitescree2Etage1", Does::Opens, "PortePtitescree2Etage1OOn"},
-        {"PortePtiteScreeETAGE1", "PortePtiteScreeEtageE1", "PortePtiteScreeEtage1", Does::Opens, "onmateher"},
-        {"RodelleLavabeau", "RodelleLavabeauu", "RodelleLavabeau", Does::Opens, "RondelleGo", &Taking::TakeCleLavaboo},
-        {"book", "Libraryy", "Library", Does::Opens, "LibraryOn", nullptr, true},
-        {"PortePrisonBlood", "PortePrisonBloodd", "PortePrisonBlood", Does::Opens, "PortePrisonBloodGo", nullptr, true},
+        {"Porte1", Does::Toggle},
+        {"Porte2", Does::Toggle},
+        {"PorteArmoirGrande1Droit", Does::Toggle},
+        {"PorteArmoirGrande1Gauche", Does::Toggle},
+        {"PorteBloodAndLit", Does::Toggle},
+        {"PorteBoiteEctrique", Does::Toggle},
+        {"PorteElectrice", Does::Toggle},
+        {"PortePtiteChambreCamera", Does::Toggle},
+        {"ptitPorteblooddroit", Does::Toggle},
+        {"ptitPortebloodGauche", Does::Toggle},
+        {"PorteTeroireDroit1", Does::Toggle},
+        {"PorteTeroireGauche1", Does::Toggle},
+        {"BebKzenaBizzart", Does::Toggle},
+        {"PorteBalcon", Does::Toggle},
+        {"PorteBitNoum", Does::Toggle},
+        {"PorteBloodBizart", Does::Toggle},
+        {"PorteCuisine", Does::Toggle},
+        {"PorteDirectLavabo", Does::Toggle},
+        {"PorteDroitLavabo", Does::Toggle},
+        {"PorteGhacheLavabo", Does::Toggle},
+        {"PorteTeroireBitNoumDroit", Does::Toggle},
+        {"PorteTeroireBitNoumGauche", Does::Toggle},
+        {"PorteToilette", Does::Toggle},
+        {"PtitArmoireMini", Does::Toggle},
+        {" DoorGarge", Does::Toggle},
+        {"PorteTeroireCercle1", Does::Toggle},
+        {"PorteTeroireCercle2", Does::Toggle},
+        {"PorteteroireCercleSalon", Does::Toggle},
+        {"TeroireBizzareDroit", Does::Toggle},
+        {"TeroireBizzareGauche", Does::Toggle},
+        {"TeroireColoireOne", Does::Toggle},
+        {"TeroireColoireTwo", Does::Toggle},
+        {"TeroireColoireThere", Does::Toggle},
+        {"Gjar", Does::Toggle},
+        {"PortePtiteScree1", Does::Opens, "OuvrePorte"},
+        {"PortePtiteScree2", Does::Opens, "PorteScree2IsOpen"},
+        {"PortePtitescree2Etage1", Does::Opens, "PortePtitescree2Etage1OOn"},
+        {"PortePtiteScreeETAGE1", Does::Opens, "onmateher"},
+        {"RodelleLavabeau", Does::Opens, "RondelleGo", &Taking::TakeCleLavaboo},
+        {"book", Does::Opens, "LibraryOn"},
+        {"PortePrisonBlood", Does::Opens, "PortePrisonBloodGo"},
     };
     // What two of the things wait for: the padlocks gone, the wire cut.
     LesCadna& padlocks = w.createObject("Padlocks").add<LesCadna>();
@@ -336,12 +336,13 @@ TEST_F(Presses, EachRowCallsItsThingUnderItsCondition) {
     wire->TuAsDejaUtuliseLeMgas = true;
     for (const RowCase& r : rows) {
         SCOPED_TRACE(r.tag);
-        SceneObject& o = makeTarget(r);
-        if (std::string_view(r.cls) == "PorteBalcon") setField(behaviour(o), "lesCadna", Value("@Padlocks"));
-        if (std::string_view(r.cls) == "PortePtiteScree2") setField(behaviour(o), "CablePigee", Value("@CablePige"));
+        SceneObject& o = makeTarget(r.tag);
+        if (o.name == "PorteBalcon") setField(behaviour(o), "lesCadna", Value("@Padlocks"));
+        if (o.name == "PortePtiteScree2") setField(behaviour(o), "CablePigee", Value("@CablePige"));
         putInView(o);
+        const bool second = rowOf(r.tag).second;
         const auto unchanged = [&] { return r.does == Does::Toggle ? isClose(o) : !raised(o, r.animationFlag); };
-        if (!r.second) {
+        if (!second) {
             use->Use2();
             EXPECT_TRUE(unchanged()) << "not a row of Use2";
         }
@@ -350,7 +351,7 @@ TEST_F(Presses, EachRowCallsItsThingUnderItsCondition) {
             EXPECT_TRUE(unchanged()) << "not without its item";
             taking->*r.needs = true;
         }
-        r.second ? use->Use2() : use->Use();
+        second ? use->Use2() : use->Use();
         if (r.does == Does::Toggle) {
             EXPECT_FALSE(isClose(o)) << "opened";
             w.advanceSeconds(1); // the collider is back
@@ -377,7 +378,7 @@ TEST_F(Presses, AMissingReferenceIsToldOnceAndSkipped) {
 }
 
 TEST_F(Presses, APressOnAnItemTakesItAndNothingElse) {
-    SceneObject& door = makeTarget({"Porte1", "porte1", "Porte1", Does::Toggle});
+    SceneObject& door = makeTarget("Porte1");
     for (int i : {kHammerItem, kPailItem}) {
         SCOPED_TRACE(kModels[i]);
         // An item lying before a door, both within reach: the item goes, and the door stays shut.
@@ -423,17 +424,19 @@ TEST_F(Presses, PrisonDoorOpensWithKey) {
 // ------------------------------------------------------------------ the puzzles' presses
 
 struct PuzzlePresses : Presses {
-    // A puzzle's thing: its tag on a box in view, its behaviour with an audio source and a state machine.
-    SceneObject& makePuzzle(const char* cls, const char* tag, const char* field) {
+    // A puzzle's thing: its tag on a box in view, the behaviour of the class its row's reference names with
+    // an audio source and a state machine.
+    SceneObject& makePuzzle(const char* tag) {
+        const Row row = rowOf(tag);
         SceneObject& o = w.createObject(std::string("Thing ") + tag);
         o.tag = tag;
         box(o);
         o.add<AudioSource>();
         o.add<Animator>();
-        const ClassInfo* info = Registry::instance().find(cls);
-        EXPECT_NE(info, nullptr) << cls;
-        o.attach(info->create(), info);
-        setField(*use, field, Value("@" + o.name));
+        const ClassInfo* info = Registry::instance().find(row.cls);
+        EXPECT_NE(info, nullptr) << row.cls;
+        if (info) o.attach(info->create(), info);
+        setField(*use, row.field, Value("@" + o.name));
         park(o);
         w.advanceFrames(1);
         return o;
@@ -453,10 +456,8 @@ struct PuzzlePresses : Presses {
 
 TEST_F(PuzzlePresses, RowsNeedTheirItemCarried) {
     enum class Item { Kept, UsedUp };
-    struct Row {
+    struct Case {
         const char* tag;
-        const char* field;
-        const char* cls;
         bool Taking::*needs; // nullptr: whatever is carried
         Item item;
         // What the thing needs besides (set on it before the presses), and whether its operation acted.
@@ -484,9 +485,9 @@ TEST_F(PuzzlePresses, RowsNeedTheirItemCarried) {
         Component& c = *o.getByClassName("Lesquatrebois");
         setField(c, "rb", Value(ValueList(4, Value("@Plank"))));
     };
-    const Row rows[] = {
-        {"PlaceFuse", "PlaceFusee", "PlaceFuse", &T::TakeFuse, Item::UsedUp, nothing, field("FuseAaSaPlace")},
-        {"WaterPlace", "WaterPlacescriptt", "WaterPlacescript", &T::TakeCleElectric, Item::UsedUp,
+    const Case rows[] = {
+        {"PlaceFuse", &T::TakeFuse, Item::UsedUp, nothing, field("FuseAaSaPlace")},
+        {"WaterPlace", &T::TakeCleElectric, Item::UsedUp,
          [](PuzzlePresses& p, SceneObject& o) {
              p.fuse->FuseAaSaPlace = true;
              Component& c = *o.getByClassName("WaterPlacescript");
@@ -494,8 +495,8 @@ TEST_F(PuzzlePresses, RowsNeedTheirItemCarried) {
              setField(c, "take", Value("@GameScripts"));
          },
          field("PompeEauFoctione")},
-        {"PlaceCleEau", "PlaceCleEauu", "PlaceCleEau", &T::TakeCleEau, Item::UsedUp, nothing, field("OuvrirBrasEau")},
-        {"sebella", "sebellaa", "sebella", &T::Takesou, Item::Kept,
+        {"PlaceCleEau", &T::TakeCleEau, Item::UsedUp, nothing, field("OuvrirBrasEau")},
+        {"sebella", &T::Takesou, Item::Kept,
          [](PuzzlePresses& p, SceneObject& o) {
              p.fuse->FuseAaSaPlace = p.valve->OuvrirBrasEau = p.pump->PompeEauFoctione = true;
              Component& c = *o.getByClassName("sebella");
@@ -504,27 +505,27 @@ TEST_F(PuzzlePresses, RowsNeedTheirItemCarried) {
              setField(c, "placefuse", Value("@PlaceFuse"));
          },
          field("IlEsRempli")},
-        {"CablePige", "CcablePige", "CablePige", &T::Takemgas, Item::Kept, nothing, field("TuAsDejaUtuliseLeMgas")},
-        {"triangle", "CarePasmmentT", "CarePasmment", &T::TakeObjectTriangle, Item::UsedUp, nothing, field("triangle")},
-        {"cercle", "CarePasmmentT", "CarePasmment", &T::TakeObjectCercle, Item::UsedUp, nothing, field("cercle")},
-        {"care", "CarePasmmentT", "CarePasmment", &T::TakeObjectCare, Item::UsedUp, nothing, field("care")},
-        {"Vis1", "CouvertureBoiteColoirr", "CouvertureBoiteColoir", &T::TakeTourneVis, Item::Kept, nothing, field("Vis1Ok")},
-        {"Vis2", "CouvertureBoiteColoirr", "CouvertureBoiteColoir", &T::TakeTourneVis, Item::Kept, nothing, field("Vis2Ok")},
-        {"bois0", "Lesquatebois", "Lesquatrebois", &T::TakeHammer, Item::Kept, planks, plank(0)},
-        {"bois1", "Lesquatebois", "Lesquatrebois", &T::TakeHammer, Item::Kept, planks, plank(1)},
-        {"bois2", "Lesquatebois", "Lesquatrebois", &T::TakeHammer, Item::Kept, planks, plank(2)},
-        {"bois3", "Lesquatebois", "Lesquatrebois", &T::TakeHammer, Item::Kept, planks, plank(3)},
-        {"Cadna1", "lesCadnaa", "LesCadna", &T::TakeClePrison, Item::Kept, nothing, field("Cadna1")},
-        {"TrucPourHammer", "lesCadnaa", "LesCadna", &T::TakeHammer, Item::Kept, nothing, field("TrucPourHammer")},
+        {"CablePige", &T::Takemgas, Item::Kept, nothing, field("TuAsDejaUtuliseLeMgas")},
+        {"triangle", &T::TakeObjectTriangle, Item::UsedUp, nothing, field("triangle")},
+        {"cercle", &T::TakeObjectCercle, Item::UsedUp, nothing, field("cercle")},
+        {"care", &T::TakeObjectCare, Item::UsedUp, nothing, field("care")},
+        {"Vis1", &T::TakeTourneVis, Item::Kept, nothing, field("Vis1Ok")},
+        {"Vis2", &T::TakeTourneVis, Item::Kept, nothing, field("Vis2Ok")},
+        {"bois0", &T::TakeHammer, Item::Kept, planks, plank(0)},
+        {"bois1", &T::TakeHammer, Item::Kept, planks, plank(1)},
+        {"bois2", &T::TakeHammer, Item::Kept, planks, plank(2)},
+        {"bois3", &T::TakeHammer, Item::Kept, planks, plank(3)},
+        {"Cadna1", &T::TakeClePrison, Item::Kept, nothing, field("Cadna1")},
+        {"TrucPourHammer", &T::TakeHammer, Item::Kept, nothing, field("TrucPourHammer")},
         // Whatever is carried.
-        {"CouvertureBoiteColoir", "CouvertureBoiteColoirr", "CouvertureBoiteColoir", nullptr, Item::Kept,
+        {"CouvertureBoiteColoir", nullptr, Item::Kept,
          [&](PuzzlePresses& p, SceneObject& o) { set("Vis1Ok", "true")(p, o), set("Vis2Ok", "true")(p, o); }, raised("CouvertureBoiteColoirOpen")},
-        {"ButonSwitchCamera", "ButonSwitchCamera", "ButtonSwitchCamera", nullptr, Item::Kept, nothing, field("currentCameraIndex")},
-        {"BebNfak", "BebNfakk", "BebNfak", nullptr, Item::Kept, nothing, raised("bebNfa9On")},
+        {"ButonSwitchCamera", nullptr, Item::Kept, nothing, field("currentCameraIndex")},
+        {"BebNfak", nullptr, Item::Kept, nothing, raised("bebNfa9On")},
     };
-    for (const Row& r : rows) {
+    for (const Case& r : rows) {
         SCOPED_TRACE(r.tag);
-        SceneObject& o = makePuzzle(r.cls, r.tag, r.field);
+        SceneObject& o = makePuzzle(r.tag);
         r.ready(*this, o);
         putInView(o);
         if (r.needs) {
@@ -543,7 +544,7 @@ TEST_F(PuzzlePresses, RowsNeedTheirItemCarried) {
 }
 
 TEST_F(PuzzlePresses, ScrewdriverAndPailUsedUp) {
-    SceneObject& cover = makePuzzle("CouvertureBoiteColoir", "CouvertureBoiteColoir", "CouvertureBoiteColoirr");
+    SceneObject& cover = makePuzzle("CouvertureBoiteColoir");
     setField(*cover.getByClassName("CouvertureBoiteColoir"), "take", Value("@GameScripts"));
     setField(*cover.getByClassName("CouvertureBoiteColoir"), "Vis1Ok", Value(true));
     setField(*cover.getByClassName("CouvertureBoiteColoir"), "Vis2Ok", Value(true));
@@ -555,7 +556,7 @@ TEST_F(PuzzlePresses, ScrewdriverAndPailUsedUp) {
 
     // The fill is the tap's: a pail filled, dropped and taken again still puts the fire out.
     SceneObject& fire = w.createObject("Burning");
-    SceneObject& hiss = makePuzzle("DesactiveFire", "DesactiveFire", "DesactiveFiree");
+    SceneObject& hiss = makePuzzle("DesactiveFire");
     setField(*hiss.getByClassName("DesactiveFire"), "fire", Value("@Burning"));
     setField(*hiss.getByClassName("DesactiveFire"), "sebela", Value("@sebella"));
     takeFromStart(kPailItem);

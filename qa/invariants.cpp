@@ -1,4 +1,4 @@
-#include "app/invariants.h"
+#include "qa/invariants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +12,14 @@
 #include "game/player/Player.h"
 #include "game/witch/Enemy.h"
 
+std::string qaSeconds(double s) {
+    std::ostringstream o;
+    o.setf(std::ios::fixed);
+    o.precision(2);
+    o << s << " s";
+    return o.str();
+}
+
 namespace {
 
 bool finite(const hex::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -23,14 +31,6 @@ std::string text(const hex::Vec3& v) {
     std::ostringstream s;
     s << "(" << v.x << ", " << v.y << ", " << v.z << ")";
     return s.str();
-}
-
-std::string seconds(double s) {
-    std::ostringstream o;
-    o.setf(std::ios::fixed);
-    o.precision(2);
-    o << s << " s";
-    return o.str();
 }
 
 // A registered field of a component, read through the registry (none when the class has no such field).
@@ -236,7 +236,7 @@ std::string Invariants::checkDays() {
         if (!dying) return "a day taken with no wake-up running (" + where + " went from " + std::to_string(lastCount_) +
                            " to " + std::to_string(count) + ")";
         if (++daysThisWakeUp_ > 1 || now - lastDayTaken_ < kWakeUpSeconds)
-            return "two wake-ups at once: days taken at " + seconds(lastDayTaken_) + " and " + seconds(now) +
+            return "two wake-ups at once: days taken at " + qaSeconds(lastDayTaken_) + " and " + qaSeconds(now) +
                    " of game time (" + where + " now " + std::to_string(count) + ")";
         lastDayTaken_ = now;
     }
@@ -309,14 +309,14 @@ std::string Invariants::checkSoftLock() {
     tally_.longestUnplayable = std::max(tally_.longestUnplayable, length);
     if (length <= kSoftLockSeconds) return {};
     if (stopped)
-        return "soft-lock: the game's time has stood still for " + seconds(length) + " (since " + seconds(unplayableSince_) +
-               " of game time, after " + lastEvent_ + " at " + seconds(lastEventAt_) + ") with no pause panel to resume it";
+        return "soft-lock: the game's time has stood still for " + qaSeconds(length) + " (since " + qaSeconds(unplayableSince_) +
+               " of game time, after " + lastEvent_ + " at " + qaSeconds(lastEventAt_) + ") with no pause panel to resume it";
     std::string state = !p ? "there is no Player" : !shownPlayer ? "the player's object @" + p->object().path() + " is hidden" : "";
     if (p && shownPlayer) state = std::string("walking is ") + (p->CanWalk ? "allowed" : "forbidden") + " and looking " +
                                   (p->CanLook ? "allowed" : "forbidden");
     else if (p) state += std::string(" (CanWalk ") + (p->CanWalk ? "true" : "false") + ", CanLook " + (p->CanLook ? "true" : "false") + ")";
-    return "soft-lock: the game has not been playable for " + seconds(length) + " of game time (since " +
-           seconds(unplayableSince_) + ", after " + lastEvent_ + " at " + seconds(lastEventAt_) + "): " + state +
+    return "soft-lock: the game has not been playable for " + qaSeconds(length) + " of game time (since " +
+           qaSeconds(unplayableSince_) + ", after " + lastEvent_ + " at " + qaSeconds(lastEventAt_) + "): " + state +
            ", and neither the end image nor the menu is shown";
 }
 
@@ -460,10 +460,10 @@ std::string Invariants::summary() const {
     std::ostringstream s;
     s << "scenes loaded: house " << t.houseLoads << ", menu " << t.menuLoads;
     if (t.otherLoads) s << ", other " << t.otherLoads;
-    s << "; " << seconds(t.houseSeconds) << " of game time in the house, " << int(t.walked) << " m walked; catches " << t.catches << ", wake-ups "
+    s << "; " << qaSeconds(t.houseSeconds) << " of game time in the house, " << int(t.walked) << " m walked; catches " << t.catches << ", wake-ups "
       << t.wakeUps << ", sightings " << t.sightings << ", days taken " << t.daysTaken << ", bed and box searches " << t.bedSearches
       << ", wardrobe searches " << t.wardrobeSearches << ", trip-wire " << t.trips << ", escape cut-scenes "
       << t.cutScenes << ", end images " << t.endImages << ", hides " << t.hides << ", pauses " << t.pauses
-      << ", adverts shown " << t.adverts << "; longest unplayable stretch " << seconds(t.longestUnplayable);
+      << ", adverts shown " << t.adverts << "; longest unplayable stretch " << qaSeconds(t.longestUnplayable);
     return s.str();
 }

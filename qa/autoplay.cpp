@@ -1,4 +1,4 @@
-#include "app/autoplay.h"
+#include "qa/autoplay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/session.h"
 #include "engine/core/console.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -68,7 +67,7 @@ std::string fixed(double v, int digits) {
 
 } // namespace
 
-Autoplay::Autoplay(hex::World& world, hex::Console& console, const Options& o)
+Autoplay::Autoplay(hex::World& world, hex::Console& console, const BotOptions& o)
     : world_(world), console_(console), o_(o) {
     gates_.reserve(16);
     route_.reserve(64);
@@ -79,7 +78,7 @@ Autoplay::Autoplay(hex::World& world, hex::Console& console, const Options& o)
     trace_ = std::getenv("HEXHOUSE_AUTOPLAY_TRACE") != nullptr;
     // The bot's own draws: another stream than the world's (which the seed gives the house), so that its
     // timings change nothing the house draws.
-    rng_.seed(o.seed.value_or(0) * 0x9E3779B97F4A7C15ull + 0x5EEDB07ull);
+    rng_.seed(o.seed * 0x9E3779B97F4A7C15ull + 0x5EEDB07ull);
     // The shop: where she hunts, the eye warning (1 coin) and the special item's spot on the blood table
     // (2 coins), then the difficulty menu (2) and its button.
     const bool hunted = o.difficulty != "baby" && o.goal == "escape";
@@ -434,7 +433,7 @@ void Autoplay::printSummary(std::ostream& out) const {
     const double t = gameTime();
     std::string days = "?";
     if (auto r = console_.execute("get LesDaysPourPlayer.IlTeResteCombienDeViee"); r.ok) days = r.output;
-    out << "autoplay: seed " << o_.seed.value_or(0) << ", key set " << keySet_ << ", layout " << layout_ << ", "
+    out << "autoplay: seed " << o_.seed << ", key set " << keySet_ << ", layout " << layout_ << ", "
         << o_.difficulty << ", goal " << o_.goal << ": " << result_ << ", game time " << fixed(t, 1) << " s, catches "
         << catches_ << ", fires " << burns_ << ", days left " << days;
     if (!failure_.empty()) out << "; " << failure_;
@@ -523,7 +522,7 @@ void Autoplay::decide() {
         }
         keySet_ = detectKeySet();
         layout_ = detectLayout();
-        std::cout << "autoplay: seed " << o_.seed.value_or(0) << ": key set " << keySet_ << ", layout " << layout_
+        std::cout << "autoplay: seed " << o_.seed << ": key set " << keySet_ << ", layout " << layout_
                   << std::endl;
         if (layout_ < 1) {
             fail("no item layout found in the house");
@@ -640,23 +639,7 @@ void Autoplay::playStep(double dt) {
         return;
     }
     const Step& s = plan_[step_];
-    // The special item's fire button, pressed as soon as it shows: she is within reach of it and sees him.
-    if (shown(specialButton_) && now() - burnAt_ > 1.0) {
-        press(specialButton_);
-        burnAt_ = now();
-        burnCounted_ = false;
-        status_ = "setting the witch on fire";
-        stopWalking();
-        return;
-    }
-    if (!burnCounted_ && senses_.lastScream() >= burnAt_) {
-        ++burns_;
-        burnCounted_ = true;
-    }
-    if (now() - burnAt_ < 1.0 && now() - senses_.lastScream() > 1.0) {
-        stopWalking(); // the press lands: her scream comes, or the button is gone and the bot plays on
-        return;
-    }
+    if (burnStep()) return;
     // Her threat: to a hiding place when she has seen him or comes near. With the special item in hand
     // it rather lets her come: its button shows within reach.
     sinceHide_ += dt;
@@ -667,45 +650,9 @@ void Autoplay::playStep(double dt) {
         return;
     }
     switch (act_) {
-    case Act::Plan: {
-        if (s.kind == Step::Burn) {
-            act_ = Act::Seek;
-            phaseTime_ = 0;
-            seekPlanned_ = -1e9;
-            return;
-        }
-        if (s.kind == Step::Open) {
-            gates_.push_back(s.gate);
-            ++step_;
-            startStep();
-            return;
-        }
-        if (s.kind == Step::Wait) {
-            status_ = "waiting: " + s.what;
-            act_ = Act::Waiting;
-            phaseTime_ = 0;
-            return;
-        }
-        // (The walk stands the player up, or has him crouch, edge by edge.)
-        if (!s.unlocks.empty()) std::erase(locked_, s.unlocks);
-        if (phaseTime_ < 0) return;
-        if (!plan(s.node)) {
-            fail("no way from " + nodes_[at_].name + " to " + nodes_[s.node].name);
-            return;
-        }
-        status_ = (route_.empty() ? "at " : "walking to ") + s.what;
-        act_ = Act::Walk;
-        phaseTime_ = 0;
-        progressTime_ = 0;
-        lastFeet_ = feet();
-        return;
-    }
-    case Act::Seek:
-        seekStep(dt);
-        return;
-    case Act::Hidden:
-        hiddenStep(dt);
-        return;
+    case Act::Plan: planStep(s); return;
+    case Act::Seek: seekStep(dt); return;
+    case Act::Hidden: hiddenStep(dt); return;
     case Act::Hide:
     case Act::Walk:
         // On the way to her: a new spot to wait at when she has moved on.
@@ -716,79 +663,135 @@ void Autoplay::playStep(double dt) {
         }
         walkStep(dt);
         return;
-    case Act::OpenDoor:
-        openDoorStep(dt);
-        return;
-    case Act::Aim: {
+    case Act::OpenDoor: openDoorStep(dt); return;
+    case Act::Aim: aimStep(s, dt); return;
+    case Act::Settle: settleStep(s); return;
+    case Act::Waiting: waitingStep(s, dt); return;
+    case Act::Press: return;
+    }
+}
+
+bool Autoplay::burnStep() {
+    // The special item's fire button, pressed as soon as it shows: she is within reach of it and sees him.
+    if (shown(specialButton_) && now() - burnAt_ > 1.0) {
+        press(specialButton_);
+        burnAt_ = now();
+        burnCounted_ = false;
+        status_ = "setting the witch on fire";
         stopWalking();
-        if (!postureSet_) {
-            postureSet_ = true;
-            if (s.crouch != holds("Player.isCrouching == true")) {
-                status_ = s.crouch ? "crouching" : "standing up";
-                press(crouchButton_);
-                phaseTime_ = -0.4;
-                return;
-            }
-        }
-        const bool aimed = turnToward(s.aim, kTurnRate * float(dt));
-        if (!aimed) {
-            if (phaseTime_ > 5) fail("cannot turn onto " + s.what);
-            return;
-        }
-        if (phaseTime_ < 0.1) return; // two frames still: the probe finds what is in front
-        if (!s.until.empty() && holds(s.until)) {
-            if (s.take >= 0) armed_ = s.take == special_.take;
-            ++step_;
-            startStep();
-            return;
-        }
-        if (pressesLeft_ <= 0) {
-            fail("pressing use on " + s.what + " did not do it (" + s.until + ")");
-            return;
-        }
-        if (!shown(useButton_)) {
-            if (phaseTime_ > 1.0) {
-                std::string prompt;
-                if (auto r = console_.execute("get Interface/Prompt:Text.text"); r.ok) prompt = r.output;
-                fail("no use button at " + s.what + (prompt.empty() ? "" : ", the prompt says " + prompt));
-            }
-            return;
-        }
-        status_ = "using " + s.what;
-        press(useButton_);
-        --pressesLeft_;
-        act_ = Act::Settle;
+        return true;
+    }
+    if (!burnCounted_ && senses_.lastScream() >= burnAt_) {
+        ++burns_;
+        burnCounted_ = true;
+    }
+    if (now() - burnAt_ < 1.0 && now() - senses_.lastScream() > 1.0) {
+        stopWalking(); // the press lands: her scream comes, or the button is gone and the bot plays on
+        return true;
+    }
+    return false;
+}
+
+void Autoplay::planStep(const Step& s) {
+    if (s.kind == Step::Burn) {
+        act_ = Act::Seek;
+        phaseTime_ = 0;
+        seekPlanned_ = -1e9;
+        return;
+    }
+    if (s.kind == Step::Open) {
+        gates_.push_back(s.gate);
+        ++step_;
+        startStep();
+        return;
+    }
+    if (s.kind == Step::Wait) {
+        status_ = "waiting: " + s.what;
+        act_ = Act::Waiting;
         phaseTime_ = 0;
         return;
     }
-    case Act::Settle:
-        if (phaseTime_ < std::max(0.35, s.wait)) return;
-        if (s.until.empty() || holds(s.until)) {
-            if (s.take >= 0) armed_ = s.take == special_.take; // a take throws what was in hand
-            ++step_;
-            startStep();
+    // (The walk stands the player up, or has him crouch, edge by edge.)
+    if (!s.unlocks.empty()) std::erase(locked_, s.unlocks);
+    if (phaseTime_ < 0) return;
+    if (!plan(s.node)) {
+        fail("no way from " + nodes_[at_].name + " to " + nodes_[s.node].name);
+        return;
+    }
+    status_ = (route_.empty() ? "at " : "walking to ") + s.what;
+    act_ = Act::Walk;
+    phaseTime_ = 0;
+    progressTime_ = 0;
+    lastFeet_ = feet();
+}
+
+void Autoplay::aimStep(const Step& s, double dt) {
+    stopWalking();
+    if (!postureSet_) {
+        postureSet_ = true;
+        if (s.crouch != holds("Player.isCrouching == true")) {
+            status_ = s.crouch ? "crouching" : "standing up";
+            press(crouchButton_);
+            phaseTime_ = -0.4;
             return;
         }
-        act_ = Act::Aim;
-        phaseTime_ = 0.02; // aimed already: no second look at crouching
+    }
+    const bool aimed = turnToward(s.aim, kTurnRate * float(dt));
+    if (!aimed) {
+        if (phaseTime_ > 5) fail("cannot turn onto " + s.what);
         return;
-    case Act::Waiting:
-        if (!s.until.empty() && std::fmod(phaseTime_, kPollEvery) < dt && holds(s.until)) {
-            ++step_;
-            startStep();
+    }
+    if (phaseTime_ < 0.1) return; // two frames still: the probe finds what is in front
+    if (!s.until.empty() && holds(s.until)) {
+        if (s.take >= 0) armed_ = s.take == special_.take;
+        ++step_;
+        startStep();
+        return;
+    }
+    if (pressesLeft_ <= 0) {
+        fail("pressing use on " + s.what + " did not do it (" + s.until + ")");
+        return;
+    }
+    if (!shown(useButton_)) {
+        if (phaseTime_ > 1.0) {
+            std::string prompt;
+            if (auto r = console_.execute("get Interface/Prompt:Text.text"); r.ok) prompt = r.output;
+            fail("no use button at " + s.what + (prompt.empty() ? "" : ", the prompt says " + prompt));
+        }
+        return;
+    }
+    status_ = "using " + s.what;
+    press(useButton_);
+    --pressesLeft_;
+    act_ = Act::Settle;
+    phaseTime_ = 0;
+}
+
+void Autoplay::settleStep(const Step& s) {
+    if (phaseTime_ < std::max(0.35, s.wait)) return;
+    if (s.until.empty() || holds(s.until)) {
+        if (s.take >= 0) armed_ = s.take == special_.take; // a take throws what was in hand
+        ++step_;
+        startStep();
+        return;
+    }
+    act_ = Act::Aim;
+    phaseTime_ = 0.02; // aimed already: no second look at crouching
+}
+
+void Autoplay::waitingStep(const Step& s, double dt) {
+    if (!s.until.empty() && std::fmod(phaseTime_, kPollEvery) < dt && holds(s.until)) {
+        ++step_;
+        startStep();
+        return;
+    }
+    if (phaseTime_ >= s.wait) {
+        if (!s.until.empty() && !holds(s.until)) {
+            fail("waited " + fixed(s.wait, 1) + " s for " + s.what);
             return;
         }
-        if (phaseTime_ >= s.wait) {
-            if (!s.until.empty() && !holds(s.until)) {
-                fail("waited " + fixed(s.wait, 1) + " s for " + s.what);
-                return;
-            }
-            ++step_;
-            startStep();
-        }
-        return;
-    case Act::Press:
-        return;
+        ++step_;
+        startStep();
     }
 }
 
@@ -1090,82 +1093,13 @@ void Autoplay::walkStep(double dt) {
     const bool hiding = act_ == Act::Hide || hidingRoute_;
     const bool bold = hiding || seeking_; // walks on whatever she does
     if (routeAt_ >= route_.size()) {
-        stopWalking();
-        if (seeking_) {
-            act_ = Act::Seek;
-            return;
-        }
-        if (hiding) {
-            act_ = Act::Hidden;
-            hideStage_ = 0;
-            hidePresses_ = 3;
-            hiddenFor_ = 0;
-            phaseTime_ = 0;
-            hideAtLeast_ = draw(2.0, 5.0);
-            return;
-        }
-        if (pendingDoor_ >= 0) {
-            doorEdge_ = pendingDoor_;
-            pendingDoor_ = -1;
-            status_ = "opening the door " + doors_[doorEdge_].cls;
-            act_ = Act::OpenDoor;
-            pressesLeft_ = 3;
-            phaseTime_ = 0;
-            return;
-        }
-        const Step& s = plan_[step_];
-        if (s.kind == Step::Go) {
-            ++step_;
-            startStep();
-            return;
-        }
-        act_ = Act::Aim;
-        pressesLeft_ = s.presses;
-        phaseTime_ = 0;
+        arriveStep(hiding);
         return;
     }
     const int next = route_[routeAt_];
     const Edge& edge = edges_[routeEdges_[routeAt_]];
-    // Crouched through a crawl, standing everywhere else.
-    if (postureWait_ > 0) {
-        postureWait_ -= dt;
-        return;
-    }
-    if (progressTime_ == 0 && posturedEdge_ != routeEdges_[routeAt_]) {
-        posturedEdge_ = routeEdges_[routeAt_];
-        const bool crawl = edge.through == kCrawl;
-        if (holds("Player.isCrouching == true") != crawl) {
-            stopWalking();
-            status_ = crawl ? "crouching to crawl" : "standing up";
-            press(crouchButton_);
-            postureWait_ = 0.4;
-            return;
-        }
-    }
-    // A shut door on the way: open it first (from farther in when it swings toward the player).
-    if (!edge.through.empty() && edge.through.rfind("the ", 0) != 0 && edge.through != kCrawl && progressTime_ == 0) {
-        progressTime_ = 1e-6;
-        for (int d = 0; d < int(doors_.size()); ++d) {
-            if (doors_[d].cls != edge.through) continue;
-            if (!holds(doors_[d].shut)) break;
-            stopWalking();
-            if (doors_[d].from >= 0 && doors_[d].from != at_ && !hiding) {
-                // Walk round to the spot it opens from, without going through it, and open it there.
-                const int goal = route_.back();
-                if (plan(doors_[d].from, routeEdges_[routeAt_])) {
-                    pendingDoor_ = d;
-                    return;
-                }
-                plan(goal); // no way round: open it from here
-            }
-            doorEdge_ = d;
-            status_ = "opening the door " + doors_[d].cls;
-            act_ = Act::OpenDoor;
-            pressesLeft_ = 3;
-            phaseTime_ = 0;
-            return;
-        }
-    }
+    if (postureStep(edge, dt)) return;
+    if (shutDoorStep(edge, hiding)) return;
     if (backOff_ > 0) {
         backOff_ -= dt;
         if (backOff_ <= 0) setAxis("Vertical", 0, vertical_);
@@ -1173,52 +1107,8 @@ void Autoplay::walkStep(double dt) {
     }
     const hex::Vec3 p = feet();
     const hex::Vec3 target = nodes_[next].at;
-    // (Not on a stair: there the walk goes on to its end.)
-    const bool onStair = std::fabs(p.y - nodes_[at_].at.y) > 0.3f && std::fabs(p.y - target.y) > 0.3f;
-    if (!bold && !onStair && phase_ == Phase::Playing && witchWait_ < kWaitForWitch && (witchNear(target) || witchNear(p))) {
-        if (witchWait_ == 0 && considerHiding(next)) return;
-        if (witchWait_ == 0) status_ = "waiting for the witch to pass";
-        witchWait_ += dt;
-        stopWalking();
-        progressTime_ = 1e-6;
-        lastFeet_ = p;
-        // Crouched while she passes: low furniture between them then hides the player from her sight.
-        if (!waitCrouched_ && !holds("Player.isCrouching == true")) {
-            waitCrouched_ = true;
-            press(crouchButton_);
-            postureWait_ = 0.4;
-        }
-        return;
-    }
-    if (waitCrouched_) {
-        // She has passed (or the wait is over): up again unless this walk is a crawl.
-        waitCrouched_ = false;
-        if (edge.through != kCrawl && holds("Player.isCrouching == true")) {
-            stopWalking();
-            press(crouchButton_);
-            postureWait_ = 0.4;
-            return;
-        }
-    }
-    // Down or up a stair only while she walks away from where it arrives (the stairs arrive in the open
-    // hall), and never while she is on a stair to or from that floor (both arrive in the hall), whatever
-    // the wait.
-    const bool witchOnStair = o_.difficulty != "baby" && witchOnStairTo(target);
-    if (!bold && phase_ == Phase::Playing && std::fabs(target.y - p.y) > 1.5f &&
-        ((stairWait_ < kStairWaitAtMost && witchWithin(target, kStairClear)) || witchOnStair)) {
-        if (stairWait_ == 0 && considerHiding(next)) return;
-        if (stairWait_ == 0) status_ = "waiting for the witch to leave the stair's far end";
-        stairWait_ += dt;
-        stopWalking();
-        progressTime_ = 1e-6;
-        lastFeet_ = p;
-        return;
-    }
-    if (stairWait_ > 0 && !witchWithin(target, kStairClear)) stairWait_ = 0;
-    if (witchWait_ > 0 && !witchNear(target) && !witchNear(p)) {
-        witchWait_ = 0;
-        status_ = "walking on to " + plan_[step_].what;
-    }
+    if (giveWayStep(next, edge, p, target, bold, dt)) return;
+    if (stairWaitStep(next, p, target, bold, dt)) return;
     // Each walk between two spots follows the player's mesh (crouched through a crawl): its corners first,
     // then the spot. The walkways only say which spots, doors and stairs come in which order.
     if (meshPlanned_ != int(routeAt_)) {
@@ -1234,33 +1124,187 @@ void Autoplay::walkStep(double dt) {
     }
     const bool onCorner = cornerAt_ < corners_.size();
     const hex::Vec3 goal = onCorner ? corners_[cornerAt_] : target;
-    const float dx = goal.x - p.x, dz = goal.z - p.z;
-    const float dist = std::sqrt(dx * dx + dz * dz);
     const bool last = !onCorner && routeAt_ + 1 == route_.size();
-    if (!onCorner && dist < (last ? 0.08f : 0.1f) && std::fabs(p.y - target.y) > 0.9f) {
+    if (!onCorner && reachStep(next, p, target, last, hiding)) return;
+    if (trace_ && std::getenv("HEXHOUSE_AUTOPLAY_TRACE")[0] == '2' && world_.clock().frameCount % 10 == 0)
+        std::cerr << "autoplay     " << fixed(p.x, 2) << " " << fixed(p.y, 2) << " " << fixed(p.z, 2) << " yaw " << fixed(yaw(), 1) << "\n";
+    walkToward(goal, p, last, dt);
+    unstickStep(next, edge, p, target, dt);
+}
+
+namespace {
+// The distance on the floor plan, as the walk measures it.
+float flatDistance(const hex::Vec3& from, const hex::Vec3& to) {
+    const float dx = to.x - from.x, dz = to.z - from.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+} // namespace
+
+void Autoplay::arriveStep(bool hiding) {
+    stopWalking();
+    if (seeking_) {
+        act_ = Act::Seek;
+        return;
+    }
+    if (hiding) {
+        act_ = Act::Hidden;
+        hideStage_ = 0;
+        hidePresses_ = 3;
+        hiddenFor_ = 0;
+        phaseTime_ = 0;
+        hideAtLeast_ = draw(2.0, 5.0);
+        return;
+    }
+    if (pendingDoor_ >= 0) {
+        const int door = pendingDoor_;
+        pendingDoor_ = -1;
+        openDoorFirst(door);
+        return;
+    }
+    const Step& s = plan_[step_];
+    if (s.kind == Step::Go) {
+        ++step_;
+        startStep();
+        return;
+    }
+    act_ = Act::Aim;
+    pressesLeft_ = s.presses;
+    phaseTime_ = 0;
+}
+
+void Autoplay::openDoorFirst(int door) {
+    doorEdge_ = door;
+    status_ = "opening the door " + doors_[door].cls;
+    act_ = Act::OpenDoor;
+    pressesLeft_ = 3;
+    phaseTime_ = 0;
+}
+
+bool Autoplay::postureStep(const Edge& edge, double dt) {
+    // Crouched through a crawl, standing everywhere else.
+    if (postureWait_ > 0) {
+        postureWait_ -= dt;
+        return true;
+    }
+    if (progressTime_ == 0 && posturedEdge_ != routeEdges_[routeAt_]) {
+        posturedEdge_ = routeEdges_[routeAt_];
+        const bool crawl = edge.through == kCrawl;
+        if (holds("Player.isCrouching == true") != crawl) {
+            stopWalking();
+            status_ = crawl ? "crouching to crawl" : "standing up";
+            press(crouchButton_);
+            postureWait_ = 0.4;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Autoplay::shutDoorStep(const Edge& edge, bool hiding) {
+    // A shut door on the way: open it first (from farther in when it swings toward the player).
+    if (edge.through.empty() || edge.through.rfind("the ", 0) == 0 || edge.through == kCrawl || progressTime_ != 0) return false;
+    progressTime_ = 1e-6;
+    for (int d = 0; d < int(doors_.size()); ++d) {
+        if (doors_[d].cls != edge.through) continue;
+        if (!holds(doors_[d].shut)) break;
+        stopWalking();
+        if (doors_[d].from >= 0 && doors_[d].from != at_ && !hiding) {
+            // Walk round to the spot it opens from, without going through it, and open it there.
+            const int goal = route_.back();
+            if (plan(doors_[d].from, routeEdges_[routeAt_])) {
+                pendingDoor_ = d;
+                return true;
+            }
+            plan(goal); // no way round: open it from here
+        }
+        openDoorFirst(d);
+        return true;
+    }
+    return false;
+}
+
+bool Autoplay::giveWayStep(int next, const Edge& edge, const hex::Vec3& p, const hex::Vec3& target, bool bold, double dt) {
+    // (Not on a stair: there the walk goes on to its end.)
+    const bool onStair = std::fabs(p.y - nodes_[at_].at.y) > 0.3f && std::fabs(p.y - target.y) > 0.3f;
+    if (!bold && !onStair && phase_ == Phase::Playing && witchWait_ < kWaitForWitch && (witchNear(target) || witchNear(p))) {
+        if (waitForWitch(witchWait_, "waiting for the witch to pass", next, p, dt)) return true;
+        // Crouched while she passes: low furniture between them then hides the player from her sight.
+        if (!waitCrouched_ && !holds("Player.isCrouching == true")) {
+            waitCrouched_ = true;
+            press(crouchButton_);
+            postureWait_ = 0.4;
+        }
+        return true;
+    }
+    if (waitCrouched_) {
+        // She has passed (or the wait is over): up again unless this walk is a crawl.
+        waitCrouched_ = false;
+        if (edge.through != kCrawl && holds("Player.isCrouching == true")) {
+            stopWalking();
+            press(crouchButton_);
+            postureWait_ = 0.4;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Autoplay::waitForWitch(double& waited, const char* why, int next, const hex::Vec3& p, double dt) {
+    if (waited == 0 && considerHiding(next)) return true;
+    if (waited == 0) status_ = why;
+    waited += dt;
+    stopWalking();
+    progressTime_ = 1e-6;
+    lastFeet_ = p;
+    return false;
+}
+
+bool Autoplay::stairWaitStep(int next, const hex::Vec3& p, const hex::Vec3& target, bool bold, double dt) {
+    // Down or up a stair only while she walks away from where it arrives (the stairs arrive in the open
+    // hall), and never while she is on a stair to or from that floor (both arrive in the hall), whatever
+    // the wait.
+    const bool witchOnStair = o_.difficulty != "baby" && witchOnStairTo(target);
+    if (!bold && phase_ == Phase::Playing && std::fabs(target.y - p.y) > 1.5f &&
+        ((stairWait_ < kStairWaitAtMost && witchWithin(target, kStairClear)) || witchOnStair)) {
+        waitForWitch(stairWait_, "waiting for the witch to leave the stair's far end", next, p, dt);
+        return true;
+    }
+    if (stairWait_ > 0 && !witchWithin(target, kStairClear)) stairWait_ = 0;
+    // Both waits over: the wait for her to pass ends once she is away from both spots.
+    if (witchWait_ > 0 && !witchNear(target) && !witchNear(p)) {
+        witchWait_ = 0;
+        status_ = "walking on to " + plan_[step_].what;
+    }
+    return false;
+}
+
+bool Autoplay::reachStep(int next, const hex::Vec3& p, const hex::Vec3& target, bool last, bool hiding) {
+    if (!(flatDistance(p, target) < (last ? 0.08f : 0.1f))) return false;
+    if (std::fabs(p.y - target.y) > 0.9f) {
         // The right spot on the wrong floor (pushed off a stair): plan again from where the player is.
         if (++stuckTries_ > 8) {
             fail("cannot reach the floor of " + nodes_[next].name);
-            return;
+            return true;
         }
         at_ = nearestNode(p);
         if (hiding) startStep();
         else act_ = Act::Plan;
-        return;
+        return true;
     }
-    if (!onCorner && dist < (last ? 0.08f : 0.1f)) {
-        at_ = next;
-        ++routeAt_;
-        corners_.clear();
-        cornerAt_ = 0;
-        if (trace_) std::cerr << "autoplay   reached " << nodes_[next].name << " at height " << fixed(p.y, 2) << "\n";
-        progressTime_ = 0;
-        if (last) stopWalking();
-        return;
-    }
-    if (trace_ && std::getenv("HEXHOUSE_AUTOPLAY_TRACE")[0] == '2' && world_.clock().frameCount % 10 == 0)
-        std::cerr << "autoplay     " << fixed(p.x, 2) << " " << fixed(p.y, 2) << " " << fixed(p.z, 2) << " yaw " << fixed(yaw(), 1) << "\n";
+    at_ = next;
+    ++routeAt_;
+    corners_.clear();
+    cornerAt_ = 0;
+    if (trace_) std::cerr << "autoplay   reached " << nodes_[next].name << " at height " << fixed(p.y, 2) << "\n";
+    progressTime_ = 0;
+    if (last) stopWalking();
+    return true;
+}
+
+void Autoplay::walkToward(const hex::Vec3& goal, const hex::Vec3& p, bool last, double dt) {
     // Turn toward the spot at eye height, and walk while facing it.
+    const float dx = goal.x - p.x, dz = goal.z - p.z;
+    const float dist = flatDistance(p, goal);
     const hex::Vec3 e = eye();
     const hex::Vec3 look(goal.x, e.y, goal.z);
     const float wantYaw = std::atan2(dx, dz) * 57.29578f;
@@ -1273,33 +1317,35 @@ void Autoplay::walkStep(double dt) {
     // Slow down near the last spot so as not to walk past it.
     const float speed = err > kFacing ? 0.0f : (last && dist < 0.3f ? std::max(0.25f, dist / 0.3f) : 1.0f);
     setAxis("Vertical", speed, vertical_);
+}
+
+void Autoplay::unstickStep(int next, const Edge& edge, const hex::Vec3& p, const hex::Vec3& target, double dt) {
     // Stuck: no progress for a while.
     progressTime_ += dt;
-    if (progressTime_ > 1.5) {
-        const hex::Vec3 moved = p - lastFeet_;
-        if (std::sqrt(moved.x * moved.x + moved.z * moved.z) < 0.1f) {
-            // Something in the way (the witch standing in a doorway, a leaf): step back and try again.
-            if (++stuckTries_ > 8) {
-                fail("cannot walk on to " + nodes_[next].name);
-                return;
-            }
-            setAxis("Vertical", -1, vertical_);
-            backOff_ = 0.3;
-            // The mesh's way again from where the player stands, or, stuck on it, the straight walk.
-            if (corners_.empty() || cornerAt_ >= corners_.size()) {
-                if (walkOnMesh(edge.through == kCrawl, p, target, true))
-                    status_ = "walking round on the player's mesh to " + nodes_[next].name;
-            } else {
-                corners_.clear();
-                cornerAt_ = 0;
-            }
+    if (progressTime_ <= 1.5) return;
+    const hex::Vec3 moved = p - lastFeet_;
+    if (std::sqrt(moved.x * moved.x + moved.z * moved.z) < 0.1f) {
+        // Something in the way (the witch standing in a doorway, a leaf): step back and try again.
+        if (++stuckTries_ > 8) {
+            fail("cannot walk on to " + nodes_[next].name);
+            return;
         }
-        lastFeet_ = p;
-        progressTime_ = 1e-6;
-        if (edge.through == kCrawl) {
-            posturedEdge_ = -1; // a crouch or a stand that did not take: looked at again before walking on
-            progressTime_ = 0;
+        setAxis("Vertical", -1, vertical_);
+        backOff_ = 0.3;
+        // The mesh's way again from where the player stands, or, stuck on it, the straight walk.
+        if (corners_.empty() || cornerAt_ >= corners_.size()) {
+            if (walkOnMesh(edge.through == kCrawl, p, target, true))
+                status_ = "walking round on the player's mesh to " + nodes_[next].name;
+        } else {
+            corners_.clear();
+            cornerAt_ = 0;
         }
+    }
+    lastFeet_ = p;
+    progressTime_ = 1e-6;
+    if (edge.through == kCrawl) {
+        posturedEdge_ = -1; // a crouch or a stand that did not take: looked at again before walking on
+        progressTime_ = 0;
     }
 }
 
@@ -1361,14 +1407,13 @@ void Autoplay::loseStep(double dt) {
     }
 }
 
-int runAutoplayHeadless(const Options& o, Session& s, const std::string& assetRoot) {
-    Autoplay bot(*s.world, *s.console, o);
+int runAutoplayHeadless(const BotOptions& o, hex::World& w, hex::Console& console, const std::string& assetRoot) {
+    Autoplay bot(w, console, o);
     std::string error;
     if (!bot.load(assetRoot, error)) {
         std::cerr << "hexhouse: " << error << "\n";
         return 1;
     }
-    hex::World& w = *s.world;
     while (!bot.finished() && !w.quitRequested()) {
         bot.beforeFrame();
         w.advanceFrames(1);

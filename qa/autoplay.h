@@ -11,11 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay_senses.h"
-#include "app/options.h"
 #include "engine/core/math.h"
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
+#include "qa/autoplay_senses.h"
 
 namespace hex {
 class Console;
@@ -23,11 +22,20 @@ class SceneObject;
 class World;
 } // namespace hex
 
-struct Session;
+// How the bot plays (the command line's --seed, --difficulty, --goal, --time-limit and --shop).
+struct BotOptions {
+    unsigned long long seed = 0; // the key set and the layout it draws first, and the bot's own timings
+    std::string difficulty = "baby"; // its choice in the menu: baby, normal or hard
+    std::string goal = "escape";     // escape, or lose: let the witch take every day
+    double timeLimit = 0;            // seconds of game time before it gives up; 0: none
+    // What it buys in the shop: "eye" (the eye warning), "item" (the special item's spot on the blood
+    // table), both ("eye,item") or "none"; empty: both where the witch hunts and the goal is to escape.
+    std::string shop;
+};
 
 class Autoplay {
 public:
-    Autoplay(hex::World& world, hex::Console& console, const Options& o);
+    Autoplay(hex::World& world, hex::Console& console, const BotOptions& o);
 
     // Reads the progression; false with a message when it cannot be used.
     bool load(const std::string& assetRoot, std::string& error);
@@ -137,8 +145,27 @@ private:
     void startStep();
     void fail(const std::string& why);
     void finish(bool ok, const char* how);
+    // The house's steps, one act at a time (act_): the plan's next step chosen, the walk, the aim and the
+    // press of the use button, the wait for what it does, a wait of the plan's.
     void playStep(double dt);
+    bool burnStep(); // the special item's fire button pressed when it shows; true while that takes the frame
+    void planStep(const Step& s);
+    void aimStep(const Step& s, double dt);
+    void settleStep(const Step& s);
+    void waitingStep(const Step& s, double dt);
+    // The walk along the route, one concern at a time; each ...Step returns true when it takes the frame.
     void walkStep(double dt);
+    void arriveStep(bool hiding);                  // the route's end: on to what the step does there
+    void openDoorFirst(int door);                  // the door of doors_ is opened before the walk goes on
+    bool postureStep(const Edge& edge, double dt); // crouched through a crawl, standing elsewhere
+    bool shutDoorStep(const Edge& edge, bool hiding);
+    bool giveWayStep(int next, const Edge& edge, const hex::Vec3& feet, const hex::Vec3& target, bool bold, double dt);
+    // Stands where he is while she is near (waited counts the wait); true when he goes to hide instead.
+    bool waitForWitch(double& waited, const char* why, int next, const hex::Vec3& feet, double dt);
+    bool stairWaitStep(int next, const hex::Vec3& feet, const hex::Vec3& target, bool bold, double dt);
+    bool reachStep(int next, const hex::Vec3& feet, const hex::Vec3& target, bool last, bool hiding);
+    void walkToward(const hex::Vec3& goal, const hex::Vec3& feet, bool last, double dt);
+    void unstickStep(int next, const Edge& edge, const hex::Vec3& feet, const hex::Vec3& target, double dt);
     void openDoorStep(double dt); // turns to the door of doorEdge_ and presses the use button until it opens
     void loseStep(double dt);
     void menuStep();
@@ -156,7 +183,7 @@ private:
 
     hex::World& world_;
     hex::Console& console_;
-    Options o_;
+    BotOptions o_;
 
     std::vector<Node> nodes_;
     std::vector<Edge> edges_;
@@ -255,4 +282,4 @@ private:
 };
 
 // Runs the bot headless until its goal is reached, it gives up or the time limit passes; the exit code.
-int runAutoplayHeadless(const Options& o, Session& s, const std::string& assetRoot);
+int runAutoplayHeadless(const BotOptions& o, hex::World& world, hex::Console& console, const std::string& assetRoot);

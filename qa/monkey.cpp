@@ -1,4 +1,4 @@
-#include "app/monkey.h"
+#include "qa/monkey.h"
 
 #include <algorithm>
 #include <array>
@@ -9,24 +9,18 @@
 #include <random>
 #include <sstream>
 
-#include "app/invariants.h"
+#include "engine/core/console.h"
+#include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/widgets.h"
 #include "game/player/Player.h"
+#include "qa/invariants.h"
 
 namespace {
 
 using hex::Vec2;
-
-std::string frameTime(double s) {
-    std::ostringstream o;
-    o.setf(std::ios::fixed);
-    o.precision(2);
-    o << s << " s";
-    return o.str();
-}
 
 std::string point(Vec2 p) { return std::to_string(int(std::lround(p.x))) + " " + std::to_string(int(std::lround(p.y))); }
 
@@ -34,8 +28,8 @@ std::string point(Vec2 p) { return std::to_string(int(std::lround(p.x))) + " " +
 // what it holds, and starts new actions at random with the rates below (per second of frame time).
 class Monkey {
 public:
-    Monkey(Session& s, std::uint64_t seed, std::string firstScene)
-        : s_(s), w_(*s.world), input_(w_.system<hex::Input>()), ui_(w_.system<hex::Ui>()),
+    Monkey(hex::World& world, hex::Console& console, std::uint64_t seed, std::string firstScene)
+        : console_(console), w_(world), input_(w_.system<hex::Input>()), ui_(w_.system<hex::Ui>()),
           rng_(seed * 0x9E3779B97F4A7C15ull + 0x6D6F6E6B6579ull), firstScene_(std::move(firstScene)) {
         // A phone (a touch screen: the mouse is no finger) or a computer (the mouse is one), by the seed.
         input_.setTouchScreenPresent(seed % 2 == 1);
@@ -130,7 +124,7 @@ private:
             r -= kMoods[i].weight;
         }
         moodUntil_ = now_ + uniform(10, 60);
-        act(std::string("mood: ") + kMoods[mood_].name + " until " + frameTime(moodUntil_));
+        act(std::string("mood: ") + kMoods[mood_].name + " until " + qaSeconds(moodUntil_));
     }
 
     struct Finger {
@@ -158,7 +152,7 @@ private:
     }
 
     void console(const std::string& line) {
-        const hex::CommandResult r = s_.console->execute(line);
+        const hex::CommandResult r = console_.execute(line);
         if (!r.ok) act("console \"" + line + "\" failed: " + r.error);
     }
 
@@ -327,10 +321,10 @@ private:
             input_.mouseButton(mouseButton_, true);
             mouseDown_ = true;
             mouseUntil_ = now_ + hold;
-            act("click " + c.path + " at " + point(c.at) + " for " + frameTime(hold));
+            act("click " + c.path + " at " + point(c.at) + " for " + qaSeconds(hold));
         } else if (Finger* f = freeFinger()) {
             put(*f, c.at, c.at, 0.001, hold, 0);
-            act("press " + c.path + " with finger " + std::to_string(f->id) + " at " + point(c.at) + " for " + frameTime(hold));
+            act("press " + c.path + " with finger " + std::to_string(f->id) + " at " + point(c.at) + " for " + qaSeconds(hold));
         } else {
             return;
         }
@@ -355,7 +349,7 @@ private:
         const Vec2 to = from + Vec2(float(std::cos(angle) * reach), float(std::sin(angle) * reach));
         const double hold = uniform(0.4, 6);
         put(*f, from, to, uniform(0.05, 0.4), hold, float(uniform(0, 6)));
-        act("walk with finger " + std::to_string(f->id) + " from " + point(from) + " toward " + point(to) + " for " + frameTime(hold));
+        act("walk with finger " + std::to_string(f->id) + " from " + point(from) + " toward " + point(to) + " for " + qaSeconds(hold));
     }
 
     void look() {
@@ -377,7 +371,7 @@ private:
         const double hold = uniform(0, 1) < 0.6 ? uniform(0.01, 0.1) : uniform(0.2, 3);
         put(*f, from, to, drag ? uniform(0.05, 1) : 0.001, hold, float(uniform(0, 3)));
         act("touch with finger " + std::to_string(f->id) + " at " + point(from) + (drag ? " dragged to " + point(to) : "") +
-            " for " + frameTime(hold));
+            " for " + qaSeconds(hold));
     }
 
     // ---------------------------------------------------------------- visits
@@ -456,7 +450,7 @@ private:
         const double hold = uniform(chosen->shortest, chosen->longest);
         input_.keyDown(chosen->key);
         keys_.push_back({chosen->key, now_ + hold});
-        act("key " + std::string(hex::keyName(chosen->key)) + " for " + frameTime(hold));
+        act("key " + std::string(hex::keyName(chosen->key)) + " for " + qaSeconds(hold));
     }
 
     void mouseBurst() {
@@ -477,7 +471,7 @@ private:
         mouseDown_ = true;
         const double hold = uniform(0.01, 0.6);
         mouseUntil_ = now_ + hold;
-        act("mouse button " + std::to_string(int(mouseButton_)) + " at " + point(at) + " for " + frameTime(hold));
+        act("mouse button " + std::to_string(int(mouseButton_)) + " at " + point(at) + " for " + qaSeconds(hold));
     }
 
     void gamepad() {
@@ -511,7 +505,7 @@ private:
             const float value = uniform(0, 1) < 0.5 ? 3e38f : -3e38f;
             extremeUntil_ = now_ + uniform(0.05, 0.5);
             input_.setAxis(extremeAxis_, value);
-            act("axis " + extremeAxis_ + " at " + (value > 0 ? "3e38" : "-3e38") + " until " + frameTime(extremeUntil_));
+            act("axis " + extremeAxis_ + " at " + (value > 0 ? "3e38" : "-3e38") + " until " + qaSeconds(extremeUntil_));
             break;
         }
         case 1:
@@ -554,7 +548,7 @@ private:
         act("screen " + std::to_string(w) + " x " + std::to_string(h));
     }
 
-    Session& s_;
+    hex::Console& console_;
     hex::World& w_;
     hex::Input& input_;
     hex::Ui& ui_;
@@ -594,14 +588,13 @@ std::string monkeyAdsMode(unsigned long long seed) {
     return modes[(seed / 2) % 4]; // seeds 0..7 meet every mode with and without a touch screen
 }
 
-int runMonkey(const Options& o, Session& s, const std::string& replayCommand) {
-    hex::World& w = *s.world;
-    const std::uint64_t seed = o.seed.value_or(hex::WorldOptions{}.seed);
-    const double dt = o.fixedDt.value_or(1.0 / 60.0);
+int runMonkey(const MonkeyOptions& o, hex::World& w, hex::Console& console, const std::string& replayCommand) {
+    const std::uint64_t seed = o.seed;
+    const double dt = o.dt;
     const double seconds = o.seconds.value_or(o.frames ? *o.frames * dt : 0);
-    Monkey monkey(s, seed, o.scene);
+    Monkey monkey(w, console, seed, o.scene);
     Invariants invariants(w);
-    std::cout << "monkey: seed " << seed << ", " << frameTime(seconds) << " of game time in frames of " << dt
+    std::cout << "monkey: seed " << seed << ", " << qaSeconds(seconds) << " of game time in frames of " << dt
               << " s, adverts " << o.ads << "\n";
     std::int64_t frames = 0;
     for (double t = 0; t + 1e-9 < seconds && (!o.frames || frames < *o.frames); t += dt, ++frames) {
@@ -609,7 +602,7 @@ int runMonkey(const Options& o, Session& s, const std::string& replayCommand) {
         w.frame(dt);
         if (std::string broken = invariants.check(); !broken.empty()) {
             std::cout << "monkey: seed " << seed << ": invariant broken after frame " << w.clock().frameCount
-                      << " (" << frameTime(w.clock().unscaledTime) << " of frame time, " << frameTime(w.time())
+                      << " (" << qaSeconds(w.clock().unscaledTime) << " of frame time, " << qaSeconds(w.time())
                       << " of game time, scene \"" << w.activeScene().name() << "\"): " << hex::escapeControls(broken)
                       << "\nmonkey: the last actions:" << monkey.lastActions() << "\nmonkey: " << invariants.summary()
                       << "\nmonkey: " << monkey.summary() << "\nmonkey: replay it: " << replayCommand << std::endl;
@@ -617,8 +610,8 @@ int runMonkey(const Options& o, Session& s, const std::string& replayCommand) {
         }
         monkey.afterFrame();
     }
-    std::cout << "monkey: seed " << seed << ": " << frames << " frames, " << frameTime(w.clock().unscaledTime)
-              << " of frame time, " << frameTime(w.time()) << " of game time, no invariant broken\nmonkey: "
+    std::cout << "monkey: seed " << seed << ": " << frames << " frames, " << qaSeconds(w.clock().unscaledTime)
+              << " of frame time, " << qaSeconds(w.time()) << " of game time, no invariant broken\nmonkey: "
               << invariants.summary() << "\nmonkey: " << monkey.summary() << std::endl;
     return 0;
 }

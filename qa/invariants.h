@@ -40,6 +40,9 @@ namespace hex {
 class Collider;
 }
 
+// A time as the checks' reports and the monkey's log print it ("2.50 s").
+std::string qaSeconds(double s);
+
 class Invariants {
 public:
     // Longest unplayable stretch allowed, seconds of game time.

@@ -1,4 +1,4 @@
-#include "app/autoplay_senses.h"
+#include "qa/autoplay_senses.h"
 
 #include <algorithm>
 #include <cmath>
