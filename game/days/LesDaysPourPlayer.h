@@ -54,7 +54,6 @@ private:
     void resetCameraHolder();
     // Gives the player the heading the wake-up camera ended on (level), as he gets up.
     void faceWhereTheWakeUpEnded();
-    void setShown(const hex::Ref<hex::SceneObject>& o, bool shown, std::string_view field);
     void setCardText(const char* text);
     Player* playerBehaviour();
 

@@ -6,6 +6,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_scene.h"
 #include "game/common/drawing.h"
+#include "game/common/objects.h"
 #include "game/days/LesDaysPourPlayer.h"
 #include "game/furniture/HidingWardrobes.h"
 #include "game/interaction/Taking.h"
@@ -99,7 +100,6 @@ const Vec3 kFarAway{-1000, -1000, -1000};
 // Where she is put while a bed or the box is searched, and after a wardrobe search.
 const Vec3 kSearchedAway{-10000, -1000, -100000};
 const Vec3 kWorldOrigin{0, 0, 0};
-constexpr std::string_view kPlayerTag = "Player";
 } // namespace
 
 // ---------------------------------------------------------------- set-up
@@ -107,8 +107,8 @@ constexpr std::string_view kPlayerTag = "Player";
 void Enemy::Start() {
     if (hex::SceneObject* item = MusilimunInHand.get())
         for (hex::MeshRenderer* r : item->getInChildren<hex::MeshRenderer>()) inHandLook_.emplace_back(hex::Ref<hex::MeshRenderer>(r), r->color);
-    hide(MusilimunInHand, "MusilimunInHand");
-    hide(ParticleSystemme, "ParticleSystemme");
+    game::hide(*this, MusilimunInHand);
+    game::hide(*this, ParticleSystemme);
     SorciereEstMort = false;
     DetectedRapide = false;
     agent = hex::Ref<hex::NavMeshAgent>(object().get<hex::NavMeshAgent>());
@@ -128,26 +128,18 @@ void Enemy::Start() {
     BoxOnePourHoldd = hex::Ref<BoxOnePourHold>(world().findFirst<BoxOnePourHold>());
     BOXdeplacePointRaycastt = hex::Ref<BOXdeplacePointRaycast>(world().findFirst<BOXdeplacePointRaycast>());
     LesDaysPourPlayerr = hex::Ref<LesDaysPourPlayer>(world().findFirst<LesDaysPourPlayer>());
-    hide(JumpScaryLitPrison, "JumpScaryLitPrison");
-    hide(JumpScarSousDeuxLit, "JumpScarSousDeuxLit");
-    hide(JumpScaryLitBlood, "JumpScaryLitBlood");
-    hide(JumpScarePricipal, "JumpScarePricipal");
-    hide(EysImage, "EysImage");
+    game::hide(*this, JumpScaryLitPrison);
+    game::hide(*this, JumpScarSousDeuxLit);
+    game::hide(*this, JumpScaryLitBlood);
+    game::hide(*this, JumpScarePricipal);
+    game::hide(*this, EysImage);
     scriptJustPouDEuBooll = hex::Ref<scriptJustPouDEuBool>(world().findFirst<scriptJustPouDEuBool>());
-    hide(ParticlSysemFire, "ParticlSysemFire");
-    hide(ButtonUseMusluman, "ButtonUseMusluman");
+    game::hide(*this, ParticlSysemFire);
+    game::hide(*this, ButtonUseMusluman);
     if (hardMode()) ActivateFog();
     // Her drawing, switched off at a catch and in the fire; the list is kept for the whole scene.
     renderers_ = game::renderersBelow(object());
     burningRenderers.reserve(renderers_.size());
-}
-
-void Enemy::hide(const hex::Ref<hex::SceneObject>& o, std::string_view field) {
-    if (hex::SceneObject* p = need(o, field)) p->setActive(false);
-}
-
-void Enemy::show(const hex::Ref<hex::SceneObject>& o, std::string_view field) {
-    if (hex::SceneObject* p = need(o, field)) p->setActive(true);
 }
 
 bool Enemy::babyMode() const {
@@ -163,7 +155,7 @@ bool Enemy::hardMode() const {
 // ---------------------------------------------------------------- the frame
 
 void Enemy::Update() {
-    hex::NavMeshAgent* nav = need(agent, "agent");
+    hex::NavMeshAgent* nav = need(agent);
 
     // 1. What her animation shows: walking, running (faster than her patrol pace), or waiting.
     if (hex::Animator* anim = animator.get()) {
@@ -175,11 +167,11 @@ void Enemy::Update() {
 
     // 2. While a catch is shown, the pick-up notice stays off.
     LesDaysPourPlayer* days = LesDaysPourPlayerr.get();
-    if (days && days->ok && LesChosePourArrete.size() > 7) hide(LesChosePourArrete[7], "LesChosePourArrete");
+    if (days && days->ok && LesChosePourArrete.size() > 7) game::hide(*this, LesChosePourArrete[7]);
 
     // 3. Measures toward the player's eye point.
-    hex::Transform* eye = need(eyePlayer, "eyePlayer");
-    hex::SceneObject* head = need(headEnemy, "headEnemy");
+    hex::Transform* eye = need(eyePlayer);
+    hex::SceneObject* head = need(headEnemy);
     if (eye) {
         const Vec3 target = eye->position();
         distanceEntreJoueurEtEnnemi = hex::math::distance(transform().position(), target);
@@ -228,11 +220,11 @@ void Enemy::catchStep() {
     if (days && days->wakeUpRunning()) return;
     setRenderersDrawing(false);
     transform().setPosition(kFarAway);
-    if (hex::SceneObject* scare = need(JumpScarePricipal, "JumpScarePricipal")) scare->setActive(true);
-    for (std::size_t i = 0; i < 10 && i < LesChosePourArrete.size(); ++i) hide(LesChosePourArrete[i], "LesChosePourArrete");
+    if (hex::SceneObject* scare = need(JumpScarePricipal)) scare->setActive(true);
+    for (std::size_t i = 0; i < 10 && i < LesChosePourArrete.size(); ++i) game::hide(*this, LesChosePourArrete[i]);
     transform().setPosition(kFarAway);
-    if (auto* d = need(LesDaysPourPlayerr, "LesDaysPourPlayerr")) d->AttakEstFaite();
-    hide(EysImage, "EysImage");
+    if (auto* d = need(LesDaysPourPlayerr)) d->AttakEstFaite();
+    game::hide(*this, EysImage);
 }
 
 void Enemy::closePursuitStep() {
@@ -280,14 +272,14 @@ std::optional<hex::RaycastHit> Enemy::castSight() const {
 }
 
 bool Enemy::sightSteps() {
-    NafakEntreSalonEt* tunnel = need(NafakEntreSalonEtt, "NafakEntreSalonEtt");
+    NafakEntreSalonEt* tunnel = need(NafakEntreSalonEtt);
     const bool inTunnel = tunnel && tunnel->PlayerDansGrote;
     // Both rays are the same ray within one frame: the first one's answer serves the second.
     hitToEyes = castSight();
     const hex::RaycastHit* hit = hitToEyes ? &*hitToEyes : nullptr;
 
     // 10. The latch: a sighting from any side and at any distance, remembered 5 s.
-    if (!IsDetected && hit && hit->tag == kPlayerTag && !inTunnel) {
+    if (!IsDetected && hit && hit->tag == game::kPlayerTag && !inTunnel) {
         if (!detectionTimerRunning) WaitAndResetDetection();
         IsDetected = true;
     }
@@ -295,9 +287,9 @@ bool Enemy::sightSteps() {
     // 11. What the ray ends on this frame.
     if (hit) {
         if (hit->tag == "Zliz" || hit->tag == "BoxHoldPassment") return false;
-        lastSight_ = {eyes(), hit->point, hit->tag == kPlayerTag, world().clock().frameCount};
+        lastSight_ = {eyes(), hit->point, hit->tag == game::kPlayerTag, world().clock().frameCount};
         hex::SceneObject* eyes = EysImage.get();
-        if (hit->tag == kPlayerTag) {
+        if (hit->tag == game::kPlayerTag) {
             DetectedRapide = true;
             const scriptJustPouDEuBool* flags = scriptJustPouDEuBooll.get();
             if (eyes) eyes->setActive(flags && flags->TuAsAcheterEys);
@@ -308,7 +300,7 @@ bool Enemy::sightSteps() {
     }
 
     // 12. The chase range: shorter while he crouches, from the next frame.
-    if (const Player* p = need(scriptPlayer, "scriptPlayer")) RangeDetected = p->isCrouching ? 5 : 8;
+    if (const Player* p = need(scriptPlayer)) RangeDetected = p->isCrouching ? 5 : 8;
 
     // 13. The safe tunnel.
     if (inTunnel) {
@@ -321,7 +313,7 @@ bool Enemy::sightSteps() {
 // ---------------------------------------------------------------- operations
 
 void Enemy::SetNextPatrolDestination() {
-    hex::NavMeshAgent* nav = need(agent, "agent");
+    hex::NavMeshAgent* nav = need(agent);
     if (nav) nav->speed = 1;
     if (hex::Animator* anim = animator.get()) anim->speed = 1;
     if (patrolPoints.empty()) {
@@ -330,7 +322,7 @@ void Enemy::SetNextPatrolDestination() {
     }
     currentPatrolIndex = (currentPatrolIndex + 1) % int(patrolPoints.size());
     if (currentPatrolIndex < 0) currentPatrolIndex += int(patrolPoints.size());
-    const hex::Transform* point = need(patrolPoints[std::size_t(currentPatrolIndex)], "patrolPoints");
+    const hex::Transform* point = need(patrolPoints[std::size_t(currentPatrolIndex)]);
     if (nav && point) nav->setDestination(point->position());
     isWaiting = false;
 }
@@ -363,7 +355,7 @@ void Enemy::ResetHeadRotation() {
 
 void Enemy::ActivateFog() {
     if (fogActivated) return;
-    if (hex::Camera* cam = need(CameraPlayer, "CameraPlayer")) cam->farClipPlane = 7;
+    if (hex::Camera* cam = need(CameraPlayer)) cam->farClipPlane = 7;
     hex::RenderSettings& fog = hex::RenderSettings::of(world());
     fog.fogEnabled = true;
     fog.fogColor = hex::Color{0, 0, 0, 1};
@@ -374,13 +366,13 @@ void Enemy::ActivateFog() {
 
 void Enemy::Activatewak() {
     if (wakk) return;
-    if (hex::Camera* cam = need(CameraPlayer, "CameraPlayer")) cam->farClipPlane = 18;
+    if (hex::Camera* cam = need(CameraPlayer)) cam->farClipPlane = 18;
     hex::RenderSettings::of(world()).fogEnabled = false;
     wakk = true;
 }
 
 void Enemy::PlayDefaultFootstepSound() {
-    hex::AudioSource* source = need(audioSource, "audioSource");
+    hex::AudioSource* source = need(audioSource);
     if (!source) return;
     if (auto clip = first_person::randomClip(world(), FootstepSound)) source->PlayOneShot(clip);
 }
@@ -405,12 +397,12 @@ void Enemy::UseMusumain() {
     ++useCount;
     if (SorciereEstMort) return; // the use is spent without effect
     SorciereEstMort = true;
-    if (hex::AudioSource* source = need(audioSource, "audioSource"))
+    if (hex::AudioSource* source = need(audioSource))
         if (CryEnnemyAndLFire) source->PlayOneShot(CryEnnemyAndLFire);
-    if (hex::SceneObject* fire = need(ParticlSysemFire, "ParticlSysemFire")) fire->setActive(true);
+    if (hex::SceneObject* fire = need(ParticlSysemFire)) fire->setActive(true);
     GoFireEnnemyMort();
     world().log().write("Enemy Died");
-    if (hex::SceneObject* sparks = need(ParticleSystemme, "ParticleSystemme")) sparks->setActive(true);
+    if (hex::SceneObject* sparks = need(ParticleSystemme)) sparks->setActive(true);
     for (auto& [r, own] : inHandLook_)
         if (hex::MeshRenderer* m = r.get()) m->color = hex::Color{0, 0, 0, 1};
 }
@@ -419,7 +411,7 @@ hex::Sequence Enemy::GoFireEnnemyMort() {
     if (hex::Animator* anim = animator.get()) anim->SetBool("DieEnemy", true);
     co_await hex::wait(1);
     co_await hex::wait(4);
-    hide(ParticleSystemme, "ParticleSystemme");
+    game::hide(*this, ParticleSystemme);
     burningRenderers.clear();
     for (const auto& r : renderers_)
         if (hex::Component* c = r.get(); c && c->enabled()) burningRenderers.push_back(r);
@@ -427,7 +419,7 @@ hex::Sequence Enemy::GoFireEnnemyMort() {
     transform().setPosition(kFarAway);
     co_await hex::wait(30);
     if (hex::Animator* anim = animator.get()) anim->SetBool("DieEnemy", false);
-    hide(ParticlSysemFire, "ParticlSysemFire");
+    game::hide(*this, ParticlSysemFire);
     game::setDrawing(burningRenderers, true);
     co_await hex::wait(1);
     SorciereEstMort = false;
@@ -439,7 +431,7 @@ hex::Sequence Enemy::GoFireEnnemyMort() {
 
 void Enemy::CheckPlaceSound(hex::Vec3 soundPosition) {
     if (SorciereEstMort) return;
-    hex::NavMeshAgent* nav = need(agent, "agent");
+    hex::NavMeshAgent* nav = need(agent);
     hex::Animator* anim = animator.get();
     const bool hard = hardMode();
     if (nav) nav->speed = hard ? 3.0f : 2.0f;
@@ -467,12 +459,12 @@ void Enemy::noiseArrivalStep() {
 
 furniture::HidingWardrobe* Enemy::wardrobe(int n) {
     switch (n) {
-    case 0: return need(DoorCachette11, "DoorCachette11");
-    case 1: return need(DoorCachette22, "DoorCachette22");
-    case 2: return need(DoorCachette33, "DoorCachette33");
-    case 3: return need(DoorCachette44, "DoorCachette44");
-    case 4: return need(DoorCachette55, "DoorCachette55");
-    case 5: return need(DoorCachette66, "DoorCachette66");
+    case 0: return need(DoorCachette11);
+    case 1: return need(DoorCachette22);
+    case 2: return need(DoorCachette33);
+    case 3: return need(DoorCachette44);
+    case 4: return need(DoorCachette55);
+    case 5: return need(DoorCachette66);
     default: return nullptr;
     }
 }
@@ -487,10 +479,10 @@ struct Enemy::SearchRow {
 };
 
 const Enemy::SearchRow Enemy::kSearchOrder[] = {
-    {[](Enemy& e) -> HidingPlace* { return e.need(e.LitPrisonn, "LitPrisonn"); }, &Enemy::JumpScaryLitPrison, "JumpScaryLitPrison", 5},
-    {[](Enemy& e) -> HidingPlace* { return e.need(e.LitDeuxPlaceBitNoumm, "LitDeuxPlaceBitNoumm"); }, &Enemy::JumpScarSousDeuxLit, "JumpScarSousDeuxLit", 3},
-    {[](Enemy& e) -> HidingPlace* { return e.need(e.litchmbrebloodd, "litchmbrebloodd"); }, &Enemy::JumpScaryLitBlood, "JumpScaryLitBlood", 5},
-    {[](Enemy& e) -> HidingPlace* { return e.need(e.BoxOnePourHoldd, "BoxOnePourHoldd"); }, &Enemy::JumpScaryBox, "JumpScaryBox", 1},
+    {[](Enemy& e) -> HidingPlace* { return e.need(e.LitPrisonn); }, &Enemy::JumpScaryLitPrison, "JumpScaryLitPrison", 5},
+    {[](Enemy& e) -> HidingPlace* { return e.need(e.LitDeuxPlaceBitNoumm); }, &Enemy::JumpScarSousDeuxLit, "JumpScarSousDeuxLit", 3},
+    {[](Enemy& e) -> HidingPlace* { return e.need(e.litchmbrebloodd); }, &Enemy::JumpScaryLitBlood, "JumpScaryLitBlood", 5},
+    {[](Enemy& e) -> HidingPlace* { return e.need(e.BoxOnePourHoldd); }, &Enemy::JumpScaryBox, "JumpScaryBox", 1},
 };
 
 namespace {
@@ -523,9 +515,9 @@ hex::Sequence Enemy::AttendrePourOuvrirLaBoiteOuIlCache() {
         w->leaveStartState();
         co_await hex::wait(0.3);
         transform().setPosition(kWorldOrigin);
-        show(JumpScar, "JumpScar");
+        game::show(*this, JumpScar);
         co_await hex::wait(0.7);
-        show(ImageNoir, "ImageNoir");
+        game::show(*this, ImageNoir);
     }
 }
 
@@ -536,23 +528,23 @@ hex::Sequence Enemy::AttendrePourSousLit() {
         const HidingPlace* place = row.place(*this);
         if (!place || !place->IsHolding) continue;
         if (i == kBloodBed) world().log().write("one");
-        show(this->*row.scare, row.scareField);
+        game::show(*this, this->*row.scare);
         transform().setPosition(kSearchedAway);
         if (i == kBloodBed) world().log().write("two");
         co_await hex::wait(1);
-        show(ImageNoir, "ImageNoir");
-        if (LesDaysPourPlayer* d = need(LesDaysPourPlayerr, "LesDaysPourPlayerr")) d->MortSousLesLit();
+        game::show(*this, ImageNoir);
+        if (LesDaysPourPlayer* d = need(LesDaysPourPlayerr)) d->MortSousLesLit();
         if (HidingPlace* p = row.place(*this)) p->IsHolding = false;
-        if (row.entry < LesChosePourArrete.size()) hide(LesChosePourArrete[row.entry], "LesChosePourArrete");
+        if (row.entry < LesChosePourArrete.size()) game::hide(*this, LesChosePourArrete[row.entry]);
         co_await hex::wait(2);
-        hide(this->*row.scare, row.scareField);
+        game::hide(*this, this->*row.scare);
         co_await hex::wait(4);
-        hide(ImageNoir, "ImageNoir");
+        game::hide(*this, ImageNoir);
         if (i == kBloodBed) world().log().write("threre");
         if (i == kBox) {
             world().log().write("vccvvvvc");
             const HidingPlace* box = row.place(*this);
-            if (box && !box->IsHolding && row.entry < LesChosePourArrete.size()) hide(LesChosePourArrete[row.entry], "LesChosePourArrete");
+            if (box && !box->IsHolding && row.entry < LesChosePourArrete.size()) game::hide(*this, LesChosePourArrete[row.entry]);
         }
     }
 }
@@ -563,6 +555,6 @@ void Enemy::wakeUpMovedPlayer() {
     for (const SearchRow& row : kSearchOrder)
         if (HidingPlace* p = row.place(*this)) p->forgetPlayer();
     if (BOXdeplacePointRaycast* aim = BOXdeplacePointRaycastt.get()) aim->forgetPlayer();
-    hide(JumpScar, "JumpScar");
-    hide(ImageNoir, "ImageNoir");
+    game::hide(*this, JumpScar);
+    game::hide(*this, ImageNoir);
 }

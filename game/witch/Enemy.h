@@ -129,8 +129,6 @@ private:
     bool sightSteps();
     // The special item's button: shown while she can be burnt.
     void updateSpecialButton();
-    void hide(const hex::Ref<hex::SceneObject>& o, std::string_view field);
-    void show(const hex::Ref<hex::SceneObject>& o, std::string_view field);
     void setRenderersDrawing(bool on);
     // Step 14: arrival at a noise.
     void noiseArrivalStep();
