@@ -23,6 +23,7 @@ HEX_DESCRIBE(LesDaysPourPlayer) {
     c.field("Player", &LesDaysPourPlayer::Player_).required();
     c.field("PointPostion", &LesDaysPourPlayer::PointPostion).required();
     c.field("PortePointPostion", &LesDaysPourPlayer::PortePointPostion);
+    c.field("PointDepartEnnemy", &LesDaysPourPlayer::PointDepartEnnemy).required();
     c.field("Ennemy", &LesDaysPourPlayer::Ennemy).required();
     c.field("JumpScare", &LesDaysPourPlayer::JumpScare).required();
     c.field("isPlayerDying", &LesDaysPourPlayer::isPlayerDying);
@@ -50,9 +51,8 @@ HEX_DESCRIBE(LesDaysPourPlayer) {
 using hex::Vec3;
 
 namespace {
-// Where the witch waits while a catch is shown, and where she starts again afterwards.
+// Where the witch waits while a catch is shown.
 const Vec3 kWitchPark{-1116.87f, -0.400076f, -443.94f};
-const Vec3 kWitchStart{-16.87f, -0.076f, -43.94f};
 } // namespace
 
 // ---------------------------------------------------------------- set-up and physics step
@@ -62,6 +62,7 @@ void LesDaysPourPlayer::Start() {
     setUseImage(false);
     days1animm = hex::Ref<days1anim>(world().findFirst<days1anim>());
     soundEffectSource = hex::Ref<hex::AudioSource>(object().get<hex::AudioSource>());
+    if (const hex::SceneObject* witch = Ennemy.get()) witchLoadPosition_ = witch->transform().position();
     game::setShown(*this, cameraPourRien, false);
     game::setShown(*this, CameraAnimatinDeSeReve, false);
     if (hex::SceneObject* card = need(ImageNoir)) {
@@ -162,7 +163,7 @@ hex::Sequence LesDaysPourPlayer::Wait() {
     resetCameraHolder();
     co_await hex::wait(0.5);
 
-    if (hex::SceneObject* witch = need(Ennemy)) witch->transform().setPosition(kWitchStart);
+    if (hex::SceneObject* witch = need(Ennemy)) witch->transform().setPosition(witchStart());
     if (p) p->CanWalk = true;
     game::setShown(*this, Joystak, true);
     co_await hex::wait(2);
@@ -241,6 +242,16 @@ void LesDaysPourPlayer::faceWhereTheWakeUpEnded() {
     p->Look = hex::Vec2(heading, 0);
     const Vec3 body = p->transform().localEulerAngles();
     p->transform().setLocalEulerAngles({body.x, heading, body.z});
+}
+
+Vec3 LesDaysPourPlayer::witchStart() {
+    if (const hex::Transform* start = PointDepartEnnemy.get()) return start->position();
+    if (!toldNoStart_) {
+        toldNoStart_ = true;
+        world().log().write(className() + " on " + object().path() +
+                            ": PointDepartEnnemy is not set; the witch starts again where she stood at load");
+    }
+    return witchLoadPosition_;
 }
 
 void LesDaysPourPlayer::setUseImage(bool on) {
