@@ -519,7 +519,7 @@ void Enemy::DansArmoir() {
     // elsewhere, whatever the wardrobe's zone last saw.
     const LesDaysPourPlayer* days = LesDaysPourPlayerr.get();
     const bool wakingUp = days && days->wakeUpRunning();
-    for (int n = 0; n < 6; ++n) {
+    for (int n = 0; n < kWardrobes; ++n) {
         furniture::HidingWardrobe* w = wardrobe(n);
         if (w && !wakingUp && w->inStartState() && IsDetected && w->playerInside()) AttendrePourOuvrirLaBoiteOuIlCache();
     }
@@ -531,7 +531,7 @@ void Enemy::DansArmoir() {
 
 hex::Sequence Enemy::AttendrePourOuvrirLaBoiteOuIlCache() {
     co_await hex::wait(3);
-    for (int n = 0; n < 6; ++n) {
+    for (int n = 0; n < kWardrobes; ++n) {
         furniture::HidingWardrobe* w = wardrobe(n);
         if (!w || !w->playerInside() || !w->inStartState()) continue;
         w->leaveStartState();
@@ -572,7 +572,7 @@ hex::Sequence Enemy::AttendrePourSousLit() {
 }
 
 void Enemy::wakeUpMovedPlayer() {
-    for (int n = 0; n < 6; ++n)
+    for (int n = 0; n < kWardrobes; ++n)
         if (furniture::HidingWardrobe* w = wardrobe(n)) w->forgetPlayer();
     for (const SearchRow& row : kSearchOrder)
         if (HidingPlace* p = row.place(*this)) p->forgetPlayer();

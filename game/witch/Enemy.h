@@ -173,7 +173,8 @@ private:
     void setRenderersDrawing(bool on);
     // Step 14: arrival at a noise.
     void noiseArrivalStep();
-    // Wardrobe n (0 to 5) and the four places in the order of the search.
+    // Wardrobe n (0 to kWardrobes - 1) and the four places in the order of the search.
+    static constexpr int kWardrobes = 6;
     furniture::HidingWardrobe* wardrobe(int n);
     struct SearchRow;
     static const SearchRow kSearchOrder[];
