@@ -97,7 +97,16 @@ public:
         reportMissing(field);
         return nullptr;
     }
+    // The same, the field told by its registered name: `need(JumpScare)` (an entry of a list, by the list's).
+    template <class T> T* need(const Ref<T>& ref) const {
+        if (T* p = ref.get()) return p;
+        reportMissing(fieldName(&ref));
+        return nullptr;
+    }
     void reportMissing(std::string_view field) const;
+    // The registered name of this behaviour's field at `member`, or of the list that holds it there;
+    // "a reference" for a member that is no registered field.
+    std::string_view fieldName(const void* member) const;
 
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }

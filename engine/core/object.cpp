@@ -155,6 +155,13 @@ void Behaviour::reportMissing(std::string_view field) const {
                         " is not set; the step is skipped");
 }
 
+std::string_view Behaviour::fieldName(const void* member) const {
+    if (const ClassInfo* info = classInfo())
+        for (const FieldInfo& f : info->fields)
+            if (f.holds && f.holds(*this, member)) return f.name;
+    return "a reference";
+}
+
 // ---------------------------------------------------------------- SceneObject
 
 SceneObject::SceneObject(World& world, std::string n) : name(std::move(n)), world_(&world), transform_(*this) {}

@@ -40,6 +40,9 @@ struct FieldInfo {
     std::function<std::string(Component&, const Value&, ResolveContext&)> set; // "" or an error
     std::function<Value(const Component&)> get;
     std::function<std::size_t(const Component&)> count; // set entries: 0 or 1, or a list's length
+    // Whether the member at `address` of the component is this field or one of its entries (a list's):
+    // how a behaviour names the field behind a reference it needs (Behaviour::need).
+    std::function<bool(const Component&, const void* address)> holds;
     // A field read and set by a key (an animator's flags by name): the console's `get TARGET.FIELD KEY`
     // and `set TARGET.FIELD KEY VALUE`. Scene files do not set it; get and set above refuse without a key.
     std::function<Value(const Component&, const std::string& key)> getKeyed;
@@ -122,6 +125,9 @@ template <class T> struct Describe {
 };
 
 template <class T> class ClassBuilder {
+    template <class M> struct IsList : std::false_type {};
+    template <class E, class A> struct IsList<std::vector<E, A>> : std::true_type {};
+
 public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
@@ -139,6 +145,15 @@ public:
         };
         f.get = [member](const Component& c) { return Codec::write(static_cast<const T&>(c).*member); };
         f.count = [member](const Component& c) { return Codec::count(static_cast<const T&>(c).*member); };
+        f.holds = [member](const Component& c, const void* address) {
+            const M& m = static_cast<const T&>(c).*member;
+            if (static_cast<const void*>(&m) == address) return true;
+            if constexpr (IsList<M>::value) {
+                const std::less<const void*> before;
+                return !m.empty() && !before(address, &m.front()) && !before(&m.back(), address);
+            }
+            return false;
+        };
         info_.fields.push_back(std::move(f));
         return info_.fields.back();
     }

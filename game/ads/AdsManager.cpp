@@ -11,12 +11,12 @@ HEX_DESCRIBE(AdsManager) {
 }
 
 void AdsManager::Start() {
-    if (auto* t = need(textwait, "textwait")) t->setActive(false);
+    if (auto* t = need(textwait)) t->setActive(false);
     if (auto* s = object().get<hex::AudioSource>()) audioSource = hex::Ref<hex::AudioSource>(s);
 }
 
 void AdsManager::ShowAdsPlzzzzzzzzzzzzzzzzzzzzzzzzzzzz() {
-    if (auto* s = need(audioSource, "audioSource"); s && effectButton) s->PlayOneShot(effectButton);
+    if (auto* s = need(audioSource); s && effectButton) s->PlayOneShot(effectButton);
     text();
     if (auto* ads = livePlacement<RewardedAdUnit>(*this, "the advert")) {
         ads->LoadAd();
@@ -26,12 +26,12 @@ void AdsManager::ShowAdsPlzzzzzzzzzzzzzzzzzzzzzzzzzzzz() {
 }
 
 hex::Sequence AdsManager::text() {
-    if (auto* t = need(textwait, "textwait")) t->setActive(true);
-    if (auto* a = need(anim, "anim")) a->SetBool("onnnnnnnnn", true);
+    if (auto* t = need(textwait)) t->setActive(true);
+    if (auto* a = need(anim)) a->SetBool("onnnnnnnnn", true);
     co_await hex::wait(1);
-    if (auto* a = need(anim, "anim")) a->SetBool("onnnnnnnnn", false);
+    if (auto* a = need(anim)) a->SetBool("onnnnnnnnn", false);
     co_await hex::wait(1);
-    if (auto* t = need(textwait, "textwait")) t->setActive(false);
+    if (auto* t = need(textwait)) t->setActive(false);
 }
 
 hex::Sequence AdsManager::GoHome() {

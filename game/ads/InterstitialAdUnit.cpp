@@ -16,5 +16,5 @@ void InterstitialAdUnit::findReferences() {
 
 void InterstitialAdUnit::askedToShow() {
     // The day comes with the request, never past four.
-    if (auto* d = need(LesDaysPourPlayerr, "LesDaysPourPlayerr")) d->giveDay();
+    if (auto* d = need(LesDaysPourPlayerr)) d->giveDay();
 }

@@ -13,5 +13,5 @@ void rewradADs2::findReferences() {
 }
 
 void rewradADs2::grant() {
-    if (auto* d = need(LesDaysPourPlayerr, "LesDaysPourPlayerr")) d->giveDay();
+    if (auto* d = need(LesDaysPourPlayerr)) d->giveDay();
 }

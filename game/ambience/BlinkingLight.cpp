@@ -32,7 +32,7 @@ void BlinkingLight::Update() {
     // However far the time has jumped, one switch, and the next one counted from now.
     if (now >= nextBlinkTime) {
         isLightVisible = !isLightVisible;
-        if (hex::SceneObject* sprite = need(PngLight, "PngLight")) sprite->setActive(isLightVisible);
+        if (hex::SceneObject* sprite = need(PngLight)) sprite->setActive(isLightVisible);
         nextBlinkTime = now + blinkInterval;
     }
 }
@@ -58,8 +58,8 @@ void BlinkingLight::OnCollisionEnter(const hex::Contact& contact) {
 }
 
 void BlinkingLight::clink(const std::shared_ptr<hex::AudioClip>& clip) {
-    hex::AudioSource* source = need(audioSource, "audioSource");
+    hex::AudioSource* source = need(audioSource);
     if (!source || source->isPlaying()) return;
     if (clip) source->PlayOneShot(clip);
-    if (Enemy* witch = need(ennemy, "ennemy")) witch->CheckPlaceSound(transform().position());
+    if (Enemy* witch = need(ennemy)) witch->CheckPlaceSound(transform().position());
 }

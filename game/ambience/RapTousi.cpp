@@ -14,9 +14,9 @@ hex::Sequence RapTousi::PlayMusicAfterDelay() {
     co_await hex::wait(60);
     for (;;) {
         isPlaying = true;
-        if (auto* s = need(audioSource, "audioSource")) s->Play();
+        if (auto* s = need(audioSource)) s->Play();
         co_await hex::wait(195);
-        if (auto* s = need(audioSource, "audioSource")) s->Stop();
+        if (auto* s = need(audioSource)) s->Stop();
         isPlaying = false;
         co_await hex::wait(300);
     }

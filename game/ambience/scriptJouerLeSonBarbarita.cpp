@@ -21,8 +21,8 @@ void scriptJouerLeSonBarbarita::Start() {
 hex::Sequence scriptJouerLeSonBarbarita::PlayVoicesAfterDelay(float delaySeconds) {
     co_await hex::wait(delaySeconds);
     for (;;) {
-        Enemy* witch = need(ScriptEnnemy, "ScriptEnnemy");
-        hex::AudioSource* source = need(audioSource, "audioSource");
+        Enemy* witch = need(ScriptEnnemy);
+        hex::AudioSource* source = need(audioSource);
         if (witch && source && !witch->IsDetected && !witch->SorciereEstMort && !source->isPlaying()) {
             PlayRandomVoice();
             co_await hex::wait(120);
@@ -34,5 +34,5 @@ hex::Sequence scriptJouerLeSonBarbarita::PlayVoicesAfterDelay(float delaySeconds
 void scriptJouerLeSonBarbarita::PlayRandomVoice() {
     const std::shared_ptr<hex::AudioClip>* voices[] = {&Voix1, &Voix2, &Voix3, &Voix4};
     const auto& clip = *voices[world().random().range(0, 4)];
-    if (auto* s = need(audioSource, "audioSource"); s && clip) s->PlayOneShot(clip);
+    if (auto* s = need(audioSource); s && clip) s->PlayOneShot(clip);
 }

@@ -17,7 +17,7 @@ hex::Sequence CallWhenShown::callLater() {
 }
 
 void CallWhenShown::call() {
-    hex::Component* c = need(target, "target");
+    hex::Component* c = need(target);
     if (!c) return;
     const hex::OperationInfo* op = c->classInfo() ? c->classInfo()->operation(operation) : nullptr;
     if (!op || op->arity != 0) {

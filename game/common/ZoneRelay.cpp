@@ -3,7 +3,7 @@
 HEX_DESCRIBE(ZoneRelay) { c.field("receiver", &ZoneRelay::receiver).required(); }
 
 template <class Call> void ZoneRelay::pass(Call&& call) {
-    hex::SceneObject* to = need(receiver, "receiver");
+    hex::SceneObject* to = need(receiver);
     // Its own object hears the zone already.
     if (!to || to == &object()) return;
     const auto& parts = to->components();

@@ -7,6 +7,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/ads/rewradADs2.h"
 #include "game/common/drawing.h"
+#include "game/common/objects.h"
 #include "game/days/days1anim.h"
 #include "game/furniture/SwingingLeaf.h"
 #include "game/player/Player.h"
@@ -22,6 +23,7 @@ HEX_DESCRIBE(LesDaysPourPlayer) {
     c.field("Player", &LesDaysPourPlayer::Player_).required();
     c.field("PointPostion", &LesDaysPourPlayer::PointPostion).required();
     c.field("PortePointPostion", &LesDaysPourPlayer::PortePointPostion);
+    c.field("PointDepartEnnemy", &LesDaysPourPlayer::PointDepartEnnemy).required();
     c.field("Ennemy", &LesDaysPourPlayer::Ennemy).required();
     c.field("JumpScare", &LesDaysPourPlayer::JumpScare).required();
     c.field("isPlayerDying", &LesDaysPourPlayer::isPlayerDying);
@@ -49,9 +51,8 @@ HEX_DESCRIBE(LesDaysPourPlayer) {
 using hex::Vec3;
 
 namespace {
-// Where the witch waits while a catch is shown, and where she starts again afterwards.
+// Where the witch waits while a catch is shown.
 const Vec3 kWitchPark{-1116.87f, -0.400076f, -443.94f};
-const Vec3 kWitchStart{-16.87f, -0.076f, -43.94f};
 } // namespace
 
 // ---------------------------------------------------------------- set-up and physics step
@@ -61,15 +62,16 @@ void LesDaysPourPlayer::Start() {
     setUseImage(false);
     days1animm = hex::Ref<days1anim>(world().findFirst<days1anim>());
     soundEffectSource = hex::Ref<hex::AudioSource>(object().get<hex::AudioSource>());
-    setShown(cameraPourRien, false, "cameraPourRien");
-    setShown(CameraAnimatinDeSeReve, false, "CameraAnimatinDeSeReve");
-    if (hex::SceneObject* card = need(ImageNoir, "ImageNoir")) {
+    if (const hex::SceneObject* witch = Ennemy.get()) witchLoadPosition_ = witch->transform().position();
+    game::setShown(*this, cameraPourRien, false);
+    game::setShown(*this, CameraAnimatinDeSeReve, false);
+    if (hex::SceneObject* card = need(ImageNoir)) {
         const auto labels = card->getInChildren<hex::Text>();
         if (!labels.empty()) cardLabel_ = hex::Ref<hex::Text>(labels.front());
         card->setActive(false);
     }
     ChangeTextAfterDelay();
-    setShown(TheEndIMAGE, false, "TheEndIMAGE");
+    game::setShown(*this, TheEndIMAGE, false);
 }
 
 void LesDaysPourPlayer::FixedUpdate() {
@@ -95,8 +97,8 @@ void LesDaysPourPlayer::AttakEstFaite() {
     // A catch that arrives while the last one's wake-up still runs is ignored as a whole: carried out, it
     // would forbid looking after the running wake-up has already given it back.
     if (isPlayerDying) return;
-    setShown(Joystak, false, "Joystak");
-    if (hex::SceneObject* witch = need(Ennemy, "Ennemy")) witch->transform().setPosition(kWitchPark);
+    game::setShown(*this, Joystak, false);
+    if (hex::SceneObject* witch = need(Ennemy)) witch->transform().setPosition(kWitchPark);
     GoAtaPlace();
     ok = true;
     setUseImage(false);
@@ -113,7 +115,7 @@ void LesDaysPourPlayer::GoAtaPlace() {
 }
 
 Player* LesDaysPourPlayer::playerBehaviour() {
-    hex::SceneObject* o = need(Player_, "Player");
+    hex::SceneObject* o = need(Player_);
     return o ? o->get<Player>() : nullptr;
 }
 
@@ -121,22 +123,22 @@ hex::Sequence LesDaysPourPlayer::Wait() {
     setUseImage(false);
     if (isPlayerDying) co_return;
     isPlayerDying = true;
-    setShown(Joystak, false, "Joystak");
+    game::setShown(*this, Joystak, false);
     co_await hex::wait(2);
 
-    setShown(ImageNoir, true, "ImageNoir");
+    game::setShown(*this, ImageNoir, true);
     setCardText("");
     co_await hex::wait(1);
 
-    setShown(JumpScare, false, "JumpScare");
-    setShown(cameraPourRien, true, "cameraPourRien");
-    if (hex::SceneObject* body = need(Player_, "Player")) {
+    game::setShown(*this, JumpScare, false);
+    game::setShown(*this, cameraPourRien, true);
+    if (hex::SceneObject* body = need(Player_)) {
         body->setActive(false);
-        if (const hex::Transform* point = need(PointPostion, "PointPostion")) body->transform().setPosition(point->position());
+        if (const hex::Transform* point = need(PointPostion)) body->transform().setPosition(point->position());
     }
     // He was switched off wherever he was, so no zone saw him leave: the witch's hiding places let him go
     // (and the wardrobe search's pictures go, which no catch steps of hers hide).
-    if (Enemy* witch = need(Ennemyy, "Ennemyy")) witch->wakeUpMovedPlayer();
+    if (Enemy* witch = need(Ennemyy)) witch->wakeUpMovedPlayer();
     // He wakes behind the shut door of the wake-up point's room: left open, she would walk back to where
     // she caught him, see him through it and stand at it for as long as he stays in her sight (she never
     // enters that room). She is far away meanwhile, so nothing stands in the leaf's way.
@@ -145,30 +147,30 @@ hex::Sequence LesDaysPourPlayer::Wait() {
     co_await hex::wait(3);
 
     ChangeTextAfterDelay();
-    setShown(ImageNoir, false, "ImageNoir");
-    setShown(CameraAnimatinDeSeReve, true, "CameraAnimatinDeSeReve");
+    game::setShown(*this, ImageNoir, false);
+    game::setShown(*this, CameraAnimatinDeSeReve, true);
     co_await hex::wait(9);
 
     // He stands up facing where the wake-up camera's motion ended (the closet door), so that the view
     // does not jump when his own camera takes over from it.
     faceWhereTheWakeUpEnded();
-    setShown(CameraAnimatinDeSeReve, false, "CameraAnimatinDeSeReve");
-    setShown(Player_, true, "Player");
-    setShown(cameraPourRien, false, "cameraPourRien");
+    game::setShown(*this, CameraAnimatinDeSeReve, false);
+    game::setShown(*this, Player_, true);
+    game::setShown(*this, cameraPourRien, false);
     Player* p = playerBehaviour();
     if (p) p->CanLook = true;
     ok = false;
     resetCameraHolder();
     co_await hex::wait(0.5);
 
-    if (hex::SceneObject* witch = need(Ennemy, "Ennemy")) witch->transform().setPosition(kWitchStart);
+    if (hex::SceneObject* witch = need(Ennemy)) witch->transform().setPosition(witchStart());
     if (p) p->CanWalk = true;
-    setShown(Joystak, true, "Joystak");
+    game::setShown(*this, Joystak, true);
     co_await hex::wait(2);
 
     isPlayerDying = false;
     if (hex::SceneObject* witch = Ennemy.get()) game::setDrawing(game::renderersBelow(*witch, false), true);
-    setShown(text1, true, "text1");
+    game::setShown(*this, text1, true);
 }
 
 // ---------------------------------------------------------------- the day's announcement
@@ -179,19 +181,19 @@ hex::Sequence LesDaysPourPlayer::ChangeTextAfterDelay() {
     const int count = IlTeResteCombienDeViee;
     if (count >= 1 && count <= 4) {
         if (count < 4) {
-            setShown(ImageNoir, true, "ImageNoir");
+            game::setShown(*this, ImageNoir, true);
             setCardText(count == 1 ? "1 am" : count == 2 ? "2 am" : "3 am");
         }
         Go();
-        setShown(ShiftButton, true, "ShiftButton");
+        game::setShown(*this, ShiftButton, true);
     }
     co_await hex::wait(3);
-    setShown(ImageNoir, false, "ImageNoir");
+    game::setShown(*this, ImageNoir, false);
     if (days1anim* intro = days1animm.get()) intro->PlayerActive();
 }
 
 hex::Sequence LesDaysPourPlayer::Go() {
-    if (hex::AudioSource* source = need(soundEffectSource, "soundEffectSource"))
+    if (hex::AudioSource* source = need(soundEffectSource))
         if (!source->isPlaying() && boom) source->PlayOneShot(boom);
     co_await hex::wait(2);
     resetCameraHolder();
@@ -202,32 +204,28 @@ hex::Sequence LesDaysPourPlayer::Go() {
 // ---------------------------------------------------------------- the end image's controls
 
 void LesDaysPourPlayer::GoHomeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee() {
-    if (hex::AudioSource* source = need(soundEffectSource, "soundEffectSource"))
+    if (hex::AudioSource* source = need(soundEffectSource))
         if (buttonclick) source->PlayOneShot(buttonclick);
     if (scriptJustPouDEuBool* flags = scriptJustPouDEuBooll.get()) {
         flags->TuAsAcheterEys = false;
         flags->TuAsAcheterMusluman = false;
     }
-    setShown(ImageNoir, true, "ImageNoir");
+    game::setShown(*this, ImageNoir, true);
     world().loadScene("Menu");
 }
 
 void LesDaysPourPlayer::pubbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb() {
-    if (hex::AudioSource* source = need(soundEffectSource, "soundEffectSource"))
+    if (hex::AudioSource* source = need(soundEffectSource))
         if (buttonclick) source->PlayOneShot(buttonclick);
     // The rewarded advert that gives a day back once watched to the end (it raises the count itself).
     if (auto* ads = livePlacement<rewradADs2>(*this, "the advert for a day")) ads->PredreUnJourrrrrrrrrrrrrrrrrrrrr();
-    setShown(ShiftButton, true, "ShiftButton");
+    game::setShown(*this, ShiftButton, true);
 }
 
 // ---------------------------------------------------------------- small helpers
 
-void LesDaysPourPlayer::setShown(const hex::Ref<hex::SceneObject>& o, bool shown, std::string_view field) {
-    if (hex::SceneObject* p = need(o, field)) p->setActive(shown);
-}
-
 void LesDaysPourPlayer::resetCameraHolder() {
-    if (Player* p = need(scriptPlayer, "scriptPlayer"))
+    if (Player* p = need(scriptPlayer))
         if (hex::Transform* holder = p->CameraHolder.get()) holder->setLocalEulerAngles(Vec3(0));
 }
 
@@ -246,8 +244,18 @@ void LesDaysPourPlayer::faceWhereTheWakeUpEnded() {
     p->transform().setLocalEulerAngles({body.x, heading, body.z});
 }
 
+Vec3 LesDaysPourPlayer::witchStart() {
+    if (const hex::Transform* start = PointDepartEnnemy.get()) return start->position();
+    if (!toldNoStart_) {
+        toldNoStart_ = true;
+        world().log().write(className() + " on " + object().path() +
+                            ": PointDepartEnnemy is not set; the witch starts again where she stood at load");
+    }
+    return witchLoadPosition_;
+}
+
 void LesDaysPourPlayer::setUseImage(bool on) {
-    if (hex::Image* image = need(use, "use")) image->setEnabled(on);
+    if (hex::Image* image = need(use)) image->setEnabled(on);
 }
 
 void LesDaysPourPlayer::setCardText(const char* text) {

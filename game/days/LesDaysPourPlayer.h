@@ -54,9 +54,10 @@ private:
     void resetCameraHolder();
     // Gives the player the heading the wake-up camera ended on (level), as he gets up.
     void faceWhereTheWakeUpEnded();
-    void setShown(const hex::Ref<hex::SceneObject>& o, bool shown, std::string_view field);
     void setCardText(const char* text);
     Player* playerBehaviour();
+    // The witch's restart point; without one, where she stood when the house was loaded (told once).
+    hex::Vec3 witchStart();
 
     std::shared_ptr<hex::AudioClip> buttonclick;
     std::shared_ptr<hex::AudioClip> boom;
@@ -65,6 +66,7 @@ private:
     hex::Ref<hex::SceneObject> Player_; // the player's object, "Player" in the scene
     hex::Ref<hex::Transform> PointPostion;
     hex::Ref<furniture::SwingingLeaf> PortePointPostion; // the door of the wake-up point's room, if any
+    hex::Ref<hex::Transform> PointDepartEnnemy; // where the witch starts again after a catch (the house's "Witch start")
     hex::Ref<hex::SceneObject> Ennemy;
     hex::Ref<hex::SceneObject> JumpScare;
     bool isPlayerDying = false;
@@ -81,4 +83,6 @@ private:
     hex::Ref<hex::SceneObject> text1;
 
     hex::Ref<hex::Text> cardLabel_; // the black card's text label, in its children
+    hex::Vec3 witchLoadPosition_{0};
+    bool toldNoStart_ = false;
 };

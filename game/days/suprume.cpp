@@ -11,8 +11,8 @@ HEX_DESCRIBE(suprume) {
 }
 
 void suprume::Update() {
-    hex::Text* label = need(text, "text");
-    const LesDaysPourPlayer* days = need(LesDaysPourPlayerr, "LesDaysPourPlayerr");
+    hex::Text* label = need(text);
+    const LesDaysPourPlayer* days = need(LesDaysPourPlayerr);
     if (!label || !days) return;
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, days->IlTeResteCombienDeViee).ptr;

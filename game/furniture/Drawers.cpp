@@ -34,15 +34,15 @@ void Drawer::CloseDoor() {
 }
 
 void Drawer::move(bool open, const std::shared_ptr<hex::AudioClip>& sound) {
-    if (hex::Animator* a = need(anim, "anim")) a->SetBool(flag_, open);
+    if (hex::Animator* a = need(anim)) a->SetBool(flag_, open);
     wait();
-    if (hex::AudioSource* source = need(audioSource, "audioSource")) playOnce(*source, sound, SoundRule::IfSilentAndSet);
+    if (hex::AudioSource* source = need(audioSource)) playOnce(*source, sound, SoundRule::IfSilentAndSet);
 }
 
 hex::Sequence Drawer::wait() {
-    if (hex::BoxCollider* c = need(boxcolider, "boxcolider")) c->setEnabled(false);
+    if (hex::BoxCollider* c = need(boxcolider)) c->setEnabled(false);
     co_await hex::wait(0.6);
-    if (hex::BoxCollider* c = need(boxcolider, "boxcolider")) c->setEnabled(true);
+    if (hex::BoxCollider* c = need(boxcolider)) c->setEnabled(true);
 }
 
 bool Drawer::colliderOn() const { return takesPart(boxcolider); }

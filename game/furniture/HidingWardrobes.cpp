@@ -1,19 +1,17 @@
 #include "game/furniture/HidingWardrobes.h"
 
+#include "game/common/objects.h"
+
 #include <string_view>
 
 namespace furniture {
 
-namespace {
-bool isPlayer(const hex::Collider& c) { return std::string_view(c.object().tag) == "Player"; }
-} // namespace
-
 void HidingWardrobe::OnTriggerStay(hex::Collider& other) {
-    if (isPlayer(other)) presenceFlag() = true;
+    if (game::isPlayer(other)) presenceFlag() = true;
 }
 
 void HidingWardrobe::OnTriggerExit(hex::Collider& other) {
-    if (isPlayer(other)) presenceFlag() = false;
+    if (game::isPlayer(other)) presenceFlag() = false;
 }
 
 } // namespace furniture

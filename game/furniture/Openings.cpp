@@ -71,7 +71,7 @@ void SmallDoor::Start() {
 void SmallDoor::OpenDoor() {
     if (!mayOpen()) return;
     raise(*this, anim, "anim", flag_);
-    if (hex::BoxCollider* c = need(boxColider, "boxColider")) c->setEnabled(false);
+    if (hex::BoxCollider* c = need(boxColider)) c->setEnabled(false);
     sound(*this, audioSource, openSound, SoundRule::IfSilentAndSet);
 }
 
@@ -92,7 +92,7 @@ void Library::Start() {
 void Library::OpenDoor() {
     static const std::string kFlag = "LibraryOn";
     raise(*this, anim, "anim", kFlag);
-    hex::AudioSource* s = need(audioSource, "audioSource");
+    hex::AudioSource* s = need(audioSource);
     if (s && !s->isPlaying() && openSound && !yezi) {
         s->PlayOneShot(openSound);
         yezi = true;
@@ -108,7 +108,7 @@ void RodelleLavabeau::Start() {
 void RodelleLavabeau::OpenDoor() {
     static const std::string kTurn = "RondelleGo", kWater = "waterGo";
     raise(*this, anim, "anim", kTurn);
-    if (hex::BoxCollider* c = need(boxColider, "boxColider")) c->setEnabled(false);
+    if (hex::BoxCollider* c = need(boxColider)) c->setEnabled(false);
     sound(*this, audioSource, openSound, SoundRule::IfSilentAndSet);
     raise(*this, anim2, "anim2", kWater);
     if (hex::BoxCollider* water = stillThere(*this, BoxCollider2, "BoxCollider2")) world().removeAfter(*water, 3);

@@ -67,7 +67,7 @@ void SwingingLeaf::move(float angle, const Cue& cue) {
 
 void SwingingLeaf::play(const Cue& cue) {
     if (cue.clip == Clip::None) return;
-    if (hex::AudioSource* source = need(audioSource, "audioSource"))
+    if (hex::AudioSource* source = need(audioSource))
         playOnce(*source, cue.clip == Clip::Open ? openSound : closeSound, cue.rule);
 }
 

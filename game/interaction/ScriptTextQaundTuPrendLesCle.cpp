@@ -27,8 +27,8 @@ std::string_view ScriptTextQaundTuPrendLesCle::label(int item) {
 }
 
 void ScriptTextQaundTuPrendLesCle::Start() {
-    if (hex::SceneObject* o = need(textObject, "textObject")) o->setActive(false);
-    if (hex::Text* t = need(ttext, "ttext")) {
+    if (hex::SceneObject* o = need(textObject)) o->setActive(false);
+    if (hex::Text* t = need(ttext)) {
         originalColor = t->color;
         originalColor.a = 1;
         t->color = originalColor;
@@ -36,12 +36,12 @@ void ScriptTextQaundTuPrendLesCle::Start() {
 }
 
 void ScriptTextQaundTuPrendLesCle::Update() {
-    hex::Text* text = need(ttext, "ttext");
-    const Taking* taking = need(take, "take");
+    hex::Text* text = need(ttext);
+    const Taking* taking = need(take);
     if (!text || !taking) return;
     const std::string_view now = label(taking->carriedIndex());
     if (!now.empty())
-        if (hex::SceneObject* o = need(textObject, "textObject")) o->setActive(true);
+        if (hex::SceneObject* o = need(textObject)) o->setActive(true);
     if (text->text == now) return;
     text->text = now;
     fadeSequence.stop(); // the newest name is the one that fades

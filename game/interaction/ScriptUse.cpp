@@ -86,7 +86,7 @@ struct ScriptUse::Tables {
     // Conditions.
     static constexpr bool (*always)(const ScriptUse&) = nullptr;
     template <bool Taking::*Flag> static bool carrying(const ScriptUse& u) {
-        const Taking* taking = u.need(u.scripttakte, "scripttakte");
+        const Taking* taking = u.need(u.scripttakte);
         return taking && taking->*Flag;
     }
     // When the item is used up: its flag cleared before or after the call.
@@ -113,7 +113,7 @@ struct ScriptUse::Tables {
     // opened before (isOn: it is unlocked for good).
     // The pail at the fire: carried, and filled at the tap (the tap records the fill).
     static bool carryingAFilledPail(const ScriptUse& u) {
-        const sebella* tap = u.need(u.sebellaa, "sebellaa");
+        const sebella* tap = u.need(u.sebellaa);
         return carrying<&Taking::Takesou>(u) && tap && tap->IlEsRempli;
     }
     static void prisonDoor(ScriptUse& u, const Row& row) {
@@ -125,7 +125,7 @@ struct ScriptUse::Tables {
     }
 
     template <class F> static void perform(ScriptUse& u, const Row& row, F&& act) {
-        Taking* taking = row.clears.flag ? u.need(u.scripttakte, "scripttakte") : nullptr;
+        Taking* taking = row.clears.flag ? u.need(u.scripttakte) : nullptr;
         if (taking && row.clears.before) taking->*row.clears.flag = false;
         act();
         if (taking && !row.clears.before) taking->*row.clears.flag = false;
@@ -306,7 +306,7 @@ void ScriptUse::Start() {
 }
 
 void ScriptUse::Update() {
-    hex::Camera* camera = need(cam, "cam");
+    hex::Camera* camera = need(cam);
     const auto hit = camera ? interaction::castProbeRay(*camera) : std::nullopt;
     const Outcome o = hit ? Tables::outcomeOf(*this, hit->tag) : nothing;
     switch (o.kind) {
@@ -317,7 +317,7 @@ void ScriptUse::Update() {
     case Kind::Nothing:
         showPrompt({});
         showButton(false);
-        if (hex::SceneObject* line = need(ttextgameobect, "ttextgameobect")) line->setActive(false);
+        if (hex::SceneObject* line = need(ttextgameobect)) line->setActive(false);
         break;
     }
 }
@@ -351,14 +351,14 @@ std::vector<ScriptUse::Press> ScriptUse::presses() {
 }
 
 ScriptUse::Seen ScriptUse::seen() {
-    const Taking* t = need(scripttakte, "scripttakte");
+    const Taking* t = need(scripttakte);
     const auto carrying = [t](bool Taking::*flag) { return t && t->*flag; };
-    const PlaceFuse* fuse = need(PlaceFusee, "PlaceFusee");
-    const PlaceCleEau* valve = need(PlaceCleEauu, "PlaceCleEauu");
-    const WaterPlacescript* pump = need(WaterPlacescriptt, "WaterPlacescriptt");
-    const sebella* tap = need(sebellaa, "sebellaa");
+    const PlaceFuse* fuse = need(PlaceFusee);
+    const PlaceCleEau* valve = need(PlaceCleEauu);
+    const WaterPlacescript* pump = need(WaterPlacescriptt);
+    const sebella* tap = need(sebellaa);
     if (!CcablePige.wasSet()) reportMissing("CcablePige");
-    const PortePrison* prison = need(PortePrisonn, "PortePrisonn");
+    const PortePrison* prison = need(PortePrisonn);
     return Seen{
         .TakeFuse = carrying(&Taking::TakeFuse),
         .TakeTourneVis = carrying(&Taking::TakeTourneVis),
@@ -381,18 +381,18 @@ ScriptUse::Seen ScriptUse::seen() {
 void ScriptUse::SetText(const std::string& newText) { showPrompt(newText); }
 
 void ScriptUse::showPrompt(std::string_view text) {
-    if (hex::Text* label = need(ttext, "ttext"); label && label->text != text) label->text.assign(text);
-    if (hex::SceneObject* line = need(ttextgameobect, "ttextgameobect")) line->setActive(true);
+    if (hex::Text* label = need(ttext); label && label->text != text) label->text.assign(text);
+    if (hex::SceneObject* line = need(ttextgameobect)) line->setActive(true);
 }
 
 void ScriptUse::showButton(bool on) {
-    if (hex::SceneObject* button = need(buttonUse, "buttonUse")) button->setActive(on);
+    if (hex::SceneObject* button = need(buttonUse)) button->setActive(on);
 }
 
 void ScriptUse::Use() {
     // One press acts on one thing. An item taken is gone from the house at once, so the rays cast after
     // it would meet whatever lay behind it: a take ends the press, and so does a row of Use2.
-    if (Taking* taking = need(scripttakte, "scripttakte")) {
+    if (Taking* taking = need(scripttakte)) {
         const int carried = taking->carriedIndex();
         taking->Take();
         if (taking->carriedIndex() != carried) return;
@@ -404,7 +404,7 @@ void ScriptUse::Use() {
 void ScriptUse::Use2() { dispatch(Tables::use2); }
 
 bool ScriptUse::dispatch(std::span<const UseRow> rows) {
-    hex::Camera* camera = need(cam, "cam");
+    hex::Camera* camera = need(cam);
     if (!camera) return false;
     const auto hit = interaction::castProbeRay(*camera);
     if (!hit) return false;

@@ -79,7 +79,7 @@ hex::Sequence Taking::PlaceSpecialItemLater() {
 }
 
 void Taking::Update() {
-    hex::SceneObject* button = need(jetter, "jetter");
+    hex::SceneObject* button = need(jetter);
     if (!button) return;
     if (carriedIndex() < 0) {
         button->setActive(false);
@@ -92,7 +92,7 @@ void Taking::Update() {
 }
 
 void Taking::Take() {
-    hex::Camera* camera = need(cam, "cam");
+    hex::Camera* camera = need(cam);
     if (!camera) return;
     const auto hit = interaction::castProbeRay(*camera);
     if (!hit) return;
@@ -102,7 +102,7 @@ void Taking::Take() {
     if (objectInHand) Jeter();
 
     hex::SceneObject* held = nullptr;
-    if (std::size_t(i) < LesObjectsEnMain.size()) held = need(LesObjectsEnMain[std::size_t(i)], "LesObjectsEnMain");
+    if (std::size_t(i) < LesObjectsEnMain.size()) held = need(LesObjectsEnMain[std::size_t(i)]);
     else reportMissing("LesObjectsEnMain");
     if (held) held->setActive(true);
     this->*kItems[i].flag = true;
@@ -133,7 +133,7 @@ void Taking::throwCopy(int i) {
         reportMissing("LesPrefapsRespont");
         return;
     }
-    hex::Camera* camera = need(cam, "cam");
+    hex::Camera* camera = need(cam);
     if (!camera) return;
     const hex::Transform& view = camera->transform();
     hex::SceneObject* copy = world().spawn(LesPrefapsRespont[at], view.position(), view.rotation());
@@ -144,10 +144,10 @@ void Taking::throwCopy(int i) {
 }
 
 void Taking::placemuslim() {
-    const scriptJustPouDEuBool* flags = need(scriptJustPouDEuBooll, "scriptJustPouDEuBooll");
+    const scriptJustPouDEuBool* flags = need(scriptJustPouDEuBooll);
     const bool bought = flags && flags->TuAsAcheterMusluman;
-    hex::Transform* spot = bought ? need(PostionMuslumanDansBlood, "PostionMuslumanDansBlood")
-                                  : need(PostionMuslumanDansPassment, "PostionMuslumanDansPassment");
+    hex::Transform* spot = bought ? need(PostionMuslumanDansBlood)
+                                  : need(PostionMuslumanDansPassment);
     if (LesPrefaps.size() <= std::size_t(kSpecialItem) || !LesPrefaps[kSpecialItem].wasSet()) {
         reportMissing("LesPrefaps");
         return;

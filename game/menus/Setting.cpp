@@ -15,41 +15,41 @@ HEX_DESCRIBE(Setting) {
 }
 
 void Setting::Start() {
-    if (auto* i = need(ImageLoading, "ImageLoading")) i->setEnabled(false);
-    if (auto* o = need(ImageAreYouSure, "ImageAreYouSure")) o->setActive(false);
-    if (auto* o = need(ImageSetting, "ImageSetting")) o->setActive(false);
-    if (auto* o = need(ButtonSetting, "ButtonSetting")) o->setActive(false);
+    if (auto* i = need(ImageLoading)) i->setEnabled(false);
+    if (auto* o = need(ImageAreYouSure)) o->setActive(false);
+    if (auto* o = need(ImageSetting)) o->setActive(false);
+    if (auto* o = need(ButtonSetting)) o->setActive(false);
     wait();
     if (auto* f = world().findFirst<scriptJustPouDEuBool>()) scriptJustPouDEuBooll = hex::Ref<scriptJustPouDEuBool>(f);
 }
 
 hex::Sequence Setting::wait() {
     co_await hex::wait(14);
-    if (auto* o = need(ButtonSetting, "ButtonSetting")) o->setActive(true);
+    if (auto* o = need(ButtonSetting)) o->setActive(true);
 }
 
 void Setting::Pause() {
     world().setTimeScale(0);
-    if (auto* o = need(ImageSetting, "ImageSetting")) o->setActive(true);
+    if (auto* o = need(ImageSetting)) o->setActive(true);
 }
 
 void Setting::Resume() {
-    if (auto* o = need(ImageSetting, "ImageSetting")) o->setActive(false);
+    if (auto* o = need(ImageSetting)) o->setActive(false);
     // Nothing else hides the confirmation: left shown after "No", it would cover Resume and Menu at every
     // later pause.
-    if (auto* o = need(ImageAreYouSure, "ImageAreYouSure")) o->setActive(false);
+    if (auto* o = need(ImageAreYouSure)) o->setActive(false);
     world().setTimeScale(1);
 }
 
 void Setting::TuEsSureTuVeuxSortir() {
-    if (auto* o = need(ImageAreYouSure, "ImageAreYouSure")) o->setActive(true);
+    if (auto* o = need(ImageAreYouSure)) o->setActive(true);
 }
 
 void Setting::Menu() {
-    if (auto* i = need(ImageLoading, "ImageLoading")) i->setEnabled(true);
+    if (auto* i = need(ImageLoading)) i->setEnabled(true);
     world().loadScene("Menu");
     // The time scale is left as it is: the menu starts paused, and the next start of a game sets it to 1.
-    if (auto* f = need(scriptJustPouDEuBooll, "scriptJustPouDEuBooll")) {
+    if (auto* f = need(scriptJustPouDEuBooll)) {
         f->HardMode = false;
         f->TuAsAcheterEys = false;
         f->TuAsAcheterMusluman = false;

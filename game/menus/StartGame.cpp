@@ -7,6 +7,7 @@
 #include "engine/platform/browser.h"
 #include "game/ads/RewardedAdUnit.h"
 #include "game/ads/placements.h"
+#include "game/common/objects.h"
 
 HEX_DESCRIBE(StartGame) {
     c.field("effectButton", &StartGame::effectButton).required();
@@ -46,12 +47,6 @@ HEX_DESCRIBE(StartGame) {
 namespace {
 constexpr hex::Color kBoughtGreen{0, 1, 0, 1};
 
-void hide(const hex::Ref<hex::SceneObject>& o) {
-    if (auto* p = o.get()) p->setActive(false);
-}
-void show(const hex::Ref<hex::SceneObject>& o) {
-    if (auto* p = o.get()) p->setActive(true);
-}
 void setFlag(const hex::Ref<hex::Animator>& a, const char* name, bool value) {
     if (auto* p = a.get()) p->SetBool(name, value);
 }
@@ -70,20 +65,20 @@ hex::Text* firstActiveText(hex::SceneObject& o) {
 } // namespace
 
 void StartGame::Start() {
-    hide(ImageLoading2);
-    hide(ButtonwATECHER);
-    hide(ButtonPlay);
-    hide(ImageShop);
-    hide(TexteCoins);
+    game::hide(*this, ImageLoading2);
+    game::hide(*this, ButtonwATECHER);
+    game::hide(*this, ButtonPlay);
+    game::hide(*this, ImageShop);
+    game::hide(*this, TexteCoins);
     audioSource = componentOf<hex::AudioSource>(&object());
-    hide(ImageLoading);
+    game::hide(*this, ImageLoading);
     eyssImage = componentOf<hex::Image>(Eyss.get());
     musulmanImage = componentOf<hex::Image>(musulman.get());
     Anim = componentOf<hex::Animator>(Eyss.get());
     AnimOne = componentOf<hex::Animator>(musulman.get());
     if (auto* f = world().findFirst<scriptJustPouDEuBool>()) scriptJustPouDEuBooll = hex::Ref<scriptJustPouDEuBool>(f);
-    hide(textwait);
-    hide(MenuDufclty);
+    game::hide(*this, textwait);
+    game::hide(*this, MenuDufclty);
     // The menu is used with a free pointer, however the house was left.
     auto& input = world().system<hex::Input>();
     input.setCursorVisible(true);
@@ -108,10 +103,10 @@ void StartGame::Update() {
 }
 
 void StartGame::click() {
-    if (auto* s = need(audioSource, "audioSource"); s && effectButton) s->PlayOneShot(effectButton);
+    if (auto* s = need(audioSource); s && effectButton) s->PlayOneShot(effectButton);
 }
 
-scriptJustPouDEuBool* StartGame::flags() { return need(scriptJustPouDEuBooll, "scriptJustPouDEuBooll"); }
+scriptJustPouDEuBool* StartGame::flags() { return need(scriptJustPouDEuBooll); }
 
 void StartGame::earn(int coins) {
     // A start value set at the top of the range (a scene's, the console's) stays there rather than wrap.
@@ -126,12 +121,12 @@ bool StartGame::pay(int price) {
 }
 
 void StartGame::Shoppppppppppp() {
-    show(ButtonwATECHER);
-    show(ImageShop);
+    game::show(*this, ButtonwATECHER);
+    game::show(*this, ImageShop);
     click();
-    show(ImageLoading);
-    show(TexteCoins);
-    show(ButtonPlay);
+    game::show(*this, ImageLoading);
+    game::show(*this, TexteCoins);
+    game::show(*this, ButtonPlay);
 }
 
 void StartGame::AcheteEys() {
@@ -156,7 +151,7 @@ void StartGame::AchetDefclty() {
     setFlag(AnimButtonDufclty, "difcltyOn", true);
     forAnim();
     click();
-    if (pay(2)) show(MenuDufclty);
+    if (pay(2)) game::show(*this, MenuDufclty);
 }
 
 hex::Sequence StartGame::forAnim() {
@@ -198,12 +193,12 @@ void StartGame::StartGameeTwo() { startHouse(ImageLoading2); }
 
 void StartGame::startHouse(const hex::Ref<hex::SceneObject>& loading) {
     click();
-    show(loading);
+    game::show(*this, loading);
     world().loadScene("Game"); // takes effect after this frame: the steps below still run in the menu
     world().setTimeScale(1);   // undoes a pause the pause menu left behind
-    hide(ButtonPlay);
-    hide(TexteCoins);
-    hide(ImageShop);
+    game::hide(*this, ButtonPlay);
+    game::hide(*this, TexteCoins);
+    game::hide(*this, ImageShop);
 }
 
 void StartGame::WatechForCOOOOOOOOOOOOOOOOO() {
@@ -216,22 +211,22 @@ void StartGame::WatechForCOOOOOOOOOOOOOOOOO() {
 }
 
 hex::Sequence StartGame::text() {
-    show(textwait);
+    game::show(*this, textwait);
     setFlag(anim, "watchpubbuttonOn", true);
     co_await hex::wait(1);
     setFlag(anim, "watchpubbuttonOn", false);
     co_await hex::wait(1);
-    hide(textwait);
+    game::hide(*this, textwait);
 }
 
 void StartGame::WatchVideo() {
     click();
-    show(ImageLoading);
+    game::show(*this, ImageLoading);
     hex::openWebPage(world().log(), videoPage);
 }
 
 void StartGame::Quit() {
     click();
-    show(ImageLoading);
+    game::show(*this, ImageLoading);
     world().requestQuit();
 }

@@ -10,8 +10,8 @@ HEX_DESCRIBE(AncrageObjet) {
 void AncrageObjet::Start() { initialRotation = transform().rotation(); }
 
 void AncrageObjet::FixedUpdate() {
-    Player* player = need(playerScript, "playerScript");
-    hex::Transform* cam = need(cameraTransform, "cameraTransform");
+    Player* player = need(playerScript);
+    hex::Transform* cam = need(cameraTransform);
     if (!player || !cam) return;
     const hex::Vec2 move = player->Move;
     if (std::fabs(move.x) > 0.01f || std::fabs(move.y) > 0.01f) {

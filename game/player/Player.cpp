@@ -32,7 +32,7 @@ HEX_DESCRIBE(Player) {
 }
 
 void Player::Start() {
-    if (auto* s = need(slider, "slider")) s->setValue(10);
+    if (auto* s = need(slider)) s->setValue(10);
     MaxLookCamera = 80;
     GravityPlayer = 20;
     MinLookCamera = -60;
@@ -43,7 +43,7 @@ void Player::Start() {
 }
 
 void Player::Update() {
-    if (auto* s = need(slider, "slider")) sensitivity = s->value;
+    if (auto* s = need(slider)) sensitivity = s->value;
     GameInput();
 }
 
@@ -106,15 +106,15 @@ void Player::StopFootstepSounds() {
 void Player::Shift() {
     isCrouching = !isCrouching;
     const float h = isCrouching ? crouchHeight : normalHeight;
-    if (auto* image = need(imageToChange, "imageToChange")) image->sprite = isCrouching ? spriteCrouch : spriteIdle;
+    if (auto* image = need(imageToChange)) image->sprite = isCrouching ? spriteCrouch : spriteIdle;
     if (auto* mover = need(characterController, "characterController")) {
         mover->height = h;
         mover->center = hex::Vec3(0, h * 0.5f, 0);
         mover->syncShape();
     }
-    if (auto* holder = need(CameraHolder, "CameraHolder"))
+    if (auto* holder = need(CameraHolder))
         holder->setPosition(transform().position() + hex::Vec3(0, h, 0));
     world().log().write("Le joueur rampe");
-    if (auto* source = need(audioSource, "audioSource"))
+    if (auto* source = need(audioSource))
         if (!source->isPlaying() && CrouchSound) source->PlayOneShot(CrouchSound);
 }

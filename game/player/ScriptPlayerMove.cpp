@@ -36,7 +36,7 @@ void ScriptPlayerMove::Start() {
 }
 
 void ScriptPlayerMove::Update() {
-    if (auto* s = need(slider, "slider")) sensitivty = s->value;
+    if (auto* s = need(slider)) sensitivty = s->value;
     first_person::inputStep(world(), ModePcAndMobile,
                             {Move, Look, Speed, sensitivty, DimensionScreenTouchForCamera});
 }
@@ -62,7 +62,7 @@ void ScriptPlayerMove::Shift() {
         world().log().write("Le joueur rampe");
         sound = CrouchSound;
     }
-    if (auto* source = need(audioSource, "audioSource"))
+    if (auto* source = need(audioSource))
         if (!source->isPlaying() && sound) source->PlayOneShot(sound);
 }
 

@@ -1,5 +1,6 @@
 #include "game/puzzles/BebNfak.h"
 
+#include "game/common/objects.h"
 #include "game/puzzles/parts.h"
 
 HEX_DESCRIBE(BebNfak) {
@@ -19,29 +20,28 @@ HEX_DESCRIBE(BebNfak) {
 void BebNfak::Start() {
     audioSource = puzzles::own<hex::AudioSource>(*this);
     anim = puzzles::own<hex::Animator>(*this);
-    puzzles::setShown(*this, ImageTheEnd, false, "ImageTheEnd");
-    puzzles::setShown(*this, Sehra, false, "Sehra");
-    puzzles::setShown(*this, CameraAnimation, false, "CameraAnimation");
+    game::setShown(*this, ImageTheEnd, false);
+    game::setShown(*this, Sehra, false);
+    game::setShown(*this, CameraAnimation, false);
 }
 
 void BebNfak::LoadCutScene() {
-    using puzzles::setShown;
     puzzles::sound(*this, audioSource, Soundbeb, puzzles::SoundRule::Always);
     puzzles::raise(*this, anim, "bebNfa9On", true, "anim");
     for (std::size_t i = 0; i < 3; ++i)
         if (const auto* button = puzzles::entry(*this, lestroisButton, i, "lestroisButton"))
-            setShown(*this, *button, false, "lestroisButton");
-    setShown(*this, Player, false, "Player");
-    setShown(*this, Sehra, true, "Sehra");
-    setShown(*this, CameraAnimation, true, "CameraAnimation");
+            game::setShown(*this, *button, false);
+    game::setShown(*this, Player, false);
+    game::setShown(*this, Sehra, true);
+    game::setShown(*this, CameraAnimation, true);
     puzzles::sound(*this, audioSource, Sound, puzzles::SoundRule::Always);
     AttendrePourSousLit();
 }
 
 hex::Sequence BebNfak::AttendrePourSousLit() {
     co_await hex::wait(kEndImageAfter);
-    puzzles::setShown(*this, getchancePourDesactive, false, "getchancePourDesactive");
-    puzzles::setShown(*this, ImageTheEnd, true, "ImageTheEnd");
+    game::setShown(*this, getchancePourDesactive, false);
+    game::setShown(*this, ImageTheEnd, true);
     co_await hex::wait(kMenuAfter);
     world().loadScene("Menu");
 }

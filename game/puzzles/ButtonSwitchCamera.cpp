@@ -1,6 +1,7 @@
 #include "game/puzzles/ButtonSwitchCamera.h"
 
 #include "game/common/find_by_name.h"
+#include "game/common/objects.h"
 #include "game/puzzles/parts.h"
 
 HEX_DESCRIBE(ButtonSwitchCamera) {
@@ -51,9 +52,9 @@ void ButtonSwitchCamera::SwitchCameras() {
 
 void ButtonSwitchCamera::EnableCameraAtIndex(int index) {
     switch (index) {
-    case 0: setCameraShown(*this, camera1, true, "camera1"); puzzles::setShown(*this, testt1, true, "testt1"); break;
-    case 1: setCameraShown(*this, camera2, true, "camera2"); puzzles::setShown(*this, testt2, true, "testt2"); break;
-    case 2: setCameraShown(*this, camera3, true, "camera3"); puzzles::setShown(*this, testt3, true, "testt3"); break;
+    case 0: setCameraShown(*this, camera1, true, "camera1"); game::setShown(*this, testt1, true); break;
+    case 1: setCameraShown(*this, camera2, true, "camera2"); game::setShown(*this, testt2, true); break;
+    case 2: setCameraShown(*this, camera3, true, "camera3"); game::setShown(*this, testt3, true); break;
     default: break;
     }
 }
@@ -62,7 +63,7 @@ void ButtonSwitchCamera::DisableAllCameras() {
     setCameraShown(*this, camera1, false, "camera1");
     setCameraShown(*this, camera2, false, "camera2");
     setCameraShown(*this, camera3, false, "camera3");
-    puzzles::setShown(*this, testt1, false, "testt1");
-    puzzles::setShown(*this, testt2, false, "testt2");
-    puzzles::setShown(*this, testt3, false, "testt3");
+    game::setShown(*this, testt1, false);
+    game::setShown(*this, testt2, false);
+    game::setShown(*this, testt3, false);
 }

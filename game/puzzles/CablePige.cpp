@@ -1,6 +1,7 @@
 #include "game/puzzles/CablePige.h"
 
 #include "engine/physics/collider.h"
+#include "game/common/objects.h"
 #include "game/days/LesDaysPourPlayer.h"
 #include "game/puzzles/parts.h"
 
@@ -29,8 +30,8 @@ constexpr std::string_view kDeathCamera = "CameraMortOn";
 void CablePige::Start() {
     audioSource = puzzles::own<hex::AudioSource>(*this);
     anim = puzzles::own<hex::Animator>(*this);
-    puzzles::setShown(*this, Cameraa, false, "Cameraa");
-    puzzles::setShown(*this, ImageBlood, false, "ImageBlood");
+    game::setShown(*this, Cameraa, false);
+    game::setShown(*this, ImageBlood, false);
     LesDaysPourPlayerr = hex::Ref<LesDaysPourPlayer>(world().findFirst<LesDaysPourPlayer>());
 }
 
@@ -39,26 +40,25 @@ void CablePige::OnTriggerEnter(hex::Collider& other) {
     // A walk-in while a wake-up runs is let go as a whole, as the catch it would be: the running wake-up
     // would not show the player again after the shot hid him.
     if (const LesDaysPourPlayer* days = LesDaysPourPlayerr.get(); days && days->wakeUpRunning()) return;
-    using puzzles::setShown;
     if (!puzzles::playing(audioSource)) {
         puzzles::sound(*this, audioSource, EffectShoot, puzzles::SoundRule::Always);
-        setShown(*this, butonjeter, false, "butonjeter");
-        setShown(*this, controleur, false, "controleur");
-        setShown(*this, butonShift, false, "butonShift");
-        setShown(*this, audiosourcedesactivesonpas, false, "audiosourcedesactivesonpas");
+        game::setShown(*this, butonjeter, false);
+        game::setShown(*this, controleur, false);
+        game::setShown(*this, butonShift, false);
+        game::setShown(*this, audiosourcedesactivesonpas, false);
     }
-    setShown(*this, ImageBlood, true, "ImageBlood");
-    setShown(*this, Cameraa, true, "Cameraa");
+    game::setShown(*this, ImageBlood, true);
+    game::setShown(*this, Cameraa, true);
     puzzles::raise(*this, AnimCam, kDeathCamera, true, "AnimCam");
-    setShown(*this, audiosourcedesactivesonpas, true, "audiosourcedesactivesonpas");
-    setShown(*this, player, false, "player");
-    if (LesDaysPourPlayer* days = need(LesDaysPourPlayerr, "LesDaysPourPlayerr")) days->AttakEstFaite();
+    game::setShown(*this, audiosourcedesactivesonpas, true);
+    game::setShown(*this, player, false);
+    if (LesDaysPourPlayer* days = need(LesDaysPourPlayerr)) days->AttakEstFaite();
     blood_ = BloodFades();
 }
 
 hex::Sequence CablePige::BloodFades() {
     co_await hex::wait(3);
-    puzzles::setShown(*this, ImageBlood, false, "ImageBlood");
+    game::setShown(*this, ImageBlood, false);
     puzzles::raise(*this, AnimCam, kDeathCamera, false, "AnimCam");
 }
 
@@ -67,7 +67,7 @@ void CablePige::onDisable() {
     // still show its blood: the blood would stay on screen for good, with nobody left to take it away. It
     // goes with the wire.
     if (blood_.running()) {
-        puzzles::setShown(*this, ImageBlood, false, "ImageBlood");
+        game::setShown(*this, ImageBlood, false);
         puzzles::raise(*this, AnimCam, kDeathCamera, false, "AnimCam");
     }
     hex::Behaviour::onDisable();

@@ -1,5 +1,6 @@
 #include "game/puzzles/CarePasmment.h"
 
+#include "game/common/objects.h"
 #include "game/puzzles/parts.h"
 
 HEX_DESCRIBE(CarePasmment) {
@@ -23,25 +24,25 @@ HEX_DESCRIBE(CarePasmment) {
 void CarePasmment::Start() {
     audioSource = puzzles::own<hex::AudioSource>(*this);
     ANIMPorte = puzzles::own<hex::Animator>(*this);
-    puzzles::setShown(*this, ObjectCercle, false, "ObjectCercle");
-    puzzles::setShown(*this, ObjectTriangle, false, "ObjectTriangle");
-    puzzles::setShown(*this, ObjectCare, false, "ObjectCare");
+    game::setShown(*this, ObjectCercle, false);
+    game::setShown(*this, ObjectTriangle, false);
+    game::setShown(*this, ObjectCare, false);
 }
 
 void CarePasmment::Update() {
     if (care && triangle && cercle) puzzles::raise(*this, ANIMPorte, "MurActive", true, "ANIMPorte");
 }
 
-void CarePasmment::putIn(bool& flag, const hex::Ref<hex::SceneObject>& shape, const char* shapeField, std::size_t piece) {
+void CarePasmment::putIn(bool& flag, const hex::Ref<hex::SceneObject>& shape, std::size_t piece) {
     flag = true;
-    puzzles::setShown(*this, shape, true, shapeField);
+    game::setShown(*this, shape, true);
     puzzles::sound(*this, audioSource, Effectsound, puzzles::SoundRule::Always);
     if (const auto* inHand = puzzles::entry(*this, Mobject, piece, "Mobject")) puzzles::removeLater(*this, *inHand, 0, "Mobject");
 }
 
-void CarePasmment::ActiveCareAnim() { putIn(care, ObjectCare, "ObjectCare", 0); }
-void CarePasmment::ActivecercleAnim() { putIn(cercle, ObjectCercle, "ObjectCercle", 1); }
-void CarePasmment::ActivetriangleAnim() { putIn(triangle, ObjectTriangle, "ObjectTriangle", 2); }
+void CarePasmment::ActiveCareAnim() { putIn(care, ObjectCare, 0); }
+void CarePasmment::ActivecercleAnim() { putIn(cercle, ObjectCercle, 1); }
+void CarePasmment::ActivetriangleAnim() { putIn(triangle, ObjectTriangle, 2); }
 
 void CarePasmment::Effectttttttttttttttttttt() {
     puzzles::sound(*this, audioSource, Effectfriction, puzzles::SoundRule::Always);

@@ -23,7 +23,7 @@ public:
 
 private:
     // A shape into its slot: its flag, its shape in the wall and its piece in the hand (entry of Mobject).
-    void putIn(bool& flag, const hex::Ref<hex::SceneObject>& shape, const char* shapeField, std::size_t piece);
+    void putIn(bool& flag, const hex::Ref<hex::SceneObject>& shape, std::size_t piece);
 
     bool care = false, cercle = false, triangle = false;
     hex::Ref<hex::AudioSource> audioSource;

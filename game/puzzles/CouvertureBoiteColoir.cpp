@@ -50,7 +50,7 @@ void CouvertureBoiteColoir::OpenDoor() {
     puzzles::raise(*this, anim, "CouvertureBoiteColoirOpen", true, "anim");
     puzzles::removeLater(*this, tournevis, 0, "tournevis");
     if (hex::BoxCollider* c = puzzles::piece(*this, boxcloidre, "boxcloidre")) world().removeNow(*c);
-    if (Taking* t = need(take, "take")) t->TakeTourneVis = false;
+    if (Taking* t = need(take)) t->TakeTourneVis = false;
     if (!puzzles::playing(audioSource) && openSound && !yezi) {
         puzzles::sound(*this, audioSource, openSound, puzzles::SoundRule::Always);
         yezi = true;

@@ -15,7 +15,7 @@ HEX_DESCRIBE(DesactiveFire) {
 void DesactiveFire::Start() { AudioSourcee = puzzles::own<hex::AudioSource>(*this); }
 
 void DesactiveFire::DesactiveFiree() {
-    const sebella* tap = need(sebela, "sebela");
+    const sebella* tap = need(sebela);
     if (!tap || !tap->IlEsRempli) return;
     puzzles::sound(*this, AudioSourcee, EffectEauDisactive, puzzles::SoundRule::Always, "AudioSourcee");
     puzzles::removeLater(*this, fire, 0, "fire");

@@ -1,5 +1,6 @@
 #include "game/puzzles/PlaceCleEau.h"
 
+#include "game/common/objects.h"
 #include "game/puzzles/parts.h"
 
 HEX_DESCRIBE(PlaceCleEau) {
@@ -13,13 +14,13 @@ HEX_DESCRIBE(PlaceCleEau) {
 }
 
 void PlaceCleEau::Start() {
-    puzzles::setShown(*this, cleEau, false, "cleEau");
+    game::setShown(*this, cleEau, false);
     AudioSourcee = puzzles::own<hex::AudioSource>(*this);
     OuvrirBrasEau = false;
 }
 
 void PlaceCleEau::activePlaceCleEauu() {
-    puzzles::setShown(*this, cleEau, true, "cleEau");
+    game::setShown(*this, cleEau, true);
     puzzles::sound(*this, AudioSourcee, effect, puzzles::SoundRule::Always, "AudioSourcee");
     puzzles::raise(*this, anim, "CleEauON", true, "anim");
     puzzles::removeLater(*this, McleEau, 0, "McleEau");

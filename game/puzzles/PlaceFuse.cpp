@@ -1,5 +1,6 @@
 #include "game/puzzles/PlaceFuse.h"
 
+#include "game/common/objects.h"
 #include "game/puzzles/parts.h"
 
 HEX_DESCRIBE(PlaceFuse) {
@@ -12,14 +13,14 @@ HEX_DESCRIBE(PlaceFuse) {
 }
 
 void PlaceFuse::Start() {
-    puzzles::setShown(*this, FUSE, false, "FUSE");
+    game::setShown(*this, FUSE, false);
     audioSource = puzzles::own<hex::AudioSource>(*this);
     FuseAaSaPlace = false;
 }
 
 void PlaceFuse::ActiveFuse() {
     puzzles::sound(*this, audioSource, Effectsound, puzzles::SoundRule::Always);
-    puzzles::setShown(*this, FUSE, true, "FUSE");
+    game::setShown(*this, FUSE, true);
     puzzles::removeLater(*this, MFuse, 0, "MFuse");
     FuseAaSaPlace = true;
 }

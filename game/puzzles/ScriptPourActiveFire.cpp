@@ -24,7 +24,7 @@ void ScriptPourActiveFire::Update() {
     const hex::SceneObject* p = game::lookUp(world(), player, game::kPlayerName);
     if (!p) return;
     distannce = hex::math::distance(transform().position(), p->transform().position());
-    hex::ParticleSystem* flames = need(partiqel, "partiqel");
+    hex::ParticleSystem* flames = need(partiqel);
     hex::AudioSource* crackle = audioSource.get();
     if (distannce < kHeard) {
         if (flames && !flames->isPlaying()) {

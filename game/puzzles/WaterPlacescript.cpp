@@ -1,5 +1,6 @@
 #include "game/puzzles/WaterPlacescript.h"
 
+#include "game/common/objects.h"
 #include "game/interaction/Taking.h"
 #include "game/puzzles/PlaceFuse.h"
 #include "game/puzzles/parts.h"
@@ -20,19 +21,19 @@ HEX_DESCRIBE(WaterPlacescript) {
 void WaterPlacescript::Start() {
     audioSource = puzzles::own<hex::AudioSource>(*this);
     if (hex::AudioSource* s = audioSource.get()) s->loop = true;
-    puzzles::setShown(*this, brasWater, false, "brasWater");
+    game::setShown(*this, brasWater, false);
     PompeEauFoctione = false;
 }
 
 void WaterPlacescript::cleCleEau() {
-    const PlaceFuse* fuse = need(PlaceFuuse, "PlaceFuuse");
+    const PlaceFuse* fuse = need(PlaceFuuse);
     if (!fuse || !fuse->FuseAaSaPlace) return;
-    puzzles::setShown(*this, brasWater, true, "brasWater");
+    game::setShown(*this, brasWater, true);
     puzzles::raise(*this, anim, "CleOnElectric", true, "anim");
     PumpStarts();
     puzzles::removeLater(*this, Mobject, 0, "Mobject");
     PompeEauFoctione = true;
-    if (Taking* t = need(take, "take")) t->TakeCleElectric = false;
+    if (Taking* t = need(take)) t->TakeCleElectric = false;
 }
 
 hex::Sequence WaterPlacescript::PumpStarts() {

@@ -24,10 +24,6 @@ template <class T> T* piece(const hex::Behaviour& self, const hex::Ref<T>& ref, 
     return nullptr;
 }
 
-inline void setShown(const hex::Behaviour& self, const hex::Ref<hex::SceneObject>& o, bool shown, std::string_view field) {
-    if (hex::SceneObject* p = piece(self, o, field)) p->setActive(shown);
-}
-
 inline void raise(const hex::Behaviour& self, const hex::Ref<hex::Animator>& anim, std::string_view flag, bool value,
                   std::string_view field) {
     if (hex::Animator* a = piece(self, anim, field)) a->SetBool(flag, value);

@@ -20,14 +20,14 @@ HEX_DESCRIBE(sebella) {
 void sebella::Start() {
     AudioSourcee = puzzles::own<hex::AudioSource>(*this);
     IlEsRempli = false;
-    if (hex::ParticleSystem* p = need(Particl, "Particl")) p->Stop();
-    if (hex::ParticleSystem* p = need(Particl2, "Particl2")) p->Stop();
+    if (hex::ParticleSystem* p = need(Particl)) p->Stop();
+    if (hex::ParticleSystem* p = need(Particl2)) p->Stop();
 }
 
 void sebella::RemplirEau() {
-    const PlaceCleEau* valve = need(PlaceClleEau, "PlaceClleEau");
-    const WaterPlacescript* pump = need(WaterPlacescriptt, "WaterPlacescriptt");
-    const PlaceFuse* fuse = need(placefuse, "placefuse");
+    const PlaceCleEau* valve = need(PlaceClleEau);
+    const WaterPlacescript* pump = need(WaterPlacescriptt);
+    const PlaceFuse* fuse = need(placefuse);
     if (!valve || !valve->OuvrirBrasEau || !pump || !pump->PompeEauFoctione || !fuse || !fuse->FuseAaSaPlace) return;
     puzzles::sound(*this, AudioSourcee, effectEau, puzzles::SoundRule::Always, "AudioSourcee");
     IlEsRempli = true;

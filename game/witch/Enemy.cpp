@@ -6,6 +6,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_scene.h"
 #include "game/common/drawing.h"
+#include "game/common/objects.h"
 #include "game/days/LesDaysPourPlayer.h"
 #include "game/furniture/HidingWardrobes.h"
 #include "game/interaction/Taking.h"
@@ -99,7 +100,6 @@ const Vec3 kFarAway{-1000, -1000, -1000};
 // Where she is put while a bed or the box is searched, and after a wardrobe search.
 const Vec3 kSearchedAway{-10000, -1000, -100000};
 const Vec3 kWorldOrigin{0, 0, 0};
-constexpr std::string_view kPlayerTag = "Player";
 } // namespace
 
 // ---------------------------------------------------------------- set-up
@@ -107,8 +107,8 @@ constexpr std::string_view kPlayerTag = "Player";
 void Enemy::Start() {
     if (hex::SceneObject* item = MusilimunInHand.get())
         for (hex::MeshRenderer* r : item->getInChildren<hex::MeshRenderer>()) inHandLook_.emplace_back(hex::Ref<hex::MeshRenderer>(r), r->color);
-    hide(MusilimunInHand, "MusilimunInHand");
-    hide(ParticleSystemme, "ParticleSystemme");
+    game::hide(*this, MusilimunInHand);
+    game::hide(*this, ParticleSystemme);
     SorciereEstMort = false;
     DetectedRapide = false;
     agent = hex::Ref<hex::NavMeshAgent>(object().get<hex::NavMeshAgent>());
@@ -128,26 +128,18 @@ void Enemy::Start() {
     BoxOnePourHoldd = hex::Ref<BoxOnePourHold>(world().findFirst<BoxOnePourHold>());
     BOXdeplacePointRaycastt = hex::Ref<BOXdeplacePointRaycast>(world().findFirst<BOXdeplacePointRaycast>());
     LesDaysPourPlayerr = hex::Ref<LesDaysPourPlayer>(world().findFirst<LesDaysPourPlayer>());
-    hide(JumpScaryLitPrison, "JumpScaryLitPrison");
-    hide(JumpScarSousDeuxLit, "JumpScarSousDeuxLit");
-    hide(JumpScaryLitBlood, "JumpScaryLitBlood");
-    hide(JumpScarePricipal, "JumpScarePricipal");
-    hide(EysImage, "EysImage");
+    game::hide(*this, JumpScaryLitPrison);
+    game::hide(*this, JumpScarSousDeuxLit);
+    game::hide(*this, JumpScaryLitBlood);
+    game::hide(*this, JumpScarePricipal);
+    game::hide(*this, EysImage);
     scriptJustPouDEuBooll = hex::Ref<scriptJustPouDEuBool>(world().findFirst<scriptJustPouDEuBool>());
-    hide(ParticlSysemFire, "ParticlSysemFire");
-    hide(ButtonUseMusluman, "ButtonUseMusluman");
+    game::hide(*this, ParticlSysemFire);
+    game::hide(*this, ButtonUseMusluman);
     if (hardMode()) ActivateFog();
     // Her drawing, switched off at a catch and in the fire; the list is kept for the whole scene.
     renderers_ = game::renderersBelow(object());
     burningRenderers.reserve(renderers_.size());
-}
-
-void Enemy::hide(const hex::Ref<hex::SceneObject>& o, std::string_view field) {
-    if (hex::SceneObject* p = need(o, field)) p->setActive(false);
-}
-
-void Enemy::show(const hex::Ref<hex::SceneObject>& o, std::string_view field) {
-    if (hex::SceneObject* p = need(o, field)) p->setActive(true);
 }
 
 bool Enemy::babyMode() const {
@@ -163,88 +155,86 @@ bool Enemy::hardMode() const {
 // ---------------------------------------------------------------- the frame
 
 void Enemy::Update() {
-    hex::NavMeshAgent* nav = need(agent, "agent");
-
-    // 1. What her animation shows: walking, running (faster than her patrol pace), or waiting.
-    if (hex::Animator* anim = animator.get()) {
-        const float v = nav ? glm::length(nav->velocity()) : 0.0f;
-        anim->SetBool("Walk", v > 0);
-        anim->SetBool("Run", v > 0 && nav->speed > 1);
-        anim->SetBool("Wait", v == 0 && !SorciereEstMort);
-    }
-
-    // 2. While a catch is shown, the pick-up notice stays off.
-    LesDaysPourPlayer* days = LesDaysPourPlayerr.get();
-    if (days && days->ok && LesChosePourArrete.size() > 7) hide(LesChosePourArrete[7], "LesChosePourArrete");
-
-    // 3. Measures toward the player's eye point.
-    hex::Transform* eye = need(eyePlayer, "eyePlayer");
-    hex::SceneObject* head = need(headEnemy, "headEnemy");
-    if (eye) {
-        const Vec3 target = eye->position();
-        distanceEntreJoueurEtEnnemi = hex::math::distance(transform().position(), target);
-        if (head) directionVersJoueur = target - head->transform().position();
-        angleDevantEnnemi = hex::math::angle(transform().forward(), directionVersJoueur);
-    }
-
-    // 4. Dead: she stands wherever she is.
-    if (SorciereEstMort && nav) nav->setDestination(transform().position());
-
-    // 5 to 7.
-    catchStep();
-    closePursuitStep();
-    chaseStep();
-
-    // 8. Arrival at a patrol point: she stands there.
-    if (!IsDetected && !IlYaQuelqueChoseTombe && !SorciereEstMort && !isWaiting && nav && !nav->pathPending() &&
-        nav->remainingDistance() <= nav->stoppingDistance) {
-        nav->speed = 0;
-        isWaiting = true;
-        waitTimer = 0;
-        patrolWaitTime = waitTime;
-    }
-
-    // 9. Standing: when the time is up she walks on, whatever she was doing meanwhile.
-    if (isWaiting) {
-        waitTimer += world().deltaTime();
-        if (waitTimer >= patrolWaitTime) SetNextPatrolDestination();
-    }
-
-    // 10 to 13.
-    if (!sightSteps()) return;
-
-    // 14. Arrival at a noise.
-    noiseArrivalStep();
-    // 15. Search of the hiding places.
-    DansArmoir();
+    showGait();              //  1
+    keepPickUpNoticeOff();   //  2
+    measureTowardPlayer();   //  3
+    standStillWhileDead();   //  4
+    catchStep();             //  5
+    closePursuitStep();      //  6
+    chaseStep();             //  7
+    arriveAtPatrolPoint();   //  8
+    standAtPatrolPoint();    //  9
+    firstSightRay();         // 10
+    if (!secondSightRay()) return; // 11: a ray that ended on "Zliz" or "BoxHoldPassment" ends her frame here
+    updateChaseRange();      // 12
+    tunnelClearsSight();     // 13
+    noiseArrivalStep();      // 14
+    DansArmoir();            // 15
 }
 
+// 1. What her animation shows: walking, running (faster than her patrol pace), or waiting.
+void Enemy::showGait() {
+    hex::NavMeshAgent* nav = need(agent);
+    hex::Animator* anim = animator.get();
+    if (!anim) return;
+    const float v = nav ? glm::length(nav->velocity()) : 0.0f;
+    anim->SetBool("Walk", v > 0);
+    anim->SetBool("Run", v > 0 && nav->speed > kPatrolPace.agent);
+    anim->SetBool("Wait", v == 0 && !SorciereEstMort);
+}
+
+// 2. While a catch is shown, the pick-up notice stays off.
+void Enemy::keepPickUpNoticeOff() {
+    const LesDaysPourPlayer* days = LesDaysPourPlayerr.get();
+    if (days && days->ok) hideCatchEntry(CatchEntry::PickUpNotice);
+}
+
+// 3. Her distance to the player's eye point, the direction from her head to it and its angle from her forward.
+void Enemy::measureTowardPlayer() {
+    hex::Transform* eye = need(eyePlayer);
+    hex::SceneObject* head = need(headEnemy);
+    if (!eye) return;
+    const Vec3 target = eye->position();
+    distanceEntreJoueurEtEnnemi = hex::math::distance(transform().position(), target);
+    if (head) directionVersJoueur = target - head->transform().position();
+    angleDevantEnnemi = hex::math::angle(transform().forward(), directionVersJoueur);
+}
+
+// 4. Dead: she stands wherever she is.
+void Enemy::standStillWhileDead() {
+    if (!SorciereEstMort) return;
+    if (hex::NavMeshAgent* nav = agent.get()) nav->setDestination(transform().position());
+}
+
+// 5. The catch: within arm's reach and found by her latest sight ray that counted, from any side.
 void Enemy::catchStep() {
     if (babyMode() || SorciereEstMort) return;
-    if (!(distanceEntreJoueurEtEnnemi < 1.8f && DetectedRapide)) return;
+    if (!(distanceEntreJoueurEtEnnemi < kCatchDistance && DetectedRapide)) return;
     // A catch while the days routine is still waking the player from the last one is ignored as a whole:
     // carried out, it would leave him unable to look and her out of the house for good.
     LesDaysPourPlayer* days = LesDaysPourPlayerr.get();
     if (days && days->wakeUpRunning()) return;
     setRenderersDrawing(false);
     transform().setPosition(kFarAway);
-    if (hex::SceneObject* scare = need(JumpScarePricipal, "JumpScarePricipal")) scare->setActive(true);
-    for (std::size_t i = 0; i < 10 && i < LesChosePourArrete.size(); ++i) hide(LesChosePourArrete[i], "LesChosePourArrete");
+    game::show(*this, JumpScarePricipal);
+    for (std::size_t i = 0; i < std::size_t(CatchEntry::Count); ++i) hideCatchEntry(CatchEntry(i));
     transform().setPosition(kFarAway);
-    if (auto* d = need(LesDaysPourPlayerr, "LesDaysPourPlayerr")) d->AttakEstFaite();
-    hide(EysImage, "EysImage");
+    if (auto* d = need(LesDaysPourPlayerr)) d->AttakEstFaite();
+    game::hide(*this, EysImage);
 }
 
+// 6. The close pursuit: near and in sight, whatever the direction; her pace is left as it was.
 void Enemy::closePursuitStep() {
     if (babyMode() || SorciereEstMort) return;
-    if (!(distanceEntreJoueurEtEnnemi < 3 && DetectedRapide)) return;
+    if (!(distanceEntreJoueurEtEnnemi < kClosePursuitDistance && DetectedRapide)) return;
     hex::NavMeshAgent* nav = agent.get();
     hex::Transform* eye = eyePlayer.get();
     if (nav && eye) nav->setDestination(eye->position());
 }
 
+// 7. The chase: seen lately, in front of her and within range; otherwise her head goes back to rest.
 void Enemy::chaseStep() {
-    const bool chasing = !babyMode() && !SorciereEstMort && angleDevantEnnemi < 90 &&
+    const bool chasing = !babyMode() && !SorciereEstMort && angleDevantEnnemi < kViewAngle &&
                          distanceEntreJoueurEtEnnemi < float(RangeDetected) && IsDetected;
     if (!chasing) {
         ResetHeadRotation();
@@ -254,12 +244,27 @@ void Enemy::chaseStep() {
     hex::Transform* eye = eyePlayer.get();
     if (nav && eye) nav->setDestination(eye->position());
     RotateHeadTowardsPlayer();
-    hex::Animator* anim = animator.get();
-    const bool hard = hardMode();
-    if (nav) nav->speed = hard ? 3.0f : 2.0f;
-    if (anim) anim->speed = hard ? 2.3f : 1.0f;
-    if (hard) ActivateFog();
+    setPace(runPace());
+    if (hardMode()) ActivateFog();
     else Activatewak();
+}
+
+// 8. Arrival at a patrol point, on her round only: she stands there.
+void Enemy::arriveAtPatrolPoint() {
+    if (IsDetected || IlYaQuelqueChoseTombe || SorciereEstMort || isWaiting) return;
+    hex::NavMeshAgent* nav = agent.get();
+    if (!nav || nav->pathPending() || nav->remainingDistance() > nav->stoppingDistance) return;
+    nav->speed = 0;
+    isWaiting = true;
+    waitTimer = 0;
+    patrolWaitTime = waitTime;
+}
+
+// 9. Standing: when the time is up she walks on, whatever she was doing meanwhile.
+void Enemy::standAtPatrolPoint() {
+    if (!isWaiting) return;
+    waitTimer += world().deltaTime();
+    if (waitTimer >= patrolWaitTime) SetNextPatrolDestination();
 }
 
 std::optional<hex::RaycastHit> Enemy::castSight() const {
@@ -279,65 +284,78 @@ std::optional<hex::RaycastHit> Enemy::castSight() const {
                            &object());
 }
 
-bool Enemy::sightSteps() {
-    NafakEntreSalonEt* tunnel = need(NafakEntreSalonEtt, "NafakEntreSalonEtt");
-    const bool inTunnel = tunnel && tunnel->PlayerDansGrote;
-    // Both rays are the same ray within one frame: the first one's answer serves the second.
+// 10. The latch: a sighting from any side and at any distance, remembered a while. Both sight rays are
+// the same ray within one frame, so this one is cast for both and the second reads its answer.
+void Enemy::firstSightRay() {
     hitToEyes = castSight();
-    const hex::RaycastHit* hit = hitToEyes ? &*hitToEyes : nullptr;
+    if (IsDetected || !hitToEyes || hitToEyes->tag != game::kPlayerTag || playerInTunnel()) return;
+    if (!detectionTimerRunning) WaitAndResetDetection();
+    IsDetected = true;
+}
 
-    // 10. The latch: a sighting from any side and at any distance, remembered 5 s.
-    if (!IsDetected && hit && hit->tag == kPlayerTag && !inTunnel) {
-        if (!detectionTimerRunning) WaitAndResetDetection();
-        IsDetected = true;
-    }
-
-    // 11. What the ray ends on this frame.
-    if (hit) {
-        if (hit->tag == "Zliz" || hit->tag == "BoxHoldPassment") return false;
-        lastSight_ = {eyes(), hit->point, hit->tag == kPlayerTag, world().clock().frameCount};
-        hex::SceneObject* eyes = EysImage.get();
-        if (hit->tag == kPlayerTag) {
-            DetectedRapide = true;
-            const scriptJustPouDEuBool* flags = scriptJustPouDEuBooll.get();
-            if (eyes) eyes->setActive(flags && flags->TuAsAcheterEys);
-        } else {
-            DetectedRapide = false;
-            if (eyes) eyes->setActive(false);
-        }
-    }
-
-    // 12. The chase range: shorter while he crouches, from the next frame.
-    if (const Player* p = need(scriptPlayer, "scriptPlayer")) RangeDetected = p->isCrouching ? 5 : 8;
-
-    // 13. The safe tunnel.
-    if (inTunnel) {
-        IsDetected = false;
-        DetectedRapide = false;
+// 11. What the ray ends on this frame; false when it ended on a surface that ends her frame.
+bool Enemy::secondSightRay() {
+    if (!hitToEyes) return true;
+    const hex::RaycastHit& hit = *hitToEyes;
+    if (hit.tag == "Zliz" || hit.tag == "BoxHoldPassment") return false;
+    const bool player = hit.tag == game::kPlayerTag;
+    lastSight_ = {eyes(), hit.point, player, world().clock().frameCount};
+    DetectedRapide = player;
+    if (hex::SceneObject* warning = EysImage.get()) {
+        const scriptJustPouDEuBool* flags = scriptJustPouDEuBooll.get();
+        warning->setActive(player && flags && flags->TuAsAcheterEys);
     }
     return true;
+}
+
+// 12. The chase range: shorter while he crouches, from the next frame.
+void Enemy::updateChaseRange() {
+    if (const Player* p = need(scriptPlayer)) RangeDetected = p->isCrouching ? kCrouchedChaseRange : kChaseRange;
+}
+
+// 13. The safe tunnel: inside it she perceives nothing.
+void Enemy::tunnelClearsSight() {
+    if (!playerInTunnel()) return;
+    IsDetected = false;
+    DetectedRapide = false;
+}
+
+bool Enemy::playerInTunnel() {
+    const NafakEntreSalonEt* tunnel = need(NafakEntreSalonEtt);
+    return tunnel && tunnel->PlayerDansGrote;
+}
+
+void Enemy::hideCatchEntry(CatchEntry e) {
+    const auto i = std::size_t(e);
+    if (i < LesChosePourArrete.size()) game::hide(*this, LesChosePourArrete[i]);
+}
+
+Enemy::Pace Enemy::runPace() const { return hardMode() ? kHardRunPace : kRunPace; }
+
+void Enemy::setPace(Pace pace) {
+    if (hex::NavMeshAgent* nav = agent.get()) nav->speed = pace.agent;
+    if (hex::Animator* anim = animator.get()) anim->speed = pace.animation;
 }
 
 // ---------------------------------------------------------------- operations
 
 void Enemy::SetNextPatrolDestination() {
-    hex::NavMeshAgent* nav = need(agent, "agent");
-    if (nav) nav->speed = 1;
-    if (hex::Animator* anim = animator.get()) anim->speed = 1;
+    hex::NavMeshAgent* nav = need(agent);
+    setPace(kPatrolPace);
     if (patrolPoints.empty()) {
         reportMissing("patrolPoints");
         return;
     }
     currentPatrolIndex = (currentPatrolIndex + 1) % int(patrolPoints.size());
     if (currentPatrolIndex < 0) currentPatrolIndex += int(patrolPoints.size());
-    const hex::Transform* point = need(patrolPoints[std::size_t(currentPatrolIndex)], "patrolPoints");
+    const hex::Transform* point = need(patrolPoints[std::size_t(currentPatrolIndex)]);
     if (nav && point) nav->setDestination(point->position());
     isWaiting = false;
 }
 
 hex::Sequence Enemy::WaitAndResetDetection() {
     detectionTimerRunning = true;
-    co_await hex::wait(5);
+    co_await hex::wait(kSightMemory);
     IsDetected = false;
     detectionTimerRunning = false;
 }
@@ -363,7 +381,7 @@ void Enemy::ResetHeadRotation() {
 
 void Enemy::ActivateFog() {
     if (fogActivated) return;
-    if (hex::Camera* cam = need(CameraPlayer, "CameraPlayer")) cam->farClipPlane = 7;
+    if (hex::Camera* cam = need(CameraPlayer)) cam->farClipPlane = 7;
     hex::RenderSettings& fog = hex::RenderSettings::of(world());
     fog.fogEnabled = true;
     fog.fogColor = hex::Color{0, 0, 0, 1};
@@ -374,13 +392,13 @@ void Enemy::ActivateFog() {
 
 void Enemy::Activatewak() {
     if (wakk) return;
-    if (hex::Camera* cam = need(CameraPlayer, "CameraPlayer")) cam->farClipPlane = 18;
+    if (hex::Camera* cam = need(CameraPlayer)) cam->farClipPlane = 18;
     hex::RenderSettings::of(world()).fogEnabled = false;
     wakk = true;
 }
 
 void Enemy::PlayDefaultFootstepSound() {
-    hex::AudioSource* source = need(audioSource, "audioSource");
+    hex::AudioSource* source = need(audioSource);
     if (!source) return;
     if (auto clip = first_person::randomClip(world(), FootstepSound)) source->PlayOneShot(clip);
 }
@@ -396,7 +414,7 @@ void Enemy::updateSpecialButton() {
     if (!button) return;
     const Taking* taking = ScriptTaking.get();
     const bool carried = taking && taking->TakeMusilimun;
-    button->setActive(!SorciereEstMort && carried && useCount <= 3 && distanceEntreJoueurEtEnnemi < 6 && DetectedRapide);
+    button->setActive(!SorciereEstMort && carried && useCount <= 3 && distanceEntreJoueurEtEnnemi < kSpecialButtonDistance && DetectedRapide);
     if (useCount == 3) button->setActive(false);
 }
 
@@ -405,12 +423,12 @@ void Enemy::UseMusumain() {
     ++useCount;
     if (SorciereEstMort) return; // the use is spent without effect
     SorciereEstMort = true;
-    if (hex::AudioSource* source = need(audioSource, "audioSource"))
+    if (hex::AudioSource* source = need(audioSource))
         if (CryEnnemyAndLFire) source->PlayOneShot(CryEnnemyAndLFire);
-    if (hex::SceneObject* fire = need(ParticlSysemFire, "ParticlSysemFire")) fire->setActive(true);
+    if (hex::SceneObject* fire = need(ParticlSysemFire)) fire->setActive(true);
     GoFireEnnemyMort();
     world().log().write("Enemy Died");
-    if (hex::SceneObject* sparks = need(ParticleSystemme, "ParticleSystemme")) sparks->setActive(true);
+    if (hex::SceneObject* sparks = need(ParticleSystemme)) sparks->setActive(true);
     for (auto& [r, own] : inHandLook_)
         if (hex::MeshRenderer* m = r.get()) m->color = hex::Color{0, 0, 0, 1};
 }
@@ -419,7 +437,7 @@ hex::Sequence Enemy::GoFireEnnemyMort() {
     if (hex::Animator* anim = animator.get()) anim->SetBool("DieEnemy", true);
     co_await hex::wait(1);
     co_await hex::wait(4);
-    hide(ParticleSystemme, "ParticleSystemme");
+    game::hide(*this, ParticleSystemme);
     burningRenderers.clear();
     for (const auto& r : renderers_)
         if (hex::Component* c = r.get(); c && c->enabled()) burningRenderers.push_back(r);
@@ -427,7 +445,7 @@ hex::Sequence Enemy::GoFireEnnemyMort() {
     transform().setPosition(kFarAway);
     co_await hex::wait(30);
     if (hex::Animator* anim = animator.get()) anim->SetBool("DieEnemy", false);
-    hide(ParticlSysemFire, "ParticlSysemFire");
+    game::hide(*this, ParticlSysemFire);
     game::setDrawing(burningRenderers, true);
     co_await hex::wait(1);
     SorciereEstMort = false;
@@ -439,11 +457,8 @@ hex::Sequence Enemy::GoFireEnnemyMort() {
 
 void Enemy::CheckPlaceSound(hex::Vec3 soundPosition) {
     if (SorciereEstMort) return;
-    hex::NavMeshAgent* nav = need(agent, "agent");
-    hex::Animator* anim = animator.get();
-    const bool hard = hardMode();
-    if (nav) nav->speed = hard ? 3.0f : 2.0f;
-    if (anim) anim->speed = hard ? 2.3f : 1.0f;
+    hex::NavMeshAgent* nav = need(agent);
+    setPace(runPace());
     IlYaQuelqueChoseTombe = true;
     if (nav) nav->setDestination(soundPosition);
 }
@@ -467,12 +482,12 @@ void Enemy::noiseArrivalStep() {
 
 furniture::HidingWardrobe* Enemy::wardrobe(int n) {
     switch (n) {
-    case 0: return need(DoorCachette11, "DoorCachette11");
-    case 1: return need(DoorCachette22, "DoorCachette22");
-    case 2: return need(DoorCachette33, "DoorCachette33");
-    case 3: return need(DoorCachette44, "DoorCachette44");
-    case 4: return need(DoorCachette55, "DoorCachette55");
-    case 5: return need(DoorCachette66, "DoorCachette66");
+    case 0: return need(DoorCachette11);
+    case 1: return need(DoorCachette22);
+    case 2: return need(DoorCachette33);
+    case 3: return need(DoorCachette44);
+    case 4: return need(DoorCachette55);
+    case 5: return need(DoorCachette66);
     default: return nullptr;
     }
 }
@@ -482,15 +497,14 @@ furniture::HidingWardrobe* Enemy::wardrobe(int n) {
 struct Enemy::SearchRow {
     HidingPlace* (*place)(Enemy&);
     hex::Ref<hex::SceneObject> Enemy::*scare;
-    const char* scareField;
-    std::size_t entry;
+    CatchEntry entry;
 };
 
 const Enemy::SearchRow Enemy::kSearchOrder[] = {
-    {[](Enemy& e) -> HidingPlace* { return e.need(e.LitPrisonn, "LitPrisonn"); }, &Enemy::JumpScaryLitPrison, "JumpScaryLitPrison", 5},
-    {[](Enemy& e) -> HidingPlace* { return e.need(e.LitDeuxPlaceBitNoumm, "LitDeuxPlaceBitNoumm"); }, &Enemy::JumpScarSousDeuxLit, "JumpScarSousDeuxLit", 3},
-    {[](Enemy& e) -> HidingPlace* { return e.need(e.litchmbrebloodd, "litchmbrebloodd"); }, &Enemy::JumpScaryLitBlood, "JumpScaryLitBlood", 5},
-    {[](Enemy& e) -> HidingPlace* { return e.need(e.BoxOnePourHoldd, "BoxOnePourHoldd"); }, &Enemy::JumpScaryBox, "JumpScaryBox", 1},
+    {[](Enemy& e) -> HidingPlace* { return e.need(e.LitPrisonn); }, &Enemy::JumpScaryLitPrison, CatchEntry::HoldBloodBed},
+    {[](Enemy& e) -> HidingPlace* { return e.need(e.LitDeuxPlaceBitNoumm); }, &Enemy::JumpScarSousDeuxLit, CatchEntry::HoldDoubleBed},
+    {[](Enemy& e) -> HidingPlace* { return e.need(e.litchmbrebloodd); }, &Enemy::JumpScaryLitBlood, CatchEntry::HoldBloodBed},
+    {[](Enemy& e) -> HidingPlace* { return e.need(e.BoxOnePourHoldd); }, &Enemy::JumpScaryBox, CatchEntry::HoldBox},
 };
 
 namespace {
@@ -505,7 +519,7 @@ void Enemy::DansArmoir() {
     // elsewhere, whatever the wardrobe's zone last saw.
     const LesDaysPourPlayer* days = LesDaysPourPlayerr.get();
     const bool wakingUp = days && days->wakeUpRunning();
-    for (int n = 0; n < 6; ++n) {
+    for (int n = 0; n < kWardrobes; ++n) {
         furniture::HidingWardrobe* w = wardrobe(n);
         if (w && !wakingUp && w->inStartState() && IsDetected && w->playerInside()) AttendrePourOuvrirLaBoiteOuIlCache();
     }
@@ -517,15 +531,15 @@ void Enemy::DansArmoir() {
 
 hex::Sequence Enemy::AttendrePourOuvrirLaBoiteOuIlCache() {
     co_await hex::wait(3);
-    for (int n = 0; n < 6; ++n) {
+    for (int n = 0; n < kWardrobes; ++n) {
         furniture::HidingWardrobe* w = wardrobe(n);
         if (!w || !w->playerInside() || !w->inStartState()) continue;
         w->leaveStartState();
         co_await hex::wait(0.3);
         transform().setPosition(kWorldOrigin);
-        show(JumpScar, "JumpScar");
+        game::show(*this, JumpScar);
         co_await hex::wait(0.7);
-        show(ImageNoir, "ImageNoir");
+        game::show(*this, ImageNoir);
     }
 }
 
@@ -536,33 +550,33 @@ hex::Sequence Enemy::AttendrePourSousLit() {
         const HidingPlace* place = row.place(*this);
         if (!place || !place->IsHolding) continue;
         if (i == kBloodBed) world().log().write("one");
-        show(this->*row.scare, row.scareField);
+        game::show(*this, this->*row.scare);
         transform().setPosition(kSearchedAway);
         if (i == kBloodBed) world().log().write("two");
         co_await hex::wait(1);
-        show(ImageNoir, "ImageNoir");
-        if (LesDaysPourPlayer* d = need(LesDaysPourPlayerr, "LesDaysPourPlayerr")) d->MortSousLesLit();
+        game::show(*this, ImageNoir);
+        if (LesDaysPourPlayer* d = need(LesDaysPourPlayerr)) d->MortSousLesLit();
         if (HidingPlace* p = row.place(*this)) p->IsHolding = false;
-        if (row.entry < LesChosePourArrete.size()) hide(LesChosePourArrete[row.entry], "LesChosePourArrete");
+        hideCatchEntry(row.entry);
         co_await hex::wait(2);
-        hide(this->*row.scare, row.scareField);
+        game::hide(*this, this->*row.scare);
         co_await hex::wait(4);
-        hide(ImageNoir, "ImageNoir");
+        game::hide(*this, ImageNoir);
         if (i == kBloodBed) world().log().write("threre");
         if (i == kBox) {
             world().log().write("vccvvvvc");
             const HidingPlace* box = row.place(*this);
-            if (box && !box->IsHolding && row.entry < LesChosePourArrete.size()) hide(LesChosePourArrete[row.entry], "LesChosePourArrete");
+            if (box && !box->IsHolding) hideCatchEntry(row.entry);
         }
     }
 }
 
 void Enemy::wakeUpMovedPlayer() {
-    for (int n = 0; n < 6; ++n)
+    for (int n = 0; n < kWardrobes; ++n)
         if (furniture::HidingWardrobe* w = wardrobe(n)) w->forgetPlayer();
     for (const SearchRow& row : kSearchOrder)
         if (HidingPlace* p = row.place(*this)) p->forgetPlayer();
     if (BOXdeplacePointRaycast* aim = BOXdeplacePointRaycastt.get()) aim->forgetPlayer();
-    hide(JumpScar, "JumpScar");
-    hide(ImageNoir, "ImageNoir");
+    game::hide(*this, JumpScar);
+    game::hide(*this, ImageNoir);
 }

@@ -63,7 +63,7 @@ public:
     hex::Vec3 directionVersJoueur{0};
     float distanceEntreJoueurEtEnnemi = 0;
     float angleDevantEnnemi = 0;
-    int RangeDetected = 8;
+    int RangeDetected = kChaseRange;
     bool IsDetected = false;
     bool DetectedRapide = false;
     // Her eyes: the point on her upright axis this high above her position (her feet, on the navigation
@@ -72,6 +72,35 @@ public:
     // distances (the catch, the chase range, the special item's button, the noises) are still measured
     // from her position.
     static constexpr float kEyeHeight = 1.75f;
+    // What she reacts to, measured from her position to the player's eye point (strictly nearer than):
+    static constexpr float kCatchDistance = 1.8f;         // the catch, when her sight finds him
+    static constexpr float kClosePursuitDistance = 3;     // the close pursuit, when her sight finds him
+    static constexpr float kViewAngle = 90;               // the chase: he is in front of her (degrees) ...
+    static constexpr int kChaseRange = 8;                 // ... and within range while he stands
+    static constexpr int kCrouchedChaseRange = 5;         // ... or while he crouches
+    static constexpr float kSpecialButtonDistance = 6;    // the special item's button shows
+    static constexpr double kSightMemory = 5;             // seconds a sighting keeps her latch up
+    // Her paces: the agent's speed and her animation's playback speed together.
+    struct Pace {
+        float agent, animation;
+    };
+    static constexpr Pace kPatrolPace{1, 1};
+    static constexpr Pace kRunPace{2.0f, 1.0f};     // the chase and the run to a noise
+    static constexpr Pace kHardRunPace{3.0f, 2.3f}; // the same in hard mode
+    // The entries of LesChosePourArrete, the on-screen things a catch switches off, in the list's order.
+    enum class CatchEntry : std::size_t {
+        Joystick,
+        HoldBox,
+        Drop,
+        HoldDoubleBed,
+        Use,
+        HoldBloodBed,
+        Crouch,
+        PickUpNotice,
+        SpecialButton,
+        DaysCounter,
+        Count
+    };
     // Where her latest sight ray that counted (one that did not end on "Zliz" or "BoxHoldPassment") looked
     // from and where it ended, and whether that was the player: what the monkey's checker tests her sight
     // against (app/invariants.h).
@@ -121,20 +150,31 @@ private:
     std::optional<hex::RaycastHit> castSight() const;
     bool babyMode() const;
     bool hardMode() const;
-    // Steps 5 to 7 of her frame.
+    // The steps of her frame, in order (14 is noiseArrivalStep, 15 DansArmoir).
+    void showGait();
+    void keepPickUpNoticeOff();
+    void measureTowardPlayer();
+    void standStillWhileDead();
     void catchStep();
     void closePursuitStep();
     void chaseStep();
-    // Steps 10 to 13; false when the second ray ended the frame early.
-    bool sightSteps();
+    void arriveAtPatrolPoint();
+    void standAtPatrolPoint();
+    void firstSightRay();
+    bool secondSightRay(); // false when the ray ended her frame early
+    void updateChaseRange();
+    void tunnelClearsSight();
+    bool playerInTunnel();
+    void hideCatchEntry(CatchEntry e);
+    Pace runPace() const;
+    void setPace(Pace pace);
     // The special item's button: shown while she can be burnt.
     void updateSpecialButton();
-    void hide(const hex::Ref<hex::SceneObject>& o, std::string_view field);
-    void show(const hex::Ref<hex::SceneObject>& o, std::string_view field);
     void setRenderersDrawing(bool on);
     // Step 14: arrival at a noise.
     void noiseArrivalStep();
-    // Wardrobe n (0 to 5) and the four places in the order of the search.
+    // Wardrobe n (0 to kWardrobes - 1) and the four places in the order of the search.
+    static constexpr int kWardrobes = 6;
     furniture::HidingWardrobe* wardrobe(int n);
     struct SearchRow;
     static const SearchRow kSearchOrder[];

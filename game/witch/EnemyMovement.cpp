@@ -23,12 +23,12 @@ void EnemyMovement::Start() {
 }
 
 void EnemyMovement::Update() {
-    hex::NavMeshAgent* nav = need(navMeshAgent, "navMeshAgent");
+    hex::NavMeshAgent* nav = need(navMeshAgent);
     if (!nav) return;
     if (isPatrolling) {
         if (nav->remainingDistance() <= nav->stoppingDistance) PauseBeforeNextPatrol();
     } else if (!isHiding) {
-        if (const hex::Transform* p = need(player, "player")) SetDestination(p->position());
+        if (const hex::Transform* p = need(player)) SetDestination(p->position());
     }
     if (distanceToPlayer() <= detectionRange) {
         isPatrolling = false;
@@ -40,7 +40,7 @@ void EnemyMovement::Update() {
 }
 
 void EnemyMovement::SetDestination(hex::Vec3 destination) {
-    if (hex::NavMeshAgent* nav = need(navMeshAgent, "navMeshAgent")) nav->setDestination(destination);
+    if (hex::NavMeshAgent* nav = need(navMeshAgent)) nav->setDestination(destination);
 }
 
 hex::Sequence EnemyMovement::PauseBeforeNextPatrol() {
@@ -75,7 +75,7 @@ void EnemyMovement::goToPoint(int index) {
         reportMissing("patrolPoints");
         return;
     }
-    if (const hex::Transform* point = need(patrolPoints[std::size_t(index)], "patrolPoints")) SetDestination(point->position());
+    if (const hex::Transform* point = need(patrolPoints[std::size_t(index)])) SetDestination(point->position());
 }
 
 float EnemyMovement::distanceToPlayer() const {

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "game/common/objects.h"
 #include "game/days/LesDaysPourPlayer.h"
 
 HEX_DESCRIBE(LitPrison) { HidingPlace::describe(c); }
@@ -19,72 +20,64 @@ HEX_DESCRIBE(BOXdeplacePointRaycast) {
     c.field("Transformpids", &BOXdeplacePointRaycast::Transformpids).required();
 }
 
-namespace {
-bool isPlayer(const hex::Collider& c) { return std::string_view(c.object().tag) == "Player"; }
-} // namespace
-
 // ---------------------------------------------------------------- a hiding place
 
 void HidingPlace::Start() {
     LesDaysPourPlayerr = hex::Ref<LesDaysPourPlayer>(world().findFirst<LesDaysPourPlayer>());
     if (ownSource_) audioSource = hex::Ref<hex::AudioSource>(object().get<hex::AudioSource>());
-    setShown(ButtonHold, false, "ButtonHold");
-    setShown(CameraSousLeLit, false, "CameraSousLeLit");
+    game::setShown(*this, ButtonHold, false);
+    game::setShown(*this, CameraSousLeLit, false);
 }
 
 void HidingPlace::Update() {
     // While a catch in the open is shown, the button stays off even if he stands in the zone.
     const LesDaysPourPlayer* days = LesDaysPourPlayerr.get();
-    if (days && days->ok) setShown(ButtonHold, false, "ButtonHold");
+    if (days && days->ok) game::setShown(*this, ButtonHold, false);
 }
 
 void HidingPlace::OnTriggerStay(hex::Collider& other) {
-    if (isPlayer(other)) setShown(ButtonHold, true, "ButtonHold");
+    if (game::isPlayer(other)) game::setShown(*this, ButtonHold, true);
 }
 
 void HidingPlace::OnTriggerExit(hex::Collider& other) {
-    if (isPlayer(other)) setShown(ButtonHold, false, "ButtonHold");
+    if (game::isPlayer(other)) game::setShown(*this, ButtonHold, false);
 }
 
 void HidingPlace::Hold() {
     if (!IsHolding) {
-        setShown(player, false, "player");
-        setShown(CameraSousLeLit, true, "CameraSousLeLit");
+        game::setShown(*this, player, false);
+        game::setShown(*this, CameraSousLeLit, true);
         IsHolding = true;
         play(Effectsound);
-        setShown(butonjeter, false, "butonjeter");
-        setShown(controleur, false, "controleur");
-        setShown(butonShift, false, "butonShift");
+        game::setShown(*this, butonjeter, false);
+        game::setShown(*this, controleur, false);
+        game::setShown(*this, butonShift, false);
         hid();
         return;
     }
-    setShown(CameraSousLeLit, false, "CameraSousLeLit");
-    setShown(player, true, "player");
+    game::setShown(*this, CameraSousLeLit, false);
+    game::setShown(*this, player, true);
     // Only his position: he comes out facing the way he went in.
     if (hex::SceneObject* p = player.get())
-        if (const hex::Transform* to = need(NewPosition, "NewPosition")) p->transform().setPosition(to->position());
+        if (const hex::Transform* to = need(NewPosition)) p->transform().setPosition(to->position());
     IsHolding = false;
     play(Effectsound);
-    setShown(butonjeter, true, "butonjeter");
-    setShown(butonShift, true, "butonShift");
-    setShown(controleur, true, "controleur");
+    game::setShown(*this, butonjeter, true);
+    game::setShown(*this, butonShift, true);
+    game::setShown(*this, controleur, true);
     left();
 }
 
 void HidingPlace::forgetPlayer() {
     IsHolding = false;
-    setShown(ButtonHold, false, "ButtonHold");
-    setShown(CameraSousLeLit, false, "CameraSousLeLit");
+    game::setShown(*this, ButtonHold, false);
+    game::setShown(*this, CameraSousLeLit, false);
     freed();
 }
 
 void HidingPlace::play(const std::shared_ptr<hex::AudioClip>& clip) {
-    if (hex::AudioSource* source = need(audioSource, "audioSource"))
+    if (hex::AudioSource* source = need(audioSource))
         if (clip) source->PlayOneShot(clip);
-}
-
-void HidingPlace::setShown(const hex::Ref<hex::SceneObject>& o, bool shown, std::string_view field) {
-    if (hex::SceneObject* p = need(o, field)) p->setActive(shown);
 }
 
 // ---------------------------------------------------------------- the box
@@ -102,23 +95,23 @@ void BoxOnePourHold::left() {
 void BoxOnePourHold::freed() { setOpen(false); }
 
 void BoxOnePourHold::setOpen(bool open) {
-    if (hex::Animator* anim = need(ANIM, "ANIM")) anim->SetBool("openbox", open);
+    if (hex::Animator* anim = need(ANIM)) anim->SetBool("openbox", open);
 }
 
 // ---------------------------------------------------------------- the witch's aim point by the box
 
 void BOXdeplacePointRaycast::OnTriggerEnter(hex::Collider& other) {
-    if (isPlayer(other)) moveTo(Transformpids, "Transformpids");
+    if (game::isPlayer(other)) moveTo(Transformpids);
 }
 
 void BOXdeplacePointRaycast::OnTriggerExit(hex::Collider& other) {
-    if (isPlayer(other)) moveTo(TransformTete, "TransformTete");
+    if (game::isPlayer(other)) moveTo(TransformTete);
 }
 
-void BOXdeplacePointRaycast::forgetPlayer() { moveTo(TransformTete, "TransformTete"); }
+void BOXdeplacePointRaycast::forgetPlayer() { moveTo(TransformTete); }
 
-void BOXdeplacePointRaycast::moveTo(const hex::Ref<hex::Transform>& to, std::string_view field) {
-    hex::SceneObject* point = need(PointEys, "PointEys");
-    const hex::Transform* place = need(to, field);
+void BOXdeplacePointRaycast::moveTo(const hex::Ref<hex::Transform>& to) {
+    hex::SceneObject* point = need(PointEys);
+    const hex::Transform* place = need(to);
     if (point && place) point->transform().setPosition(place->position());
 }

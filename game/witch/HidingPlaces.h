@@ -48,7 +48,6 @@ public:
     template <class T> static void describe(hex::ClassBuilder<T>& c);
 
 private:
-    void setShown(const hex::Ref<hex::SceneObject>& o, bool shown, std::string_view field);
 
     const bool ownSource_;
     hex::Ref<hex::SceneObject> ButtonHold;
@@ -112,7 +111,7 @@ public:
     void forgetPlayer();
 
 private:
-    void moveTo(const hex::Ref<hex::Transform>& to, std::string_view field);
+    void moveTo(const hex::Ref<hex::Transform>& to);
     hex::Ref<hex::SceneObject> PointEys;
     hex::Ref<hex::Transform> TransformTete;
     hex::Ref<hex::Transform> Transformpids;

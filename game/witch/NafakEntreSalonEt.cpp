@@ -1,24 +1,22 @@
 #include "game/witch/NafakEntreSalonEt.h"
 
+#include "game/common/objects.h"
+
 HEX_DESCRIBE(NafakEntreSalonEt) {
     c.field("PlayerDansGrote", &NafakEntreSalonEt::PlayerDansGrote);
     c.field("ButtonSift", &NafakEntreSalonEt::ButtonSift).required();
 }
 
-namespace {
-bool isPlayer(const hex::Collider& c) { return c.object().tag == "Player"; }
-} // namespace
-
 void NafakEntreSalonEt::OnTriggerEnter(hex::Collider& other) { OnTriggerStay(other); }
 
 void NafakEntreSalonEt::OnTriggerStay(hex::Collider& other) {
-    if (!isPlayer(other)) return;
-    if (hex::SceneObject* b = need(ButtonSift, "ButtonSift")) b->setActive(false);
+    if (!game::isPlayer(other)) return;
+    game::hide(*this, ButtonSift);
     PlayerDansGrote = true;
 }
 
 void NafakEntreSalonEt::OnTriggerExit(hex::Collider& other) {
-    if (!isPlayer(other)) return;
-    if (hex::SceneObject* b = need(ButtonSift, "ButtonSift")) b->setActive(true);
+    if (!game::isPlayer(other)) return;
+    game::show(*this, ButtonSift);
     PlayerDansGrote = false;
 }

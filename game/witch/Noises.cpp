@@ -38,13 +38,13 @@ void tableau1::Start() {
     audioSource = hex::Ref<hex::AudioSource>(object().get<hex::AudioSource>());
     rb = hex::Ref<hex::Rigidbody>(object().get<hex::Rigidbody>());
     // It hangs on the wall until the player comes by.
-    if (hex::Rigidbody* body = need(rb, "rb")) body->isKinematic = true;
+    if (hex::Rigidbody* body = need(rb)) body->isKinematic = true;
 }
 
 void tableau1::OnTriggerEnter(hex::Collider& other) {
     if (std::string_view(other.object().tag) != "Player") return;
-    if (hex::AudioSource* s = need(audioSource, "audioSource")) playOnce(*s, EffectTobleTableau);
-    if (hex::Rigidbody* body = need(rb, "rb")) body->isKinematic = false;
+    if (hex::AudioSource* s = need(audioSource)) playOnce(*s, EffectTobleTableau);
+    if (hex::Rigidbody* body = need(rb)) body->isKinematic = false;
 }
 
 void tableau1::OnCollisionEnter(const hex::Contact& contact) {
@@ -64,7 +64,7 @@ void tableau1::OnCollisionEnter(const hex::Contact& contact) {
 }
 
 void tableau1::heard() {
-    if (Enemy* witch = need(ennemy, "ennemy")) witch->CheckPlaceSound(transform().position());
+    if (Enemy* witch = need(ennemy)) witch->CheckPlaceSound(transform().position());
     world().removeAfter(object(), 20);
 }
 

@@ -64,7 +64,7 @@ void RaycastOpenDoorEnnemy::Start() {
 }
 
 void RaycastOpenDoorEnnemy::Update() {
-    const hex::SceneObject* point = need(PointRyacast, "PointRyacast");
+    const hex::SceneObject* point = need(PointRyacast);
     if (!point) return;
     const hex::Transform& t = point->transform();
     // Her own body is passed through: the point lies inside it.

@@ -20,7 +20,7 @@ void musuluan::Update() {
     const hex::SceneObject* p = game::lookUp(world(), player, game::kPlayerName);
     if (!p) return;
     distannce = hex::math::distance(transform().position(), p->transform().position());
-    hex::ParticleSystem* glow = need(partiqel, "partiqel");
+    hex::ParticleSystem* glow = need(partiqel);
     if (!glow) return;
     if (distannce < 4 && !glow->isPlaying()) glow->Play();
     if (distannce > 8) glow->Stop();

@@ -1,4 +1,6 @@
 // Objects, finds, removal, handles, copies and transforms.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_file.h"
@@ -75,6 +77,20 @@ TEST_F(ObjectsTest, RemovalAtTheEndOfTheFrameAndLater) {
     EXPECT_TRUE(c.activeInHierarchy());
     w.advanceFrames(1);
     EXPECT_FALSE(hb);
+}
+
+TEST_F(ObjectsTest, NeedNamesTheFieldOnce) {
+    auto& r = w.createObject("R").add<Recorder>();
+    r.points.resize(2);
+    EXPECT_EQ(r.need(r.target), nullptr);
+    EXPECT_EQ(r.need(r.points[1]), nullptr) << "a list's entry is told by the list's name";
+    EXPECT_EQ(r.need(r.target), nullptr);
+    const auto& lines = w.log().lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Recorder on R: target is not set; the step is skipped"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Recorder on R: points is not set; the step is skipped"), 1);
+    EXPECT_EQ(r.fieldName(&r.speed), "speed");
+    const Ref<SceneObject> elsewhere;
+    EXPECT_EQ(r.fieldName(&elsewhere), "a reference");
 }
 
 TEST_F(ObjectsTest, CopiesAreNamedAfterTemplate) {

@@ -3,6 +3,7 @@
 // while a wake-up still runs.
 #include "game/tests/corridor.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/render/mesh_renderer.h"
@@ -188,6 +189,23 @@ TEST_F(Days, UnderBedWitchReturnsToStart) {
     EXPECT_EQ(witch->transform().position(), before);
     until(t0, 15.55);
     EXPECT_NEAR(glm::distance(witch->transform().position(), kWitchStart), 0, 0.1);
+}
+
+TEST_F(Days, WithoutARestartPointSheStartsWhereSheStood) {
+    const Vec3 atLoad{0, 0, 0}; // the corridor's witch
+    w.removeNow(object("WitchStart"));
+    until(0, 13);
+    for (int i = 0; i < 2; ++i) {
+        const double t0 = w.time();
+        days->MortSousLesLit();
+        witch->transform().setPosition(Vec3(0, 0, 2)); // she walked on meanwhile
+        until(t0, 18.1);
+        EXPECT_NEAR(glm::distance(witch->transform().position(), atLoad), 0, 0.1);
+    }
+    const auto& lines = w.log().lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "LesDaysPourPlayer on GameScripts: PointDepartEnnemy is not set; the witch starts again where she stood at load"),
+              1);
 }
 
 TEST_F(Days, WhileACatchIsShownTheCameraTurnsTowardHer) {
