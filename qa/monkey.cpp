@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/core/console.h"
+#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/nav/navigation.h"
@@ -140,8 +141,9 @@ private:
     };
 
     bool chance(double perSecond, double dt) { return uniform(0, 1) < perSecond * dt; }
-    double uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
-    int pick(int n) { return std::uniform_int_distribution<int>(0, std::max(n - 1, 0))(rng_); }
+    // Drawn as the world's generator draws (engine/core/random.h), alike in every build's C++ library.
+    double uniform(double a, double b) { return hex::uniformUnitDouble(rng_) * (b - a) + a; }
+    int pick(int n) { return int(hex::uniformBelow(rng_, std::uint64_t(std::max(n, 1)))); }
     Vec2 anywhere() { return {float(uniform(0, size_.x)), float(uniform(0, size_.y))}; }
     Vec2 clampToScreen(Vec2 p) const { return glm::clamp(p, Vec2(0), size_ - Vec2(1)); }
 

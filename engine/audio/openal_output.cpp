@@ -4,13 +4,27 @@
 #include <cmath>
 #include <type_traits>
 
+#include <cstdlib>
+
 #include <AL/al.h>
 #include <AL/alc.h>
+// OpenAL Soft's extensions (HRTF, the device clock, EFX) where the library has them: emscripten's
+// OpenAL is AL 1.1 with none, and there the rooms are dry and a muffled sound only quieter.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
+#if __has_include(<AL/efx.h>) && __has_include(<AL/efx-presets.h>)
 #include <AL/efx-presets.h>
 #include <AL/efx.h>
+#endif
+#if defined(ALC_EXT_EFX_NAME) && defined(EFX_REVERB_PRESET_ROOM)
+#define HEX_EFX 1
+#else
+#define HEX_EFX 0
+#endif
+#ifdef HEX_HAS_ALSA
 #include <alsa/asoundlib.h>
-#include <cstdlib>
+#endif
 
 namespace hex {
 
@@ -29,10 +43,11 @@ constexpr std::size_t kMostSources = 128;
 
 // A sound behind a wall (muffle 1): its level and, more, its high frequencies (the filter's gains; without
 // EFX only the level, a little more).
-constexpr float kMuffledGain = 0.55f;
-constexpr float kMuffledGainHF = 0.08f;
+[[maybe_unused]] constexpr float kMuffledGain = 0.55f;
+[[maybe_unused]] constexpr float kMuffledGainHF = 0.08f;
 constexpr float kMuffledGainDry = 0.45f;
 
+#if HEX_EFX
 // The reverb of each kind of room (Dry has none).
 const EFXEAXREVERBPROPERTIES* presetOf(ReverbKind kind) {
     static const EFXEAXREVERBPROPERTIES room = EFX_REVERB_PRESET_ROOM, hall = EFX_REVERB_PRESET_HALLWAY,
@@ -48,9 +63,11 @@ const EFXEAXREVERBPROPERTIES* presetOf(ReverbKind kind) {
     }
     return nullptr;
 }
+#endif
 
 } // namespace
 
+#if HEX_EFX
 // OpenAL Soft's EFX, as far as the game uses it: one effect slot holding the room's reverb, and one
 // low-pass filter whose settings are copied into a source when it is given to it.
 struct OpenAlOutput::Efx {
@@ -154,6 +171,12 @@ struct OpenAlOutput::Efx {
         alAuxiliaryEffectSloti(slot, AL_EFFECTSLOT_EFFECT, ALint(effect));
     }
 };
+#else
+// No EFX in this OpenAL: never made, so the output runs as on a device without the extension.
+struct OpenAlOutput::Efx {
+    static std::unique_ptr<Efx> make() { return nullptr; }
+};
+#endif
 
 struct OpenAlOutput::Device {
     ALCdevice* device = nullptr;
@@ -171,16 +194,21 @@ namespace {
 
 // ALSA reports every device it fails to find on standard error, and OpenAL Soft its own failures: a
 // machine without a sound card would see a page of them before the game's one line saying so.
+#ifdef HEX_HAS_ALSA
 extern "C" void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 void quietenTheSoundLibraries() {
+#ifdef HEX_HAS_ALSA
     snd_lib_error_set_handler(quietAlsa);
+#endif
     // A user who wants OpenAL Soft's own messages sets the level.
     setenv("ALSOFT_LOGLEVEL", "0", 0);
 }
 
 // What the device does with HRTF, as OpenAL Soft reports it.
 std::string hrtfText(ALCdevice* device) {
+#ifdef ALC_SOFT_HRTF
     ALCint status = ALC_HRTF_DISABLED_SOFT;
     alcGetIntegerv(device, ALC_HRTF_STATUS_SOFT, 1, &status);
     const ALCchar* name = alcGetString(device, ALC_HRTF_SPECIFIER_SOFT);
@@ -193,6 +221,9 @@ std::string hrtfText(ALCdevice* device) {
     case ALC_HRTF_UNSUPPORTED_FORMAT_SOFT: return "HRTF off (the output is not stereo)";
     default: return "HRTF off";
     }
+#else
+    return "HRTF off";
+#endif
 }
 
 } // namespace
@@ -209,10 +240,16 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::open(std::string& description) {
     // Ask for HRTF; the device turns it on only where it can (stereo output with HRTF data). With EFX one
     // send a source is enough: the listener's room.
     const bool hrtfKnown = alcIsExtensionPresent(d->device, "ALC_SOFT_HRTF") == ALC_TRUE;
-    const bool efxKnown = alcIsExtensionPresent(d->device, ALC_EXT_EFX_NAME) == ALC_TRUE;
     std::vector<ALCint> attributes;
+#ifdef ALC_SOFT_HRTF
     if (hrtfKnown) attributes = {ALC_HRTF_SOFT, ALC_TRUE};
+#endif
+#if HEX_EFX
+    const bool efxKnown = alcIsExtensionPresent(d->device, ALC_EXT_EFX_NAME) == ALC_TRUE;
     if (efxKnown) attributes.insert(attributes.end(), {ALC_MAX_AUXILIARY_SENDS, 1});
+#else
+    const bool efxKnown = false;
+#endif
     attributes.push_back(0);
     d->context = alcCreateContext(d->device, attributes.data());
     if (!d->context || alcMakeContextCurrent(d->context) != ALC_TRUE) {
@@ -279,12 +316,17 @@ void OpenAlOutput::setRoom(ReverbKind kind) {
     if (kind == room_) return;
     room_ = kind;
     if (!efx_) return;
+#if HEX_EFX
     alcMakeContextCurrent(device_->context);
     if (const EFXEAXREVERBPROPERTIES* preset = presetOf(kind)) efx_->load(*preset);
     else efx_->alAuxiliaryEffectSloti(efx_->slot, AL_EFFECTSLOT_EFFECT, AL_EFFECT_NULL);
+#endif
 }
 
 double OpenAlOutput::clock() const {
+#ifndef ALC_SOFT_device_clock
+    return -1;
+#else
     if (alcIsExtensionPresent(device_->device, "ALC_SOFT_device_clock") != ALC_TRUE) return -1;
     using GetInteger64 = void(ALC_APIENTRY*)(ALCdevice*, ALCenum, ALCsizei, ALCint64SOFT*);
     static const auto get = reinterpret_cast<GetInteger64>(alcGetProcAddress(device_->device, "alcGetInteger64vSOFT"));
@@ -292,10 +334,12 @@ double OpenAlOutput::clock() const {
     ALCint64SOFT ns = 0;
     get(device_->device, ALC_DEVICE_CLOCK_SOFT, 1, &ns);
     return double(ns) * 1e-9;
+#endif
 }
 
 // The sound's way through the filter (a muffle above 0) or past it, and into the room's reverb or not.
 void OpenAlOutput::applyMuffle(unsigned source, float muffle, bool roomSend) {
+#if HEX_EFX
     const ALuint filter = muffle > 0 ? efx_->filter : AL_FILTER_NULL;
     if (muffle > 0) {
         efx_->alFilterf(efx_->filter, AL_LOWPASS_GAIN, 1 - (1 - kMuffledGain) * muffle);
@@ -303,6 +347,7 @@ void OpenAlOutput::applyMuffle(unsigned source, float muffle, bool roomSend) {
     }
     alSourcei(source, AL_DIRECT_FILTER, ALint(filter));
     alSource3i(source, AL_AUXILIARY_SEND_FILTER, roomSend ? ALint(efx_->slot) : AL_EFFECTSLOT_NULL, 0, ALint(filter));
+#endif
 }
 
 void OpenAlOutput::begin(const ListenerPose& listener) {

@@ -11,7 +11,7 @@
 // returns Sequence. Calling it begins it: its steps up to the first wait run at once, inside the call.
 // It then resumes in step 4 of the frame loop. It ends for good when its behaviour's object is
 // deactivated or removed, or its scene is unloaded. The returned Sequence is a handle that can stop it.
-#include <coroutine>
+#include "engine/core/coroutine.h"
 #include <cstddef>
 #include <cstdint>
 #include <exception>

@@ -8,6 +8,14 @@
 #include "engine/core/console.h"
 #include "engine/core/file_io.h"
 #include "engine/core/state_hash.h"
+#include "engine/input/float_text.h"
+
+// libc++ before 14 (the browser build's) has no floating-point std::to_chars and std::from_chars.
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+#define HEX_FLOAT_CHARCONV 0
+#else
+#define HEX_FLOAT_CHARCONV 1
+#endif
 
 namespace hex {
 
@@ -54,9 +62,13 @@ void appendInt(std::string& out, std::int64_t v) {
 
 // The shortest text that reads back to the same float (or double).
 template <class F> void appendExact(std::string& out, F v) {
+#if HEX_FLOAT_CHARCONV
     char buf[40];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     out.append(buf, r.ptr);
+#else
+    float_text::appendShortest(out, v);
+#endif
 }
 
 void appendWord(std::string& out, std::string_view w) {
@@ -189,8 +201,16 @@ std::string unescapeRest(std::string_view text) {
 
 template <class N> N number(std::string_view w, const char* what) {
     N v{};
-    const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
-    if (w.empty() || r.ec != std::errc() || r.ptr != w.data() + w.size())
+    bool read = false;
+#if !HEX_FLOAT_CHARCONV
+    if constexpr (std::is_floating_point_v<N>) read = float_text::parse(w, v);
+    else
+#endif
+    {
+        const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
+        read = r.ec == std::errc() && r.ptr == w.data() + w.size();
+    }
+    if (w.empty() || !read)
         throw LineError{std::string("expected ") + what + ", got " + (w.empty() ? "nothing" : quoted(w))};
     if constexpr (std::is_floating_point_v<N>)
         if (!std::isfinite(v)) throw LineError{std::string("expected ") + what + ", got " + quoted(w)};

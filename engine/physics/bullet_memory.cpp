@@ -7,6 +7,7 @@
 #include "engine/physics/bullet_memory.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 
 #include <LinearMath/btAlignedAllocator.h>
@@ -19,11 +20,12 @@ constexpr std::size_t kGranule = 16;
 constexpr std::size_t kClasses = 32; // blocks of up to 512 bytes are kept
 constexpr std::size_t kLarge = kClasses;
 // Marks the blocks made here; a block Bullet got before the lists were installed goes back to the heap.
-constexpr std::size_t kMark = 0x6865786275636b74ull;
+constexpr std::uint64_t kMark = 0x6865786275636b74ull;
 
+// 64-bit fields on every target: 16 bytes also where size_t has 32 bits (wasm32).
 struct Header {
-    std::size_t mark;
-    std::size_t cls;
+    std::uint64_t mark;
+    std::uint64_t cls;
 };
 static_assert(sizeof(Header) == kHeader);
 

@@ -1,16 +1,20 @@
 #include "engine/platform/browser.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 #include "engine/core/log.h"
 
+// A browser's page has no programs to start: there the web build sets the launcher (window.open).
+#ifndef __EMSCRIPTEN__
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <thread>
+
 extern char** environ;
+#endif
 
 namespace hex {
 
@@ -108,6 +112,10 @@ bool openWebPage(Log& log, std::string_view address) {
         log.write("Browser: could not open the page: " + error);
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    log.write("Browser: could not open the page: no launcher is set");
+    return false;
+#else
     char program[] = "xdg-open";
     char* argv[] = {program, url.data(), nullptr};
     pid_t child = 0;
@@ -119,6 +127,7 @@ bool openWebPage(Log& log, std::string_view address) {
     // xdg-open hands the page to the browser and exits; collect it so no zombie stays behind.
     std::thread([child] { waitpid(child, nullptr, 0); }).detach();
     return true;
+#endif
 }
 
 } // namespace hex

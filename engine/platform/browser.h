@@ -19,7 +19,8 @@ bool isAllowedWebAddress(std::string_view address, std::string& reason);
 // Returns whether the browser was started.
 bool openWebPage(Log& log, std::string_view address);
 
-// What starts the browser for an allowed address: xdg-open by default. Tests put a recorder here (and an
+// What starts the browser for an allowed address: xdg-open by default (none in the browser build, which
+// sets one that opens a new tab, window.open). Tests put a recorder here (and an
 // empty function back). It returns false with `error` set when the browser could not be started.
 using WebPageLauncher = std::function<bool(const std::string& address, std::string& error)>;
 void setWebPageLauncher(WebPageLauncher launcher);

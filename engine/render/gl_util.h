@@ -5,9 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include <epoxy/gl.h>
-
 #include "engine/core/math.h"
+#include "engine/render/gl.h"
 #include "engine/ui/draw_list.h"
 
 namespace hex {

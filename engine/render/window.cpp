@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include <epoxy/gl.h>
-
 #include "engine/core/world.h"
+#include "engine/render/gl.h"
 
 namespace hex {
 
