@@ -217,12 +217,12 @@ hex::Vec3 Autoplay::eye() const { return camera_ ? camera_->transform().position
 
 float Autoplay::yaw() const {
     const hex::Vec3 f = (camera_ ? camera_ : player_)->transform().forward();
-    return std::atan2(f.x, f.z) * 57.29578f;
+    return hex::math::atan2(f.x, f.z) * 57.29578f;
 }
 
 float Autoplay::pitch() const {
     const hex::Vec3 f = (camera_ ? camera_ : player_)->transform().forward();
-    return -std::asin(std::clamp(f.y, -1.0f, 1.0f)) * 57.29578f;
+    return -hex::math::asin(std::clamp(f.y, -1.0f, 1.0f)) * 57.29578f;
 }
 
 int Autoplay::nearestNode(const hex::Vec3& p) const {
@@ -310,8 +310,8 @@ void Autoplay::turnBy(float yawDegrees, float pitchDegrees) {
 bool Autoplay::turnToward(const hex::Vec3& target, float maxDegrees) {
     const hex::Vec3 from = eye();
     const hex::Vec3 d = target - from;
-    const float wantYaw = std::atan2(d.x, d.z) * 57.29578f;
-    const float wantPitch = std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)) * 57.29578f;
+    const float wantYaw = hex::math::atan2(d.x, d.z) * 57.29578f;
+    const float wantPitch = hex::math::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)) * 57.29578f;
     const float dy = std::clamp(wrap180(wantYaw - yaw()), -maxDegrees, maxDegrees);
     const float dp = std::clamp(wantPitch - pitch(), -maxDegrees, maxDegrees);
     turnBy(dy, dp);
@@ -1006,7 +1006,7 @@ void Autoplay::seekStep(double dt) {
         for (int n = 0; n < int(nodes_.size()); ++n) {
             const hex::Vec3 a = nodes_[n].at;
             if (playerDist_[n] >= 1e29f || std::fabs(a.y - w.y) > 1.5f) continue;
-            const float d = std::hypot(a.x - w.x, a.z - w.z);
+            const float d = hex::math::hypot(a.x - w.x, a.z - w.z);
             if (d >= kSeekNearest && witchDist_[n] < nearestD) {
                 nearestD = witchDist_[n];
                 nearest = n;
@@ -1117,7 +1117,7 @@ void Autoplay::walkStep(double dt) {
     }
     if (cornerAt_ < corners_.size()) {
         const hex::Vec3 c = corners_[cornerAt_];
-        if (std::hypot(c.x - p.x, c.z - p.z) < 0.15f) {
+        if (hex::math::hypot(c.x - p.x, c.z - p.z) < 0.15f) {
             ++cornerAt_;
             return;
         }
@@ -1307,12 +1307,12 @@ void Autoplay::walkToward(const hex::Vec3& goal, const hex::Vec3& p, bool last, 
     const float dist = flatDistance(p, goal);
     const hex::Vec3 e = eye();
     const hex::Vec3 look(goal.x, e.y, goal.z);
-    const float wantYaw = std::atan2(dx, dz) * 57.29578f;
+    const float wantYaw = hex::math::atan2(dx, dz) * 57.29578f;
     const float err = std::fabs(wrap180(wantYaw - yaw()));
     const float maxTurn = kTurnRate * float(dt);
     const hex::Vec3 d = look - e;
     const float dy = std::clamp(wrap180(wantYaw - yaw()), -maxTurn, maxTurn);
-    const float dp = std::clamp(std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)) * 57.29578f - pitch(), -maxTurn, maxTurn);
+    const float dp = std::clamp(hex::math::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)) * 57.29578f - pitch(), -maxTurn, maxTurn);
     turnBy(dy, dp);
     // Slow down near the last spot so as not to walk past it.
     const float speed = err > kFacing ? 0.0f : (last && dist < 0.3f ? std::max(0.25f, dist / 0.3f) : 1.0f);
@@ -1363,7 +1363,7 @@ bool Autoplay::walkOnMesh(bool crouched, const hex::Vec3& from, const hex::Vec3&
         for (std::size_t i = 1; i + 1 < path->corners.size(); ++i) {
             const hex::Vec3& c = path->corners[i];
             const float t = std::clamp(((c.x - from.x) * lx + (c.z - from.z) * lz) / len2, 0.0f, 1.0f);
-            off = std::max(off, std::hypot(from.x + t * lx - c.x, from.z + t * lz - c.z));
+            off = std::max(off, hex::math::hypot(from.x + t * lx - c.x, from.z + t * lz - c.z));
         }
         if (off < kStraightEnough) return false;
     }

@@ -46,7 +46,7 @@ void WitchSenses::update(double now) {
     hear(now, view.position());
     // The view's half width, from its height and the picture's shape.
     const float halfHeight = camera->fieldOfView * 0.5f * 0.0174533f;
-    const float halfWidth = std::atan(std::tan(halfHeight) * camera->aspect());
+    const float halfWidth = hex::math::atan(hex::math::tan(halfHeight) * camera->aspect());
     float reach = camera->farClipPlane;
     const hex::RenderSettings& fog = hex::RenderSettings::of(*world_);
     if (fog.fogEnabled) reach = std::min(reach, fog.fogEnd);
@@ -110,10 +110,10 @@ void WitchSenses::look(double now, const hex::Vec3& eyes, const hex::Vec3& forwa
         const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
         if (length > reach || length < 1e-3f) return length < 1e-3f;
         // Within the view's width (looking up or down a stair is within its height).
-        const float flat = std::hypot(d.x, d.z), fflat = std::hypot(forward.x, forward.z);
+        const float flat = hex::math::hypot(d.x, d.z), fflat = hex::math::hypot(forward.x, forward.z);
         if (flat > 0.3f && fflat > 1e-3f) {
             const float c = (d.x * forward.x + d.z * forward.z) / (flat * fflat);
-            if (std::acos(std::clamp(c, -1.0f, 1.0f)) > halfWidth) return false;
+            if (hex::math::acos(std::clamp(c, -1.0f, 1.0f)) > halfWidth) return false;
         }
         return !physics.raycast(eyes, d, std::max(0.0f, length - kBodyRadius), hex::LayerMask::defaultLayers(),
                                 hex::TriggerHits::Ignore, player_);
@@ -150,7 +150,7 @@ hex::Vec3 WitchSenses::velocity(double now) const {
 
 bool WitchSenses::approaching(const hex::Vec3& spot, double now) const {
     const hex::Vec3 v = velocity(now);
-    const float dx = spot.x - at_.x, dz = spot.z - at_.z, d = std::hypot(dx, dz);
+    const float dx = spot.x - at_.x, dz = spot.z - at_.z, d = hex::math::hypot(dx, dz);
     return d > 1e-3f && (v.x * dx + v.z * dz) / d > 0.3f;
 }
 

@@ -27,13 +27,13 @@ Vec3 eulerAngles(const Quat& qIn) {
     float x, y, z;
     if (std::fabs(sx) > 0.99999f) {
         // Looking straight up or down: the roll is folded into the heading.
-        x = std::asin(sx);
-        y = std::atan2(-at(2, 0), at(0, 0));
+        x = math::asin(sx);
+        y = math::atan2(-at(2, 0), at(0, 0));
         z = 0;
     } else {
-        x = std::asin(sx);
-        y = std::atan2(at(0, 2), at(2, 2));
-        z = std::atan2(at(1, 0), at(1, 1));
+        x = math::asin(sx);
+        y = math::atan2(at(0, 2), at(2, 2));
+        z = math::atan2(at(1, 0), at(1, 1));
     }
     return {wrap360(x * kRad2Deg), wrap360(y * kRad2Deg), wrap360(z * kRad2Deg)};
 }
@@ -57,7 +57,7 @@ Quat slerp(const Quat& a, const Quat& b, float t) {
 float angle(const Quat& a, const Quat& b) {
     const float d = std::min(std::fabs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
     if (d > 1.0f - 1e-6f) return 0.0f;
-    return 2.0f * std::acos(d) * kRad2Deg;
+    return 2.0f * math::acos(d) * kRad2Deg;
 }
 
 Quat rotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
@@ -91,7 +91,7 @@ Quat fromToRotation(const Vec3& fromIn, const Vec3& toIn) {
         return glm::angleAxis(kPi, glm::normalize(axis));
     }
     const Vec3 axis = glm::normalize(glm::cross(a, b));
-    return glm::angleAxis(std::acos(std::clamp(d, -1.0f, 1.0f)), axis);
+    return glm::angleAxis(math::acos(std::clamp(d, -1.0f, 1.0f)), axis);
 }
 
 float angle(const Vec3& a, const Vec3& b) {

@@ -43,7 +43,7 @@ struct RecastDeleter {
 };
 template <class T> using RecastPtr = std::unique_ptr<T, RecastDeleter>;
 
-float horizontalDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float horizontalDistance(const Vec3& a, const Vec3& b) { return math::hypot(a.x - b.x, a.z - b.z); }
 
 } // namespace
 

@@ -26,11 +26,11 @@ void appendRoundShape(float radius, float halfLength, std::vector<Vec3>& out, st
     const int first = int(out.size());
     for (int row = 0; row <= kRows; ++row) {
         const float polar = math::kPi * float(row) / kRows;
-        const float y = std::cos(polar) * radius + (row <= kRows / 2 ? halfLength : -halfLength);
-        const float ring = std::sin(polar) * radius;
+        const float y = math::cos(polar) * radius + (row <= kRows / 2 ? halfLength : -halfLength);
+        const float ring = math::sin(polar) * radius;
         for (int side = 0; side < kSides; ++side) {
             const float azimuth = 2 * math::kPi * float(side) / kSides;
-            out.push_back({std::cos(azimuth) * ring, y, std::sin(azimuth) * ring});
+            out.push_back({math::cos(azimuth) * ring, y, math::sin(azimuth) * ring});
         }
     }
     // Each quad between two rows, wound so that the normal points outward.

@@ -55,7 +55,7 @@ Ray Camera::screenPointToRay(Vec2 pixel) const {
     const Rect r = pixelRect();
     const float nx = r.w > 0 ? (pixel.x - r.x) / r.w * 2 - 1 : 0;
     const float ny = r.h > 0 ? (pixel.y - r.y) / r.h * 2 - 1 : 0;
-    const float tanHalf = std::tan(fieldOfView * math::kDeg2Rad / 2);
+    const float tanHalf = math::tan(fieldOfView * math::kDeg2Rad / 2);
     // The direction in camera space that reaches depth 1: its point on the near plane is near times it.
     const Vec3 towardDepthOne{nx * tanHalf * aspect(), ny * tanHalf, 1};
     const Quat rotation = transform().rotation();
@@ -68,7 +68,7 @@ Ray Camera::screenPointToRay(Vec2 pixel) const {
 Vec3 Camera::worldToScreenPoint(Vec3 point) const {
     const Vec3 local = glm::conjugate(transform().rotation()) * (point - transform().position());
     const Rect r = pixelRect();
-    const float tanHalf = std::tan(fieldOfView * math::kDeg2Rad / 2);
+    const float tanHalf = math::tan(fieldOfView * math::kDeg2Rad / 2);
     // Points behind the camera come out mirrored, as a projection does; z < 0 tells them apart.
     const float z = std::fabs(local.z) > 1e-6f ? local.z : 1e-6f;
     const float nx = local.x / (z * tanHalf * aspect()), ny = local.y / (z * tanHalf);

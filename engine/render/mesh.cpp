@@ -35,7 +35,7 @@ void addLathe(Mesh& m, const std::vector<Vec2>& profile, const std::vector<Vec2>
     for (int r = 0; r < rows; ++r) {
         for (int s = 0; s <= segments; ++s) {
             const float a = 2 * math::kPi * float(s) / float(segments);
-            const float c = std::cos(a), sn = std::sin(a);
+            const float c = math::cos(a), sn = math::sin(a);
             const Vec3 p{profile[r].x * c, profile[r].y, profile[r].x * sn};
             const Vec3 n = glm::normalize(Vec3{normals[r].x * c, normals[r].y, normals[r].x * sn} + Vec3(1e-9f));
             addVertex(m, p, n, {float(s) / float(segments), (profile[r].y + vScale * 0.5f) / vScale});
@@ -57,7 +57,7 @@ void addDisc(Mesh& m, float y, float radius, bool up, int segments) {
     addVertex(m, {0, y, 0}, n, {0.5f, 0.5f});
     for (int s = 0; s <= segments; ++s) {
         const float a = 2 * math::kPi * float(s) / float(segments);
-        addVertex(m, {radius * std::cos(a), y, radius * std::sin(a)}, n, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+        addVertex(m, {radius * math::cos(a), y, radius * math::sin(a)}, n, {0.5f + 0.5f * math::cos(a), 0.5f + 0.5f * math::sin(a)});
     }
     for (int s = 0; s < segments; ++s) {
         const unsigned a = centre + 1 + unsigned(s);
@@ -107,7 +107,7 @@ Mesh makeSphere(int segments, int rings) {
     std::vector<Vec2> profile, normals;
     for (int r = 0; r <= rings; ++r) {
         const float a = -math::kPi / 2 + math::kPi * float(r) / float(rings);
-        normals.push_back({std::cos(a), std::sin(a)});
+        normals.push_back({math::cos(a), math::sin(a)});
         profile.push_back(normals.back() * 0.5f);
     }
     addLathe(m, profile, normals, segments, 1.0f);
@@ -127,12 +127,12 @@ Mesh makeCapsule(int segments, int capRings) {
     std::vector<Vec2> profile, normals;
     for (int r = 0; r <= capRings; ++r) { // bottom half sphere, centred at y = -0.5
         const float a = -math::kPi / 2 + math::kPi / 2 * float(r) / float(capRings);
-        normals.push_back({std::cos(a), std::sin(a)});
+        normals.push_back({math::cos(a), math::sin(a)});
         profile.push_back(normals.back() * 0.5f + Vec2(0, -0.5f));
     }
     for (int r = 0; r <= capRings; ++r) { // top half sphere, centred at y = 0.5
         const float a = math::kPi / 2 * float(r) / float(capRings);
-        normals.push_back({std::cos(a), std::sin(a)});
+        normals.push_back({math::cos(a), math::sin(a)});
         profile.push_back(normals.back() * 0.5f + Vec2(0, 0.5f));
     }
     addLathe(m, profile, normals, segments, 2.0f);

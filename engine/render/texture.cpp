@@ -57,7 +57,7 @@ Texel wood(float u, float v) {
     const float plank = std::floor(v * 4);
     const float inPlank = v * 4 - plank;
     const float warp = fractalNoise(u, v, 4, 3, 11) * 6;
-    const float rings = 0.5f + 0.5f * std::sin((inPlank * 10 + warp + plank * 3.1f) * 2 * math::kPi / 2);
+    const float rings = 0.5f + 0.5f * math::sin((inPlank * 10 + warp + plank * 3.1f) * 2 * math::kPi / 2);
     const float grain = fractalNoise(u * 1, v * 8, 16, 2, 12);
     Vec3 c = mix(Vec3(0.33f, 0.19f, 0.09f), Vec3(0.55f, 0.35f, 0.18f), rings * 0.6f + grain * 0.4f);
     c *= 0.85f + 0.3f * hash(int(plank), 0, 13);
@@ -104,8 +104,8 @@ Texel metal(float u, float v) {
 }
 
 Texel fabric(float u, float v) {
-    const float threadsU = 0.5f + 0.5f * std::sin(u * 2 * math::kPi * 64);
-    const float threadsV = 0.5f + 0.5f * std::sin(v * 2 * math::kPi * 64);
+    const float threadsU = 0.5f + 0.5f * math::sin(u * 2 * math::kPi * 64);
+    const float threadsV = 0.5f + 0.5f * math::sin(v * 2 * math::kPi * 64);
     const float weave = (int(u * 64) + int(v * 64)) % 2 ? threadsU : threadsV;
     const float n = fractalNoise(u, v, 4, 3, 71);
     return {mix(Vec3(0.25f, 0.12f, 0.12f), Vec3(0.45f, 0.22f, 0.2f), weave * 0.5f + n * 0.5f)};

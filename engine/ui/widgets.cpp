@@ -347,7 +347,7 @@ void Joystick::pointerCancel() {
 float Joystick::snap(float value, JoystickAxes axis) const {
     if (value == 0) return 0;
     if (axisOptions != JoystickAxes::Both) return value > 0 ? 1.0f : -1.0f;
-    const float fromUp = std::atan2(std::fabs(push_.x), push_.y) * math::kRad2Deg; // 0..180
+    const float fromUp = math::atan2(std::fabs(push_.x), push_.y) * math::kRad2Deg; // 0..180
     if (axis == JoystickAxes::Horizontal && (fromUp < 22.5f || fromUp > 157.5f)) return 0;
     if (axis == JoystickAxes::Vertical && fromUp > 67.5f && fromUp < 112.5f) return 0;
     return value > 0 ? 1.0f : -1.0f;

@@ -62,7 +62,7 @@ int directionOf(const hex::ListenerPose& ears, const hex::Vec3& at) {
     forward = glm::normalize(forward);
     const hex::Vec3 right(forward.z, 0, -forward.x); // left-handed, Y up
     const float ahead = glm::dot(flat, forward), side = glm::dot(flat, right);
-    const float angle = std::atan2(side, ahead) * hex::math::kRad2Deg;
+    const float angle = hex::math::atan2(side, ahead) * hex::math::kRad2Deg;
     if (std::abs(angle) <= 40) return 3;
     if (std::abs(angle) >= 130) return 4;
     return angle < 0 ? 5 : 6;

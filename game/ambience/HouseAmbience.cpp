@@ -114,7 +114,7 @@ void HouseAmbience::makeNoise(const hex::Vec3& listener) {
     const float distance = knock ? random_.rangeFloat(knockNear, knockFar) : random_.rangeFloat(creakNear, creakFar);
     // A creak in the floor or the walls round him; a knock on his floor, the one above or the one below.
     const float up = knock ? storey * float(random_.range(-1, 2)) : random_.rangeFloat(-1.2f, 0.8f);
-    const hex::Vec3 at = glm::clamp(listener + hex::Vec3(std::cos(angle) * distance, up, std::sin(angle) * distance), houseMin, houseMax);
+    const hex::Vec3 at = glm::clamp(listener + hex::Vec3(hex::math::cos(angle) * distance, up, hex::math::sin(angle) * distance), houseMin, houseMax);
     source->transform().setPosition(at);
     source->PlayOneShot(clip, random_.rangeFloat(0.6f, 1.0f));
 }

@@ -236,7 +236,7 @@ void LesDaysPourPlayer::faceWhereTheWakeUpEnded() {
     const auto cameras = shot->getInChildren<hex::Camera>();
     const hex::Transform& lens = cameras.empty() ? shot->transform() : cameras.front()->object().transform();
     const Vec3 ahead = lens.transformDirection(hex::math::kForward);
-    if (std::hypot(ahead.x, ahead.z) < 1e-4f) return; // straight up or down: no heading to take
+    if (hex::math::hypot(ahead.x, ahead.z) < 1e-4f) return; // straight up or down: no heading to take
     const float heading = hex::math::eulerAngles(hex::math::lookRotation(Vec3(ahead.x, 0, ahead.z), hex::math::kUp)).y;
     // His look (heading, pitch level) and his body at once: his controller turns the body to the look.
     p->Look = hex::Vec2(heading, 0);

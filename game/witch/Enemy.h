@@ -103,7 +103,7 @@ public:
     };
     // Where her latest sight ray that counted (one that did not end on "Zliz" or "BoxHoldPassment") looked
     // from and where it ended, and whether that was the player: what the monkey's checker tests her sight
-    // against (app/invariants.h).
+    // against (qa/invariants.h).
     struct Sight {
         hex::Vec3 from{0}, to{0};
         bool sawPlayer = false;

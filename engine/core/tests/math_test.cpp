@@ -1,6 +1,8 @@
 // Maths conventions: left-handed, Y up, Euler Z then X then Y.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/math.h"
 
 namespace hex {
@@ -70,6 +72,34 @@ TEST(Maths, VectorAngleAndNormaliseHaveTinyVectorRules) {
     EXPECT_EQ(math::angle(Vec3(1e-8f, 0, 0), Vec3(0, 0, 1e-8f)), 0) << "product of lengths below 1e-15";
     EXPECT_EQ(math::normalize(Vec3(1e-6f, 0, 0)), Vec3(0));
     expectVec(math::normalize(Vec3(0, 3, 4)), {0, 0.6f, 0.8f});
+}
+
+} // namespace
+} // namespace hex
+
+namespace hex {
+namespace {
+
+// The C library's float functions, as Bullet and glm call them, are the program's own: each the double
+// function rounded once (the same bits in the browser build, whose C library rounds its float ones apart).
+// glibc's own sinf, cosf, tanf, asinf, acosf, atanf and atan2f differ from that for 1 to 16 % of such inputs.
+TEST(Maths, FloatTrigIsTheProgramsOwn) {
+    for (int i = 0; i < 2000; ++i) {
+        volatile float in = -10.0f + float(i) * 0.01003f; // volatile: no call folded at compile time
+        const float x = in, y = x * 0.7f + 0.1f, unit = std::fmod(x, 1.0f);
+        ASSERT_EQ(std::sin(x), float(std::sin(double(x)))) << x;
+        ASSERT_EQ(std::cos(x), float(std::cos(double(x)))) << x;
+        ASSERT_EQ(std::tan(x), float(std::tan(double(x)))) << x;
+        ASSERT_EQ(std::asin(unit), float(std::asin(double(unit)))) << unit;
+        ASSERT_EQ(std::acos(unit), float(std::acos(double(unit)))) << unit;
+        ASSERT_EQ(std::atan(x), float(std::atan(double(x)))) << x;
+        ASSERT_EQ(std::atan2(y, x), float(std::atan2(double(y), double(x)))) << x;
+        ASSERT_EQ(std::hypot(x, y), float(std::sqrt(double(x) * x + double(y) * y))) << x;
+        float s = 0, c = 0;
+        sincosf(x, &s, &c);
+        ASSERT_EQ(s, math::sin(x)) << x;
+        ASSERT_EQ(c, math::cos(x)) << x;
+    }
 }
 
 } // namespace
