@@ -5,6 +5,9 @@
 #include <map>
 #include <unordered_map>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
@@ -681,7 +684,15 @@ bool Renderer::attach(Window& window, std::string& error) {
     glUseProgram(0);
     gpu_ = std::move(gpu);
     window_ = &window;
+#ifdef __EMSCRIPTEN__
+    // WebGL calls itself "WebKit WebGL"; the driver behind it (SwiftShader draws on the processor) is its
+    // unmasked name, which the page gives once the extension is on.
+    emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(), "WEBGL_debug_renderer_info");
+    const char* name = reinterpret_cast<const char*>(glGetString(0x9246 /* UNMASKED_RENDERER_WEBGL */));
+    if (!name) name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+#else
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+#endif
     rendererName_ = name ? name : "";
     return true;
 }
