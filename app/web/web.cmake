@@ -12,7 +12,7 @@ target_link_options(hexhouse PRIVATE
   # WebGL 2 (OpenGL ES 3.0) only.
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   # The house's meshes and textures grow the heap past its first size.
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=32MB
   # main returns and the browser calls the frame's tick; the runtime stays.
   -sEXIT_RUNTIME=0 -sENVIRONMENT=web
   -sEXPORTED_FUNCTIONS=_main,_hexQuery -sEXPORTED_RUNTIME_METHODS=ccall
