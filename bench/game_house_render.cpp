@@ -35,6 +35,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_scene.h"
 #include "engine/render/renderer.h"
+#include "engine/render/shaders.h"
 #include "engine/render/window.h"
 #include "engine/ui/ui.h"
 #include "tests/support/allocation_counter.h"
@@ -92,8 +93,9 @@ void main() {
 }
 )";
 
-// The same light and fog per pixel as the house's, on the group's lights.
-const char* kRawFragment = R"(#version 330 core
+// The same light and fog per pixel as the house's (its falloff from the renderer's shaders), on the
+// group's lights; no shadows.
+const std::string kRawFragment = std::string("#version 330 core\n") + shaders::kLightFalloff + R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -127,9 +129,7 @@ void main() {
       vec3 d = uLightPosition[i].xyz - vWorld;
       float dist = length(d);
       toLight = d / max(dist, 1e-4);
-      float r = dist / max(uLightColor[i].w, 1e-4);
-      strength = clamp(1.0 - r * r, 0.0, 1.0);
-      strength *= strength;
+      strength = lightFalloff(dist, uLightColor[i].w);
       if (type == 1) {
         float edge = uLightDirection[i].w;
         strength *= smoothstep(edge, mix(edge, 1.0, 0.25), dot(-toLight, uLightDirection[i].xyz));
@@ -262,7 +262,8 @@ public:
                 const Light& l = *g.lights[std::size_t(k)];
                 const Vec3 p = l.transform().position(), f = l.transform().forward();
                 const float values[3][4] = {{p.x, p.y, p.z, float(int(l.type))},
-                                            {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, l.range},
+                                            {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity,
+                                             l.falloff == LightFalloff::Even ? -l.range : l.range},
                                             {f.x, f.y, f.z, std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad)}};
                 std::copy(values[0], values[0] + 4, g.lightBlock.position + k * 4);
                 std::copy(values[1], values[1] + 4, g.lightBlock.color + k * 4);
@@ -288,7 +289,7 @@ public:
         }
         glBindVertexArray(0);
         program_ = glCreateProgram();
-        const GLuint vs = compileRaw(GL_VERTEX_SHADER, kRawVertex), fs = compileRaw(GL_FRAGMENT_SHADER, kRawFragment);
+        const GLuint vs = compileRaw(GL_VERTEX_SHADER, kRawVertex), fs = compileRaw(GL_FRAGMENT_SHADER, kRawFragment.c_str());
         glAttachShader(program_, vs);
         glAttachShader(program_, fs);
         glLinkProgram(program_);
