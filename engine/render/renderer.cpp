@@ -123,16 +123,33 @@ GLuint attachRenderbuffer(GLenum attachment, GLenum format, int w, int h) {
     return buffer;
 }
 
-// Does a light reach a bounding sphere? Within its range, and for a spot light within its cone.
-bool reaches(const Light& l, const Vec3& centre, float radius) {
-    if (l.type == LightType::Directional) return true;
-    const Vec3 v = centre - l.transform().position();
-    const float distance = glm::length(v);
-    if (!(distance < l.range + radius)) return false;
-    if (l.type != LightType::Spot || distance <= radius) return true;
-    const float off = std::acos(std::clamp(glm::dot(v / distance, l.transform().forward()), -1.0f, 1.0f));
-    return off < std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad + std::asin(radius / distance);
-}
+// What the meshes of a picture are tested against, light by light: where it is, how far it reaches, its
+// cone, and its shadow map (-1: none).
+struct LightReach {
+    LightType type;
+    Vec3 position, forward;
+    float range, cosHalf, sinHalf; // of half the spot's cone
+    int map;
+    LightReach(const Light& l, int shadowMap)
+        : type(l.type), position(l.transform().position()), forward(l.transform().forward()), range(l.range), map(shadowMap) {
+        const float half = std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad;
+        cosHalf = std::cos(half);
+        sinHalf = std::sin(half);
+    }
+    // Does it reach a bounding sphere? Within its range, and for a spot light within its cone widened by
+    // the angle a that the sphere takes up (sin a = radius / distance): the sphere's centre within
+    // half + a of the axis, or anywhere when half + a passes a half turn.
+    bool reaches(const Vec3& centre, float radius) const {
+        if (type == LightType::Directional) return true;
+        const Vec3 v = centre - position;
+        const float distance = glm::length(v);
+        if (!(distance < range + radius)) return false;
+        if (type != LightType::Spot || distance <= radius) return true;
+        const float sinA = radius / distance, cosA = std::sqrt(1 - sinA * sinA);
+        const float cosWidened = cosHalf * cosA - sinHalf * sinA, sinWidened = sinHalf * cosA + cosHalf * sinA;
+        return sinWidened < 0 || glm::dot(v, forward) > cosWidened * distance;
+    }
+};
 
 // A dynamic vertex array: attributes given as (count of floats) in order.
 void makeDynamicArray(GLuint& vao, GLuint& vbo, std::initializer_list<int> floatsPerAttribute) {
@@ -354,7 +371,7 @@ struct Renderer::Gpu {
     std::size_t uploadedVertices = 0, vertexCapacity = 0;
     GLuint batchVbo = 0;
     std::vector<float> table;
-    std::vector<unsigned> frameIndices, shadowedIndices;
+    std::vector<unsigned> frameIndices, shadowedIndices, casterIndices;
 
     // What a run of mesh draws reads besides the vertices: the table and the indices, in buffers of their
     // own. The cameras have one, the shadow maps another, so that handing over the cameras' table does not
@@ -386,24 +403,35 @@ struct Renderer::Gpu {
             glDeleteBuffers(1, &tableBuffer);
             glDeleteTextures(1, &tableTexture);
         }
-        // Hands the rows and indices over and binds the vertex array and the table (unit kUnitTable).
-        void upload(const std::vector<float>& rows, const std::vector<unsigned>& indices) {
+        // Hands the rows (those from `first` to before `end`, or all) and the indices over, and binds the
+        // vertex array and the table (unit kUnitTable).
+        void upload(const std::vector<float>& rows, const std::vector<unsigned>& indices, std::size_t first = 0,
+                    std::size_t end = ~std::size_t(0)) {
             glBindVertexArray(vao);
-            const std::size_t n = rows.size() / (kTableRow * 4);
+            constexpr std::size_t kRow = kTableRow * 4;
+            const std::size_t n = rows.size() / kRow;
+            end = std::min(end, n);
             glBindBuffer(GL_TEXTURE_BUFFER, tableBuffer);
             if (n > tableCapacity) {
                 tableCapacity = std::max(n, tableCapacity * 2);
-                glBufferData(GL_TEXTURE_BUFFER, GLsizeiptr(tableCapacity * kTableRow * 4 * sizeof(float)), nullptr, GL_STREAM_DRAW);
+                glBufferData(GL_TEXTURE_BUFFER, GLsizeiptr(tableCapacity * kRow * sizeof(float)), nullptr, GL_STREAM_DRAW);
                 glBindTexture(GL_TEXTURE_BUFFER, tableTexture);
                 glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, tableBuffer);
             }
-            glBufferSubData(GL_TEXTURE_BUFFER, 0, GLsizeiptr(rows.size() * sizeof(float)), rows.data());
+            if (first < end)
+                glBufferSubData(GL_TEXTURE_BUFFER, GLintptr(first * kRow * sizeof(float)), GLsizeiptr((end - first) * kRow * sizeof(float)),
+                                rows.data() + first * kRow);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
             if (indices.size() > indexCapacity) {
                 indexCapacity = std::max(indices.size(), indexCapacity * 2);
                 glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCapacity * sizeof(unsigned)), nullptr, GL_STREAM_DRAW);
             }
             glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indices.size() * sizeof(unsigned)), indices.data());
+            bind();
+        }
+        // The vertex array and the table (unit kUnitTable), for the draws.
+        void bind() const {
+            glBindVertexArray(vao);
             glActiveTexture(GL_TEXTURE0 + kUnitTable);
             glBindTexture(GL_TEXTURE_BUFFER, tableTexture);
         }
@@ -476,6 +504,7 @@ struct Renderer::Gpu {
     std::vector<Light*> sceneLights, allLights;
     std::vector<float> lightKeys;
     std::vector<int> lightSlot;        // the picture's table place of each of allLights (-1: not used yet)
+    std::vector<LightReach> lightReach; // of each of allLights
     std::vector<const Light*> pictureLights;
     std::vector<Camera*> cameras;
     std::vector<InView> solid, seeThrough;
@@ -492,6 +521,7 @@ struct Renderer::Gpu {
     std::vector<MeshRenderer*> casterMeshes;
     ShadowLight shadowLights[kShadowMaps];
     int shadowCount = 0;
+    bool shadowMapsDrawn = false; // this frame
     GLuint shadowFbo = 0, shadowMaps = 0;
     float shadowMatrices[kShadowMaps * 16] = {};
 
@@ -525,6 +555,7 @@ struct Renderer::Gpu {
     // box round the casters, the strongest there first, each with a view from the lamp that holds the box.
     void chooseShadows(bool on) {
         shadowCount = 0;
+        shadowMapsDrawn = false;
         casterMeshes.clear();
         if (!on) return;
         for (ShadowCaster* c : shadowCasters) collectCasters(c->object());
@@ -579,11 +610,6 @@ struct Renderer::Gpu {
             if (shadowLights[i].light == l) return i;
         return -1;
     }
-    // Can a light's shadow map darken a mesh (its bounding sphere)?
-    bool inShadowOf(const Light* l, const Vec3& centre, float radius) const {
-        const int map = shadowMapOf(l);
-        return map >= 0 && shadowLights[map].volume.holds(centre, radius, true);
-    }
 
     // --- one camera's meshes: only what it can see; solid ones the nearest first (the depth test then
     // spares hidden pixels), see-through ones from the back to the front after them.
@@ -627,6 +653,8 @@ struct Renderer::Gpu {
     IndexRanges fillTable(const View& v) {
         chooseLights(sceneLights, v.eye, allLights, lightKeys);
         lightSlot.assign(allLights.size(), -1);
+        lightReach.clear();
+        for (const Light* l : allLights) lightReach.emplace_back(*l, shadowMapOf(l));
         pictureLights.clear();
         table.resize(slots.size() * kTableRow * 4);
         frameIndices.clear();
@@ -657,13 +685,13 @@ struct Renderer::Gpu {
             int count = 0;
             bool shadowed = false;
             for (std::size_t i = 0; i < allLights.size() && count < kMaxLights; ++i) {
-                const Light* l = allLights[i];
-                if (!reaches(*l, m.centre, m.radius)) continue;
-                shadowed = shadowed || inShadowOf(l, m.centre, m.radius);
+                const LightReach& reach = lightReach[i];
+                if (!reach.reaches(m.centre, m.radius)) continue;
+                shadowed = shadowed || (reach.map >= 0 && shadowLights[reach.map].volume.holds(m.centre, m.radius, true));
                 if (lightSlot[i] < 0) {
                     if (pictureLights.size() == std::size_t(kPictureLights)) continue; // the picture's table is full
                     lightSlot[i] = int(pictureLights.size());
-                    pictureLights.push_back(l);
+                    pictureLights.push_back(allLights[i]);
                 }
                 lights[4 + count++] = float(lightSlot[i]);
             }
@@ -680,20 +708,24 @@ struct Renderer::Gpu {
         return ranges;
     }
 
-    // The shadow maps: the casters' depth seen from each shadowing lamp, before anything of the 3D
-    // picture is drawn (so that the software renderer draws them apart, in one go).
+    // The shadow maps: the casters' depth seen from each shadowing lamp, drawn once a frame, for the first
+    // camera that sees a mesh they can darken, before its picture (so that the software renderer draws
+    // them apart, in one go).
     void drawShadowMaps() {
-        frameIndices.clear();
+        casterIndices.clear();
+        unsigned first = ~0u, last = 0;
         for (MeshRenderer* mr : casterMeshes) {
             const unsigned slot = shadowSlotFor(*mr);
             table.resize(slots.size() * kTableRow * 4);
             writePose(table.data() + std::size_t(slot) * kTableRow * 4, *mr);
+            first = std::min(first, slot);
+            last = std::max(last, slot);
             const Slot& s = slots[slot];
-            frameIndices.insert(frameIndices.end(), batchIndices.begin() + std::ptrdiff_t(s.firstIndex),
-                                batchIndices.begin() + std::ptrdiff_t(s.firstIndex + s.indexCount));
+            casterIndices.insert(casterIndices.end(), batchIndices.begin() + std::ptrdiff_t(s.firstIndex),
+                                 batchIndices.begin() + std::ptrdiff_t(s.firstIndex + s.indexCount));
         }
         uploadVertices();
-        shadowDraws.upload(table, frameIndices);
+        shadowDraws.upload(table, casterIndices, first, last + 1);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, kShadowSize * shadowCount, kShadowSize);
@@ -710,11 +742,12 @@ struct Renderer::Gpu {
             glViewport(kShadowSize * i, 0, kShadowSize, kShadowSize);
             glScissor(kShadowSize * i, 0, kShadowSize, kShadowSize);
             depthShader.set("uViewProjection", shadowLights[i].viewProjection);
-            glDrawElements(GL_TRIANGLES, GLsizei(frameIndices.size()), GL_UNSIGNED_INT, nullptr);
+            glDrawElements(GL_TRIANGLES, GLsizei(casterIndices.size()), GL_UNSIGNED_INT, nullptr);
         }
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindVertexArray(0);
+        shadowMapsDrawn = true;
     }
 
     // Depth first, then colour where the depth is the nearest (each pixel is shaded once), then the
@@ -1001,7 +1034,7 @@ ImageData Renderer::readPixels() const {
 // A frame, pass by pass.
 void Renderer::draw() {
     const Frame frame = gatherFrame();
-    drawShadows();
+    gpu_->chooseShadows(shadows_);
     beginScene(frame);
     for (Camera* camera : gpu_->cameras) drawCamera(*camera, frame);
     finishScene(frame);
@@ -1041,26 +1074,22 @@ Renderer::Frame Renderer::gatherFrame() {
     return f;
 }
 
-// The lamps that cast the shadow casters' shadows this frame, and their shadow maps.
-void Renderer::drawShadows() {
-    gpu_->chooseShadows(shadows_);
-    if (gpu_->shadowCount > 0) gpu_->drawShadowMaps();
-}
-
-// The 3D picture's target, bound and cleared.
+// The 3D picture's target, made; cleared where no camera draws (the main one clears its own picture).
 void Renderer::beginScene(const Frame& frame) {
     Gpu& gpu = *gpu_;
     glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
     if (frame.ownTarget) gpu.ensureSceneTarget(frame.targetW, frame.targetH);
+    if (!gpu.cameras.empty() && gpu.cameras.front()->coversWholeScreen()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, frame.ownTarget ? gpu.sceneFbo : 0);
     glViewport(0, 0, frame.targetW, frame.targetH);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
 }
 
-// One camera's picture in its rectangle: its meshes, then its billboards and particles.
+// One camera's picture in its rectangle: its meshes (the shadow maps first when they darken one of
+// them and are not drawn yet), then its billboards and particles.
 void Renderer::drawCamera(Camera& camera, const Frame& frame) {
     Gpu& gpu = *gpu_;
     const RenderSettings& settings = RenderScene::of(world_).settings;
@@ -1080,7 +1109,10 @@ void Renderer::drawCamera(Camera& camera, const Frame& frame) {
         glBindTexture(GL_TEXTURE_2D, gpu.shadowMaps);
         glActiveTexture(GL_TEXTURE0 + kUnitTextures);
         glBindTexture(GL_TEXTURE_2D_ARRAY, gpu.layers);
+        if (ranges.shadowed > 0 && !gpu.shadowMapsDrawn) gpu.drawShadowMaps();
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, frame.ownTarget ? gpu.sceneFbo : 0);
+    if (meshes) gpu.cameraDraws.bind();
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
@@ -1123,6 +1155,7 @@ void Renderer::finishScene(const Frame& frame) {
         ShaderProgram& as = gpu.antialiasShader;
         as.use();
         as.set("uPictureTexel", Vec2(1.0f / float(frame.targetW), 1.0f / float(frame.targetH)));
+        glUniform2i(as.location("uPictureLast"), frame.targetW - 1, frame.targetH - 1);
         glBindVertexArray(gpu.fullScreenVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);

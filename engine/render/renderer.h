@@ -74,9 +74,8 @@ private:
     void draw();
     // The passes of a frame, in the order draw() runs them.
     Frame gatherFrame();                                // the frame's lists and the sizes of its pictures
-    void drawShadows();                                 // the shadow maps of the lamps that cast shadows now
-    void beginScene(const Frame& frame);                // the 3D picture's target, cleared
-    void drawCamera(Camera& camera, const Frame& frame); // a camera's meshes, then its sprites
+    void beginScene(const Frame& frame);                // the 3D picture's target
+    void drawCamera(Camera& camera, const Frame& frame); // the shadow maps (once), a camera's meshes, its sprites
     void finishScene(const Frame& frame);               // antialiasing, the 3D picture stretched to the window
     void drawInterface(const Frame& frame);             // the interface on top
     void applyGamma(int width, int height);             // the brightness curve

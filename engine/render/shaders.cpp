@@ -254,25 +254,24 @@ void main() {
 )";
 
 // Edges smoothed on the finished 3D picture (fast approximate antialiasing), at its own size: where the
-// light of the four diagonal neighbours changes across the pixel, the picture is sampled along the edge
-// instead of across it. Flat parts (most of a dark house) keep their pixel after five plain reads; only
-// edges read the picture filtered.
+// light of the four diagonal neighbours changes across the pixel, the picture is read twice along the edge
+// instead of once across it. Green stands for the light (it carries most of it). Flat parts (most of a dark
+// house) keep their pixel; on a software renderer every pixel reads its neighbours (five plain reads) and
+// the two filtered ones, so it reads no more.
 const char* const kAntialiasFragment = R"(#version 330 core
 uniform sampler2D uPicture;
 uniform vec2 uPictureTexel; // one pixel of the picture, in texture coordinates
+uniform ivec2 uPictureLast; // the picture's last pixel
 out vec4 fragColor;
-float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
   ivec2 p = ivec2(gl_FragCoord.xy);
-  ivec2 last = textureSize(uPicture, 0) - 1;
   vec3 m = texelFetch(uPicture, p, 0).rgb;
-  float lNW = luma(texelFetch(uPicture, clamp(p + ivec2(-1, 1), ivec2(0), last), 0).rgb);
-  float lNE = luma(texelFetch(uPicture, clamp(p + ivec2(1, 1), ivec2(0), last), 0).rgb);
-  float lSW = luma(texelFetch(uPicture, clamp(p + ivec2(-1, -1), ivec2(0), last), 0).rgb);
-  float lSE = luma(texelFetch(uPicture, clamp(p + ivec2(1, -1), ivec2(0), last), 0).rgb);
-  float lM = luma(m);
-  float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
-  float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+  float lNW = texelFetch(uPicture, clamp(p + ivec2(-1, 1), ivec2(0), uPictureLast), 0).g;
+  float lNE = texelFetch(uPicture, clamp(p + ivec2(1, 1), ivec2(0), uPictureLast), 0).g;
+  float lSW = texelFetch(uPicture, clamp(p + ivec2(-1, -1), ivec2(0), uPictureLast), 0).g;
+  float lSE = texelFetch(uPicture, clamp(p + ivec2(1, -1), ivec2(0), uPictureLast), 0).g;
+  float lMin = min(m.g, min(min(lNW, lNE), min(lSW, lSE)));
+  float lMax = max(m.g, max(max(lNW, lNE), max(lSW, lSE)));
   if (lMax - lMin < max(1.0 / 48.0, lMax * 0.125)) {
     fragColor = vec4(m, 1.0);
     return;
@@ -282,10 +281,7 @@ void main() {
   float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
   vec2 uv = gl_FragCoord.xy * uPictureTexel;
   dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uPictureTexel;
-  vec3 a = 0.5 * (texture(uPicture, uv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(uPicture, uv + dir * (2.0 / 3.0 - 0.5)).rgb);
-  vec3 b = a * 0.5 + 0.25 * (texture(uPicture, uv - dir * 0.5).rgb + texture(uPicture, uv + dir * 0.5).rgb);
-  float lB = luma(b);
-  fragColor = vec4(lB < lMin || lB > lMax ? a : b, 1.0);
+  fragColor = vec4(0.5 * (texture(uPicture, uv - dir / 6.0).rgb + texture(uPicture, uv + dir / 6.0).rgb), 1.0);
 }
 )";
 
