@@ -1,10 +1,24 @@
 # Hexhouse: the user targets. `make play` and `make test` do all set-up.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build play test bench soak fuzz
+.PHONY: deps build play test bench soak fuzz web-deps web-probe
 
 deps:
 	@scripts/install-deps
+
+# The WebAssembly build's tools and libraries (docs/web.md): emscripten, Chromium, and SDL2, Bullet,
+# Recast/Detour and Dear ImGui from Debian's sources built for the browser once, into build/web-deps.
+# Not part of deps: the native build and its tests need none of it.
+web-deps:
+	@scripts/install-web-deps
+
+# A small program that uses each of those libraries as the game does, built for the browser and opened in
+# headless Chromium, which prints what it finds (scripts/web/probe).
+WEB_JOBS ?= 3
+web-probe: web-deps
+	cmake -S scripts/web/probe -B build/web-probe -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/scripts/web/toolchain.cmake -DCMAKE_BUILD_TYPE=Release
+	cmake --build build/web-probe -j $(WEB_JOBS)
+	scripts/web/headless-page build/web-probe probe.html --until "probe: done" --screenshot build/web-probe/probe.png
 
 build: deps
 	cmake --preset release

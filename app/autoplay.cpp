@@ -18,8 +18,8 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/nav/navigation.h"
+#include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
-#include "game/witch/Enemy.h"
 
 namespace {
 
@@ -29,15 +29,28 @@ constexpr float kAimed = 0.6f;       // degrees: looking at the point
 constexpr double kPollEvery = 0.5;   // seconds between checks of a waited-for state
 constexpr float kWitchKeepAway = 7.0f; // the bot waits while she walks this near to its next spot
 constexpr double kWaitForWitch = 25.0; // ... for at most this long
-constexpr double kHideAtMost = 40.0;   // seconds in a refuge while she still hunts
-constexpr float kTooClose = 7.5f;      // she walks this near: hide, whether she has seen the player or not
-constexpr double kStairWaitAtMost = 60.0; // seconds at a stair for her to leave the floor it leads to
+constexpr double kHideAtMost = 60.0;   // seconds at most in a hiding place while she is near
+constexpr float kTooClose = 7.5f;      // she walks this near and comes his way: hide, whether she has seen him or not
+constexpr double kStairWaitAtMost = 60.0; // seconds at a stair for her to leave where it arrives
+constexpr float kStairClear = 9.0f;
+constexpr float kHardWary = 1.4f; // in the hard difficulty she runs faster than him: every distance kept from her this much longer       // ... that is, to walk farther from its far end than this
 constexpr float kFleeAtMost = 30.0f;   // a refuge or a spot away from her at most this far a walk
 constexpr float kRefugeBonus = 6.0f;   // a refuge counts as this much more lead on her
-constexpr float kPassNoNearer = 3.0f;  // a way to hide passes no nearer to her      // she walks this near: hide, whether she has seen the player or not
+constexpr float kOutOfSightBonus = 6.0f; // so does a spot out of her sight
+constexpr float kPassNoNearer = 3.0f;  // a way to hide passes no nearer to her
+constexpr float kVeryNear = 4.5f;      // she walks this near: hide whichever way she comes
+constexpr double kHideAgainAfter = 10; // seconds out of hiding before it hides from her walking by again
+constexpr float kHideLead = 3.0f;      // a hiding place he reaches this much of a walk before her
+constexpr float kWaitHiddenWithin = 12.0f; // a wait for her to leave the way ahead: in a hiding place this near
+constexpr float kComeOutBeyond = 8.0f; // out of hiding once she is this far and not coming
+constexpr double kLatch = 5.5;         // seconds she keeps him in mind after her eyes met his (5 s)
 constexpr float kStraightEnough = 0.5f; // a way on the mesh no farther than this off the straight walk
 constexpr float kCrawlCost = 10.0f;    // a crawl counts this many times its length when planning
 constexpr std::string_view kCrawl = "crawl";
+constexpr float kWitchEyes = 1.75f;  // her eyes above her feet, his eye point above his standing
+constexpr float kPlayerEyes = 1.35f;
+constexpr float kSeekNearest = 2.5f;  // the spot to wait for her at, with the special item: this far ...
+constexpr float kSeekFarthest = 5.0f; // ... to this far from her (its button shows within 6 of her)
 
 float wrap180(float d) {
     while (d > 180) d -= 360;
@@ -64,7 +77,25 @@ Autoplay::Autoplay(hex::World& world, hex::Console& console, const Options& o)
     status_.reserve(160);
     lastStatus_.reserve(160);
     trace_ = std::getenv("HEXHOUSE_AUTOPLAY_TRACE") != nullptr;
+    // The bot's own draws: another stream than the world's (which the seed gives the house), so that its
+    // timings change nothing the house draws.
+    rng_.seed(o.seed.value_or(0) * 0x9E3779B97F4A7C15ull + 0x5EEDB07ull);
+    // The shop: where she hunts, the eye warning (1 coin) and the special item's spot on the blood table
+    // (2 coins), then the difficulty menu (2) and its button.
+    const bool hunted = o.difficulty != "baby" && o.goal == "escape";
+    const std::string shop = o.shop.empty() ? (hunted ? "eye,item" : "none") : o.shop;
+    buyItem_ = shop.find("item") != std::string::npos;
+    menuStages_ = {"Menu/Play"};
+    if (shop.find("eye") != std::string::npos) menuStages_.push_back("Menu/Shop/EyeWarning");
+    if (buyItem_) menuStages_.push_back("Menu/Shop/Legendary");
+    menuStages_.push_back("Menu/Shop/Difficulty");
+    menuStages_.push_back(o.difficulty == "baby" ? "Menu/Shop/Difficulties/Baby"
+                          : o.difficulty == "hard" ? "Menu/Shop/Difficulties/Hard"
+                                                   : "Menu/Shop/Difficulties/Normal");
+    menuPause_ = draw(0.5, 4.0); // a while at the menu before Play
 }
+
+double Autoplay::draw(double lo, double hi) { return lo + (hi - lo) * double(rng_.rangeFloat(0, 1)); }
 
 bool Autoplay::load(const std::string& assetRoot, std::string& error) {
     const std::string file = assetRoot + "/design/progression.json";
@@ -98,36 +129,49 @@ bool Autoplay::load(const std::string& assetRoot, std::string& error) {
         for (const auto& e : j.at("stairs")) addEdge(node(e.at("a")), node(e.at("b")), "", 2);
         for (const auto& [cls, d] : j.at("doors").items())
         {
-            doors_.push_back({cls, vec3(d.at("aim")), d.contains("from") ? node(d.at("from")) : -1, cls + ".isClose == true"});
+            doors_.push_back({cls, vec3(d.at("aim")), d.contains("from") ? node(d.at("from")) : -1, d.at("shut").get<std::string>()});
             if (d.value("locked", false)) locked_.push_back(cls);
         }
         for (const auto& it : j.at("items")) itemObjects_.push_back(it.at("object").get<std::string>());
         for (const auto& k : j.at("keySets")) keySetObjects_.push_back(k.at("object").get<std::string>());
-        for (const auto& r : j.at("refuges")) refuges_.push_back(node(r));
+        for (const auto& h : j.at("hidingPlaces")) {
+            Hide place;
+            const std::string kind = h.at("kind");
+            place.kind = kind == "hold" ? Hide::Hold : kind == "wardrobe" ? Hide::Wardrobe : Hide::Refuge;
+            place.spot = node(h.at("spot"));
+            place.door = h.value("door", "");
+            place.shut = h.value("shut", "");
+            if (h.contains("shutAim")) place.shutAim = vec3(h.at("shutAim"));
+            place.button = h.value("button", "");
+            hides_.push_back(std::move(place));
+        }
         startNode_ = node(j.at("start"));
+        auto parseStep = [&](const nlohmann::json& s) {
+            Step st;
+            const std::string kind = s.at("do");
+            st.kind = kind == "go" ? Step::Go : kind == "use" ? Step::Use : kind == "wait" ? Step::Wait : Step::Open;
+            if (s.contains("node")) st.node = node(s.at("node"));
+            if (s.contains("aim")) st.aim = vec3(s.at("aim"));
+            if (s.contains("until") && !s.at("until").is_null()) st.until = s.at("until");
+            st.what = s.value("what", "");
+            st.wait = s.value("wait", 0.0);
+            if (kind == "wait") st.wait = s.value("seconds", 0.0);
+            st.presses = s.value("presses", 3);
+            st.crouch = s.value("crouch", false);
+            st.take = s.value("take", -1);
+            st.gate = s.value("gate", "");
+            st.unlocks = s.value("unlocks", "");
+            return st;
+        };
         for (int k = 0; k < 4; ++k) {
             const auto& l = j.at("layouts").at(std::to_string(k + 1));
             Layout& out = layouts_[k];
             out.items.assign(itemObjects_.size(), hex::Vec3(0));
             for (const auto& it : l.at("items")) out.items.at(it.at("index").get<int>()) = vec3(it.at("position"));
-            for (const auto& s : l.at("steps")) {
-                Step st;
-                const std::string kind = s.at("do");
-                st.kind = kind == "go" ? Step::Go : kind == "use" ? Step::Use : kind == "wait" ? Step::Wait : Step::Open;
-                if (s.contains("node")) st.node = node(s.at("node"));
-                if (s.contains("aim")) st.aim = vec3(s.at("aim"));
-                if (s.contains("until") && !s.at("until").is_null()) st.until = s.at("until");
-                st.what = s.value("what", "");
-                st.wait = s.value("wait", 0.0);
-                if (kind == "wait") st.wait = s.value("seconds", 0.0);
-                st.presses = s.value("presses", 3);
-                st.crouch = s.value("crouch", false);
-                st.take = s.value("take", -1);
-                st.gate = s.value("gate", "");
-                st.unlocks = s.value("unlocks", "");
-                out.steps.push_back(std::move(st));
-            }
+            for (const auto& s : l.at("steps")) out.steps.push_back(parseStep(s));
         }
+        witchStart_ = vec3(j.at("witchStart"));
+        special_ = parseStep(j.at("special"));
     } catch (const std::exception& e) {
         error = file + ": " + e.what();
         return false;
@@ -148,11 +192,18 @@ void Autoplay::findSceneObjects() {
     crouchButton_ = world_.findPath("Interface/Crouch");
     theEnd_ = world_.findPath("Interface/TheEnd");
     escapeEnd_ = world_.findPath("Interface/EscapeEnd");
-    jumpScare_ = world_.findPath("Interface/JumpScare");
     witch_ = world_.findPath("Witch");
-    Enemy* e = game ? world_.findFirst<Enemy>() : nullptr;
-    enemy_ = e ? hex::Ref<Enemy>(e) : hex::Ref<Enemy>();
+    specialButton_ = world_.findPath("Interface/Special");
+    dropButton_ = world_.findPath("Interface/Drop");
+    faces_.clear();
+    for (const char* face : {"Interface/JumpScare", "Interface/JumpScareWardrobe", "Interface/JumpScareDoubleBed",
+                             "Interface/JumpScarePrisonBed", "Interface/JumpScareBloodBed", "Interface/JumpScareBox"})
+        if (hex::SceneObject* f = world_.findPath(face)) faces_.push_back(f);
+    senses_.attach(world_, game ? witch_ : nullptr, player_, world_.findPath("Interface/EyeWarning"));
+    for (Hide& h : hides_) h.buttonObject = h.button.empty() ? nullptr : world_.findPath(h.button);
 }
+
+double Autoplay::now() const { return world_.clock().time; }
 
 bool Autoplay::holds(const std::string& query) {
     ++events_;
@@ -215,15 +266,14 @@ int Autoplay::detectLayout() const {
     return best;
 }
 
-bool Autoplay::witchHunting() {
-    const Enemy* e = enemy_.get();
-    return o_.difficulty != "baby" && e && e->isActiveAndEnabled() && e->IsDetected;
+// She keeps a sighting in mind 5 s: the player counts from the last time her eyes met his.
+bool Autoplay::witchHunting() const {
+    return o_.difficulty != "baby" && !senses_.away() && now() - senses_.lastMet() < kLatch;
 }
 
 // She walks near where the bot is going, on its floor: better to let her pass than walk into her sight.
 bool Autoplay::witchNear(const hex::Vec3& spot) const { return witchWithin(spot, kWitchKeepAway); }
 
-bool Autoplay::witchOnFloorOf(const hex::Vec3& spot) const { return witchWithin(spot, 1e4f); }
 
 // ---------------------------------------------------------------- acting
 
@@ -250,6 +300,14 @@ void Autoplay::stopWalking() {
     setAxis("Horizontal", 0, horizontal_);
 }
 
+void Autoplay::turnBy(float yawDegrees, float pitchDegrees) {
+    // The mouse as a player moves it: "Mouse X"/"Mouse Y" per pixel, times the game's default look speed
+    // (the bot leaves the slider where the game puts it), in degrees.
+    constexpr float kDegreesPerPixel = hex::Input::kMouseAxisPerPixel * 10;
+    if (std::fabs(yawDegrees) > 0.01f || std::fabs(pitchDegrees) > 0.01f)
+        world_.system<hex::Input>().mouseMoveBy(hex::Vec2(yawDegrees, -pitchDegrees) / kDegreesPerPixel);
+}
+
 bool Autoplay::turnToward(const hex::Vec3& target, float maxDegrees) {
     const hex::Vec3 from = eye();
     const hex::Vec3 d = target - from;
@@ -257,8 +315,7 @@ bool Autoplay::turnToward(const hex::Vec3& target, float maxDegrees) {
     const float wantPitch = std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)) * 57.29578f;
     const float dy = std::clamp(wrap180(wantYaw - yaw()), -maxDegrees, maxDegrees);
     const float dp = std::clamp(wantPitch - pitch(), -maxDegrees, maxDegrees);
-    // One pixel of mouse movement turns the view one degree at the game's default sensitivity.
-    if (std::fabs(dy) > 0.01f || std::fabs(dp) > 0.01f) world_.system<hex::Input>().mouseMoveBy({dy, -dp});
+    turnBy(dy, dp);
     return std::fabs(wrap180(wantYaw - yaw())) < kAimed && std::fabs(wantPitch - pitch()) < kAimed;
 }
 
@@ -310,15 +367,16 @@ bool Autoplay::routePassesWitch(const hex::Vec3& w, float reach) const {
 }
 
 bool Autoplay::witchOnStairTo(const hex::Vec3& spot) const {
-    const float y = witch_->transform().position().y;
+    if (!senses_.known()) return false;
+    const float y = senses_.at().y;
     for (const Node& n : nodes_)
         if (std::fabs(n.at.y - y) < 0.5f) return false; // on a floor
     return std::fabs(y - spot.y) < 2.8f; // on a stair that arrives on (or leaves) the spot's floor
 }
 
 bool Autoplay::witchWithin(const hex::Vec3& spot, float reach) const {
-    if (o_.difficulty == "baby" || !witch_ || !witch_->activeInHierarchy()) return false;
-    const hex::Vec3 w = witch_->transform().position();
+    if (o_.difficulty == "baby" || !senses_.known()) return false;
+    const hex::Vec3 w = senses_.at();
     if (std::fabs(w.y - spot.y) > 1.5f) return false;
     const float dx = w.x - spot.x, dz = w.z - spot.z;
     return dx * dx + dz * dz < reach * reach;
@@ -349,12 +407,13 @@ bool Autoplay::plan(int goal, int without) {
 void Autoplay::fail(const std::string& why) {
     const hex::Vec3 p = feet();
     std::ostringstream s;
-    s << "stuck at step " << (step_ + 1) << "/" << (steps_ ? steps_->steps.size() : 0);
-    if (steps_ && step_ < steps_->steps.size()) s << " (" << steps_->steps[step_].what << ")";
+    s << "stuck at step " << (step_ + 1) << "/" << plan_.size();
+    if (step_ < plan_.size()) s << " (" << plan_[step_].what << ")";
     if (player_) s << " looking " << fixed(yaw(), 1) << "/" << fixed(pitch(), 1);
     s << " standing at (" << fixed(p.x, 2) << ", " << fixed(p.y, 2) << ", " << fixed(p.z, 2) << ") near "
       << nodes_[at_].name << ": " << why;
     if (witch_) {
+        // For whoever reads the failure: where she really was (the bot never decides on it).
         const hex::Vec3 w = witch_->transform().position();
         s << " (the witch at (" << fixed(w.x, 2) << ", " << fixed(w.y, 2) << ", " << fixed(w.z, 2) << "))";
     }
@@ -369,13 +428,15 @@ void Autoplay::finish(bool ok, const char* how) {
     phase_ = Phase::Done;
 }
 
+double Autoplay::gameTime() const { return gameStart_ < 0 ? 0 : world_.clock().time - gameStart_; }
+
 void Autoplay::printSummary(std::ostream& out) const {
-    const double t = gameStart_ < 0 ? 0 : world_.clock().time - gameStart_;
+    const double t = gameTime();
     std::string days = "?";
     if (auto r = console_.execute("get LesDaysPourPlayer.IlTeResteCombienDeViee"); r.ok) days = r.output;
     out << "autoplay: seed " << o_.seed.value_or(0) << ", key set " << keySet_ << ", layout " << layout_ << ", "
         << o_.difficulty << ", goal " << o_.goal << ": " << result_ << ", game time " << fixed(t, 1) << " s, catches "
-        << catches_ << ", days left " << days;
+        << catches_ << ", fires " << burns_ << ", days left " << days;
     if (!failure_.empty()) out << "; " << failure_;
     out << std::endl;
 }
@@ -394,9 +455,15 @@ void Autoplay::beforeFrame() {
                       << ", " << fixed(p.z, 2) << ") yaw " << fixed(player_ ? yaw() : 0, 1) << " pitch "
                       << fixed(player_ ? pitch() : 0, 1);
             if (witch_) {
+                // Where she really is, and where the bot believes her to be.
                 const hex::Vec3 w = witch_->transform().position();
-                std::cerr << " witch (" << fixed(w.x, 2) << ", " << fixed(w.y, 2) << ", " << fixed(w.z, 2) << ")"
-                          << (witch_->activeInHierarchy() ? "" : " away");
+                std::cerr << " witch (" << fixed(w.x, 2) << ", " << fixed(w.y, 2) << ", " << fixed(w.z, 2) << ")";
+                if (senses_.away()) std::cerr << " believed away";
+                else if (senses_.known()) {
+                    const hex::Vec3 b = senses_.at();
+                    std::cerr << " believed (" << fixed(b.x, 2) << ", " << fixed(b.y, 2) << ", " << fixed(b.z, 2)
+                              << ") " << fixed(senses_.age(now()), 1) << " s ago";
+                }
             }
             std::cerr << ": " << status_ << "\n";
         }
@@ -462,7 +529,17 @@ void Autoplay::decide() {
             fail("no item layout found in the house");
             return;
         }
-        steps_ = &layouts_[layout_ - 1];
+        // Where she hunts, the special item first: its fire keeps her out of the house until a catch's
+        // wake-up brings her back. Then the progression of the layout.
+        plan_.clear();
+        if (buyItem_) {
+            plan_.push_back(special_);
+            Step burn;
+            burn.kind = Step::Burn;
+            burn.what = "the witch, with the special item";
+            plan_.push_back(burn);
+        }
+        plan_.insert(plan_.end(), layouts_[layout_ - 1].steps.begin(), layouts_[layout_ - 1].steps.end());
         at_ = startNode_;
         step_ = 0;
         phase_ = o_.goal == "lose" ? Phase::Lose : Phase::Playing;
@@ -480,11 +557,15 @@ void Autoplay::decide() {
             else fail("the witch took the last day");
             return;
         }
-        // A catch: the face, then the wake-up; the bot waits until the player walks again.
-        if (shown(jumpScare_) || !shown(player_)) {
-            if (shown(jumpScare_) && !caughtShown_) {
+        senses_.update(now());
+        // A catch: one of her faces, then the wake-up; the bot waits until the player walks again.
+        const bool face = std::any_of(faces_.begin(), faces_.end(), [this](hex::SceneObject* f) { return shown(f); });
+        if (face || (!shown(player_) && hiddenIn_ < 0)) {
+            if (face && !caughtShown_) {
                 ++catches_;
                 caughtShown_ = true;
+                hiddenIn_ = -1; // the wake-up brings him out of any hiding place
+                senses_.caught(now());
                 status_ = "caught by the witch";
             }
             stopWalking();
@@ -493,7 +574,9 @@ void Autoplay::decide() {
             return;
         }
         if (caughtShown_) {
-            // Woken up: the player stands at the wake-up point; walk on once the controls are back.
+            // Woken up: the player stands at the wake-up point; walk on once the controls are back. She is
+            // put back at her start half a second after he is shown (her steps say where she goes from there).
+            if (phaseTime_ < 0.1) senses_.backAtStart(now(), witchStart_);
             if (phaseTime_ < 3.0) return;
             caughtShown_ = false;
             at_ = nearestNode(feet());
@@ -510,11 +593,9 @@ void Autoplay::decide() {
 }
 
 void Autoplay::menuStep() {
-    // The menu: Play opens the shop; the difficulty choice is bought there and its button starts the house.
-    if (phaseTime_ < 0.5) return;
-    const char* difficulty = o_.difficulty == "baby" ? "Menu/Shop/Difficulties/Baby"
-                             : o_.difficulty == "hard" ? "Menu/Shop/Difficulties/Hard"
-                                                       : "Menu/Shop/Difficulties/Normal";
+    // The menu: Play opens the shop; what the bot buys there, then the difficulty menu and its button, which
+    // starts the house. Each press after a pause of its own.
+    if (phaseTime_ < menuPause_) return;
     // A first start asks for the brightness first: the bot keeps the one proposed.
     if (hex::SceneObject* first = world_.findPath("Menu/FirstStart"); shown(first)) {
         status_ = "menu: the first start's brightness, Done";
@@ -522,24 +603,28 @@ void Autoplay::menuStep() {
         phaseTime_ = 0;
         return;
     }
-    const char* stages[] = {"Menu/Play", "Menu/Shop/Difficulty", difficulty};
-    if (menuStage_ >= 3) {
+    if (menuStage_ >= int(menuStages_.size())) {
         phase_ = Phase::Loading;
         return;
     }
-    hex::SceneObject* b = world_.findPath(stages[menuStage_]);
+    hex::SceneObject* b = world_.findPath(menuStages_[menuStage_]);
     if (!shown(b)) {
-        if (phaseTime_ > 10) fail(std::string("the menu button ") + stages[menuStage_] + " does not show");
+        if (phaseTime_ > menuPause_ + 10) fail("the menu button " + menuStages_[menuStage_] + " does not show");
         return;
     }
-    status_ = std::string("menu: ") + stages[menuStage_];
+    status_ = "menu: " + menuStages_[menuStage_];
     press(b);
     ++menuStage_;
     phaseTime_ = 0;
+    menuPause_ = draw(0.3, 1.2);
 }
 
 void Autoplay::startStep() {
     act_ = Act::Plan;
+    seeking_ = false;
+    if (hiddenIn_ < 0) hidePlace_ = -1;
+    waitFor_ = -1;
+    stepPause_ = draw(0.0, 0.5); // a moment of the bot's own before it goes on
     hidingRoute_ = false;
     postureSet_ = false;
     pendingDoor_ = -1;
@@ -550,43 +635,45 @@ void Autoplay::startStep() {
 }
 
 void Autoplay::playStep(double dt) {
-    if (step_ >= steps_->steps.size()) {
+    if (step_ >= plan_.size()) {
         finish(shown(escapeEnd_), shown(escapeEnd_) ? "escaped" : "failed");
         return;
     }
-    const Step& s = steps_->steps[step_];
-    // The witch has seen it: to the nearest refuge until she has lost it (only while she hunts).
+    const Step& s = plan_[step_];
+    // The special item's fire button, pressed as soon as it shows: she is within reach of it and sees him.
+    if (shown(specialButton_) && now() - burnAt_ > 1.0) {
+        press(specialButton_);
+        burnAt_ = now();
+        burnCounted_ = false;
+        status_ = "setting the witch on fire";
+        stopWalking();
+        return;
+    }
+    if (!burnCounted_ && senses_.lastScream() >= burnAt_) {
+        ++burns_;
+        burnCounted_ = true;
+    }
+    if (now() - burnAt_ < 1.0 && now() - senses_.lastScream() > 1.0) {
+        stopWalking(); // the press lands: her scream comes, or the button is gone and the bot plays on
+        return;
+    }
+    // Her threat: to a hiding place when she has seen him or comes near. With the special item in hand
+    // it rather lets her come: its button shows within reach.
     sinceHide_ += dt;
-    if (!hidingRoute_ && act_ != Act::Press && act_ != Act::Settle && phaseTime_ >= 0 && (sinceHide_ > 15 || witchHunting()) &&
-        (witchHunting() || witchWithin(feet(), kTooClose)) && !refuges_.empty()) {
-        // The refuge the player reaches longest before her: the most of her walk to it left over his.
-        distances(at_, true, playerDist_);
-        const hex::Vec3 w = witch_ ? witch_->transform().position() : feet();
-        distances(nearestNode(w), false, witchDist_);
-        int best = -1;
-        float bestLead = -1e30f;
-        for (int n = 0; n < int(nodes_.size()); ++n) {
-            if (playerDist_[n] >= 1e29f || playerDist_[n] > kFleeAtMost) continue;
-            const bool refuge = std::find(refuges_.begin(), refuges_.end(), n) != refuges_.end();
-            const float lead = std::min(witchDist_[n], 1e3f) - playerDist_[n] + (refuge ? kRefugeBonus : 0.0f);
-            if (lead <= bestLead || !plan(n) || routePassesWitch(w, kPassNoNearer)) continue;
-            bestLead = lead;
-            best = n;
-        }
-        if (best >= 0 && plan(best)) {
-            hidingRoute_ = true;
-            hideGoal_ = best;
-            status_ = std::find(refuges_.begin(), refuges_.end(), best) != refuges_.end()
-                          ? "hiding from the witch in a refuge"
-                          : "keeping away from the witch";
-            act_ = Act::Hide;
-            phaseTime_ = 0;
-            hiddenFor_ = 0;
-            return;
-        }
+    if (considerHiding()) return;
+    if (act_ == Act::Plan && stepPause_ > 0) {
+        stopWalking();
+        stepPause_ -= dt;
+        return;
     }
     switch (act_) {
     case Act::Plan: {
+        if (s.kind == Step::Burn) {
+            act_ = Act::Seek;
+            phaseTime_ = 0;
+            seekPlanned_ = -1e9;
+            return;
+        }
         if (s.kind == Step::Open) {
             gates_.push_back(s.gate);
             ++step_;
@@ -613,59 +700,25 @@ void Autoplay::playStep(double dt) {
         lastFeet_ = feet();
         return;
     }
+    case Act::Seek:
+        seekStep(dt);
+        return;
+    case Act::Hidden:
+        hiddenStep(dt);
+        return;
     case Act::Hide:
     case Act::Walk:
+        // On the way to her: a new spot to wait at when she has moved on.
+        if (seeking_ && now() - seekPlanned_ > 1.5) {
+            act_ = Act::Seek;
+            seekStep(dt);
+            return;
+        }
         walkStep(dt);
         return;
-    case Act::OpenDoor: {
-        const Door& d = doors_[doorEdge_];
-        stopWalking();
-        const bool aimed = turnToward(d.aim, kTurnRate * float(dt));
-        if (!aimed || phaseTime_ < 0.1) {
-            if (phaseTime_ > 4) fail("cannot turn to the door " + d.cls);
-            if (!aimed) phaseTime_ = std::min(phaseTime_, 0.05);
-            return;
-        }
-        if (pressesLeft_ > 0 && phaseTime_ < 1.2) {
-            if (!shown(useButton_)) {
-                // Someone else (the witch) may be swinging it: a moving leaf lets the probe through.
-                if (phaseTime_ > 0.6 && !holds(d.shut)) {
-                    phaseTime_ = 0;
-                    act_ = hidingRoute_ && plan(hideGoal_) ? Act::Hide : Act::Plan;
-                    return;
-                }
-                if (phaseTime_ > 3.0) {
-                    if (hidingRoute_) startStep();
-                    else fail("no use button at the door " + d.cls);
-                }
-                return;
-            }
-            press(useButton_);
-            --pressesLeft_;
-            phaseTime_ = 0.1;
-            return;
-        }
-        if (phaseTime_ < 1.2) return; // the leaf swings
-        if (holds(d.shut)) {
-            if (pressesLeft_ <= 0) {
-                if (hidingRoute_) {
-                    startStep(); // no refuge that way: back to the progression
-                    return;
-                }
-                fail("the door " + d.cls + " stays shut");
-                return;
-            }
-            phaseTime_ = 0.1;
-            return;
-        }
-        phaseTime_ = 0;
-        if (hidingRoute_ && plan(hideGoal_)) {
-            act_ = Act::Hide; // on to the refuge
-            return;
-        }
-        act_ = Act::Plan; // on from here
+    case Act::OpenDoor:
+        openDoorStep(dt);
         return;
-    }
     case Act::Aim: {
         stopWalking();
         if (!postureSet_) {
@@ -684,6 +737,7 @@ void Autoplay::playStep(double dt) {
         }
         if (phaseTime_ < 0.1) return; // two frames still: the probe finds what is in front
         if (!s.until.empty() && holds(s.until)) {
+            if (s.take >= 0) armed_ = s.take == special_.take;
             ++step_;
             startStep();
             return;
@@ -710,6 +764,7 @@ void Autoplay::playStep(double dt) {
     case Act::Settle:
         if (phaseTime_ < std::max(0.35, s.wait)) return;
         if (s.until.empty() || holds(s.until)) {
+            if (s.take >= 0) armed_ = s.take == special_.take; // a take throws what was in hand
             ++step_;
             startStep();
             return;
@@ -737,20 +792,316 @@ void Autoplay::playStep(double dt) {
     }
 }
 
+bool Autoplay::isRefuge(int node) const {
+    return std::any_of(hides_.begin(), hides_.end(), [node](const Hide& h) { return h.kind == Hide::Refuge && h.spot == node; });
+}
+
+bool Autoplay::considerHiding(int waitFor) {
+    if (armed_ || hidingRoute_ || o_.difficulty == "baby" || !senses_.known()) return false;
+    if (act_ == Act::Press || act_ == Act::Settle || act_ == Act::Hidden || phaseTime_ < 0) return false;
+    const bool hunted = witchHunting();
+    const hex::Vec3 p = feet(), w = senses_.at();
+    // Seen: away at once. Near: hide when she comes this way (or is very near), not again and again. A wait
+    // for her to leave the way ahead: in a hiding place near by, if there is one.
+    const bool near = witchWithin(p, kTooClose);
+    const bool coming = senses_.approaching(p, now()) || senses_.running(now()) || witchWithin(p, kVeryNear);
+    if (waitFor < 0 && !hunted && !(near && coming && sinceHide_ > kHideAgainAfter)) return false;
+    distances(at_, true, playerDist_);
+    distances(nearestNode(w), false, witchDist_);
+    // The place nearest him that he reaches well before her, by a way that passes her no nearer than 3:
+    // while she has him in mind, only a refuge (a bed, the box or a wardrobe she would search).
+    int best = -1;
+    float bestCost = 1e30f;
+    for (int h = 0; h < int(hides_.size()); ++h) {
+        const Hide& place = hides_[h];
+        const int n = place.spot;
+        if (playerDist_[n] >= 1e29f || playerDist_[n] > (waitFor >= 0 ? kWaitHiddenWithin : kFleeAtMost) ||
+            (hunted && place.searched()))
+            continue;
+        const float lead = std::min(witchDist_[n], 1e3f) - playerDist_[n];
+        if (lead < kHideLead) continue;
+        // A refuge with its door, where she cannot see him, counts a little nearer.
+        const float cost = playerDist_[n] - (place.kind == Hide::Refuge && !place.door.empty() ? kRefugeBonus : 0.0f);
+        if (cost >= bestCost || !plan(n) || routePassesWitch(w, kPassNoNearer)) continue;
+        bestCost = cost;
+        best = h;
+    }
+    int goal = best >= 0 ? hides_[best].spot : -1;
+    if (goal < 0 && waitFor >= 0) return false; // no place near: it waits where it is
+    if (goal < 0) {
+        // No place: the spot that gives him the most lead on her, out of her sight if one is (there she
+        // loses him within her 5 s).
+        float bestLead = -1e30f;
+        const hex::Physics& physics = hex::Physics::of(world_);
+        const hex::Vec3 herEyes = w + hex::Vec3(0, kWitchEyes, 0);
+        for (int n = 0; n < int(nodes_.size()); ++n) {
+            if (playerDist_[n] >= 1e29f || playerDist_[n] > kFleeAtMost) continue;
+            float lead = std::min(witchDist_[n], 1e3f) - playerDist_[n] + (isRefuge(n) ? kRefugeBonus : 0.0f);
+            const hex::Vec3 eyes = nodes_[n].at + hex::Vec3(0, kPlayerEyes, 0), toward = eyes - herEyes;
+            const float length = std::sqrt(toward.x * toward.x + toward.y * toward.y + toward.z * toward.z);
+            if (length > 1e-3f && physics.raycast(herEyes, toward, length, hex::LayerMask::defaultLayers(),
+                                                  hex::TriggerHits::Ignore, player_))
+                lead += kOutOfSightBonus;
+            if (lead <= bestLead || !plan(n) || routePassesWitch(w, kPassNoNearer)) continue;
+            bestLead = lead;
+            goal = n;
+        }
+    }
+    if (goal < 0 || !plan(goal)) return false;
+    hidingRoute_ = true;
+    hideGoal_ = goal;
+    hidePlace_ = best;
+    waitFor_ = waitFor;
+    witchWait_ = stairWait_ = 0;
+    if (waitCrouched_) waitCrouched_ = false; // the walk takes its posture edge by edge
+    static const char* const kinds[] = {"in a refuge", "under a bed or in the box", "in a wardrobe"};
+    status_ = best >= 0 ? std::string("hiding from the witch ") + kinds[hides_[best].kind] : "keeping away from the witch";
+    if (trace_ && best >= 0) status_ += " (" + nodes_[goal].name + ")";
+    act_ = Act::Hide;
+    phaseTime_ = 0;
+    hiddenFor_ = 0;
+    return true;
+}
+
+// Out of hiding once she is neither near nor coming, nor has him in mind.
+bool Autoplay::witchGone() {
+    if (!senses_.known()) return true;
+    if (witchHunting()) return false;
+    const hex::Vec3 p = feet();
+    if (witchWithin(p, kComeOutBeyond)) return false;
+    // Hidden while she was in the way ahead: until she has left it.
+    if (waitFor_ >= 0) {
+        const hex::Vec3 ahead = nodes_[waitFor_].at;
+        if (witchWithin(ahead, kStairClear) || witchOnStairTo(ahead)) return false;
+    }
+    // Heard coming this way lately: she may come nearer yet.
+    return !(now() - senses_.lastHeard() < 3.0 && senses_.approaching(p, now()) && witchWithin(p, 2 * kComeOutBeyond));
+}
+
+void Autoplay::hiddenStep(double dt) {
+    stopWalking();
+    hiddenFor_ += dt;
+    const Hide* place = hidePlace_ >= 0 ? &hides_[hidePlace_] : nullptr;
+    const bool safe = now() - senses_.lastMet() > kLatch; // she no longer has him in mind
+    if (hideStage_ == 0 && place) {
+        // In the place: shut its door behind him, or hold its button. Not a place she would search while
+        // she has him in mind: then on to a refuge.
+        if (place->searched() && !safe) {
+            if (phaseTime_ > 0.5) {
+                hidingRoute_ = false;
+                sinceHide_ = 1e9;
+                act_ = Act::Plan;
+                if (!considerHiding()) startStep();
+            }
+            return;
+        }
+        if (place->kind == Hide::Hold) {
+            hex::SceneObject* button = place->buttonObject;
+            if (hiddenIn_ == hidePlace_) {
+                hideStage_ = 1;
+                phaseTime_ = 0;
+                return;
+            }
+            if (shown(button) && phaseTime_ > 0.2) {
+                status_ = "holding the hide button";
+                press(button);
+                hiddenIn_ = hidePlace_;
+                phaseTime_ = 0;
+            } else if (phaseTime_ > 3.0) {
+                status_ = "no hide button here";
+                hideStage_ = 1; // wait where it stands
+            }
+            return;
+        }
+        if (!place->door.empty()) {
+            // Shut already (a wake-up in the closet), or once the press has swung it: hidden.
+            if (phaseTime_ >= 0 && (hidePresses_ == 3 || std::fmod(phaseTime_, kPollEvery) < dt) && holds(place->shut)) {
+                hideStage_ = 1;
+                phaseTime_ = 0;
+                return;
+            }
+            if (hidePresses_ == 3) hidePresses_ = 2; // looked: open, to be shut
+            const bool aimed = turnToward(place->shutAim, kTurnRate * float(dt));
+            if (aimed && hidePresses_ > 0 && shown(useButton_) && phaseTime_ > 0.3 && !holds(place->shut)) {
+                status_ = "shutting the door behind it";
+                press(useButton_);
+                --hidePresses_;
+                phaseTime_ = 0.1 - 1.0; // the leaf swings before the next look
+            } else if (phaseTime_ > 4.0) {
+                status_ = "could not shut the door behind it";
+                hideStage_ = 1; // wait all the same
+                phaseTime_ = 0;
+            }
+            return;
+        }
+        hideStage_ = 1;
+        phaseTime_ = 0;
+        return;
+    }
+    if (hideStage_ <= 1) {
+        // Hidden: facing the way she was last heard, listening; out once she has gone.
+        if (hideStage_ == 0) hideStage_ = 1;
+        status_ = "hidden, listening for the witch";
+        if (hiddenIn_ < 0 && senses_.known()) turnToward(senses_.at() + hex::Vec3(0, kWitchEyes, 0), kTurnRate * float(dt));
+        if (!witchGone() && hiddenFor_ < kHideAtMost) phaseTime_ = 0;
+        if (phaseTime_ < hideAtLeast_) return;
+        hideStage_ = 2;
+        phaseTime_ = 0;
+        if (hiddenIn_ >= 0 && place) {
+            status_ = "coming out of hiding";
+            press(place->buttonObject);
+        }
+        return;
+    }
+    // Out: from under the bed, a moment for the player to be back; then on with the step.
+    if (hiddenIn_ >= 0) {
+        if (phaseTime_ < 0.5) return;
+        if (!shown(player_)) {
+            if (phaseTime_ > 2.0 && place) { // the press did not take: again
+                press(place->buttonObject);
+                phaseTime_ = 0;
+            }
+            return;
+        }
+        hiddenIn_ = -1;
+        at_ = nearestNode(feet());
+    }
+    sinceHide_ = 0;
+    hidePlace_ = -1;
+    startStep();
+}
+
+void Autoplay::seekStep(double dt) {
+    // Done once she has burnt (she is gone until a catch's wake-up): the item goes, the hand is free.
+    if (senses_.away() || !armed_) {
+        if (armed_) {
+            status_ = "dropping the special item";
+            press(dropButton_);
+            armed_ = false;
+        }
+        ++step_;
+        startStep();
+        return;
+    }
+    if (!senses_.known()) {
+        stopWalking();
+        status_ = "listening for the witch, the special item in hand";
+        return;
+    }
+    const hex::Vec3 w = senses_.at();
+    if (now() - seekPlanned_ > 1.5) {
+        // A spot on her floor, a few steps from her, in plain view of her eyes: there she sees him, comes,
+        // and the fire button shows within its reach. Failing one, the spot nearest her by her own walk.
+        seekPlanned_ = now();
+        ++events_; // a choice of the bot's, once in a while
+        distances(at_, true, playerDist_);
+        distances(nearestNode(w), false, witchDist_);
+        const hex::Physics& physics = hex::Physics::of(world_);
+        const hex::Vec3 herEyes = w + hex::Vec3(0, kWitchEyes, 0);
+        int best = -1, nearest = -1;
+        float bestCost = 1e30f, nearestD = 1e30f;
+        for (int n = 0; n < int(nodes_.size()); ++n) {
+            const hex::Vec3 a = nodes_[n].at;
+            if (playerDist_[n] >= 1e29f || std::fabs(a.y - w.y) > 1.5f) continue;
+            const float d = std::hypot(a.x - w.x, a.z - w.z);
+            if (d >= kSeekNearest && witchDist_[n] < nearestD) {
+                nearestD = witchDist_[n];
+                nearest = n;
+            }
+            if (d < kSeekNearest || d > kSeekFarthest) continue;
+            const hex::Vec3 eyes = a + hex::Vec3(0, kPlayerEyes, 0), toward = herEyes - eyes;
+            const float length = std::sqrt(toward.x * toward.x + toward.y * toward.y + toward.z * toward.z);
+            if (physics.raycast(eyes, toward, std::max(0.0f, length - 0.45f), hex::LayerMask::defaultLayers(),
+                                hex::TriggerHits::Ignore, player_))
+                continue;
+            if (playerDist_[n] < bestCost) {
+                bestCost = playerDist_[n];
+                best = n;
+            }
+        }
+        const int goal = best >= 0 ? best : nearest;
+        if (goal >= 0 && goal != at_ && plan(goal)) {
+            status_ = best >= 0 ? "carrying the special item to where the witch will see it"
+                                : "carrying the special item toward the witch";
+            seeking_ = true;
+            act_ = Act::Walk;
+            phaseTime_ = 0;
+            progressTime_ = 0;
+            lastFeet_ = feet();
+            return;
+        }
+    }
+    // Here: face her and let her come.
+    stopWalking();
+    status_ = "waiting for the witch, the special item in hand";
+    turnToward(w + hex::Vec3(0, kWitchEyes, 0), kTurnRate * float(dt));
+}
+
+void Autoplay::openDoorStep(double dt) {
+    const Door& d = doors_[doorEdge_];
+    stopWalking();
+    const bool aimed = turnToward(d.aim, kTurnRate * float(dt));
+    if (!aimed || phaseTime_ < 0.1) {
+        if (phaseTime_ > 4) fail("cannot turn to the door " + d.cls);
+        if (!aimed) phaseTime_ = std::min(phaseTime_, 0.05);
+        return;
+    }
+    if (pressesLeft_ > 0 && phaseTime_ < 1.2) {
+        if (!shown(useButton_)) {
+            // Someone else (the witch) may be swinging it: a moving leaf lets the probe through.
+            if (phaseTime_ > 0.6 && !holds(d.shut)) {
+                phaseTime_ = 0;
+                act_ = hidingRoute_ && plan(hideGoal_) ? Act::Hide : Act::Plan;
+                return;
+            }
+            if (phaseTime_ > 3.0) {
+                if (hidingRoute_) startStep();
+                else fail("no use button at the door " + d.cls);
+            }
+            return;
+        }
+        press(useButton_);
+        --pressesLeft_;
+        phaseTime_ = 0.1;
+        return;
+    }
+    if (phaseTime_ < 1.2) return; // the leaf swings
+    if (holds(d.shut)) {
+        if (pressesLeft_ <= 0) {
+            if (hidingRoute_) {
+                startStep(); // no refuge that way: back to the progression
+                return;
+            }
+            fail("the door " + d.cls + " stays shut");
+            return;
+        }
+        phaseTime_ = 0.1;
+        return;
+    }
+    phaseTime_ = 0;
+    if (hidingRoute_ && plan(hideGoal_)) {
+        act_ = Act::Hide; // on to the refuge
+        return;
+    }
+    act_ = Act::Plan; // on from here
+}
+
 void Autoplay::walkStep(double dt) {
     const bool hiding = act_ == Act::Hide || hidingRoute_;
+    const bool bold = hiding || seeking_; // walks on whatever she does
     if (routeAt_ >= route_.size()) {
         stopWalking();
+        if (seeking_) {
+            act_ = Act::Seek;
+            return;
+        }
         if (hiding) {
-            // In the refuge: wait until she has lost the player for a while.
-            // She may stand looking at the refuge's door a long time: out after a while all the same.
-            hiddenFor_ += dt;
-            if ((witchHunting() || witchNear(feet())) && hiddenFor_ < kHideAtMost) phaseTime_ = 0;
-            status_ = "hiding from the witch in a refuge";
-            if (phaseTime_ > 8) {
-                sinceHide_ = 0;
-                startStep();
-            }
+            act_ = Act::Hidden;
+            hideStage_ = 0;
+            hidePresses_ = 3;
+            hiddenFor_ = 0;
+            phaseTime_ = 0;
+            hideAtLeast_ = draw(2.0, 5.0);
             return;
         }
         if (pendingDoor_ >= 0) {
@@ -762,7 +1113,7 @@ void Autoplay::walkStep(double dt) {
             phaseTime_ = 0;
             return;
         }
-        const Step& s = steps_->steps[step_];
+        const Step& s = plan_[step_];
         if (s.kind == Step::Go) {
             ++step_;
             startStep();
@@ -822,7 +1173,10 @@ void Autoplay::walkStep(double dt) {
     }
     const hex::Vec3 p = feet();
     const hex::Vec3 target = nodes_[next].at;
-    if (!hiding && phase_ == Phase::Playing && witchWait_ < kWaitForWitch && (witchNear(target) || witchNear(p))) {
+    // (Not on a stair: there the walk goes on to its end.)
+    const bool onStair = std::fabs(p.y - nodes_[at_].at.y) > 0.3f && std::fabs(p.y - target.y) > 0.3f;
+    if (!bold && !onStair && phase_ == Phase::Playing && witchWait_ < kWaitForWitch && (witchNear(target) || witchNear(p))) {
+        if (witchWait_ == 0 && considerHiding(next)) return;
         if (witchWait_ == 0) status_ = "waiting for the witch to pass";
         witchWait_ += dt;
         stopWalking();
@@ -846,23 +1200,24 @@ void Autoplay::walkStep(double dt) {
             return;
         }
     }
-    // Down or up a stair only while she walks another floor: the stairs arrive in the open hall.
-    // And never while she is on a stair to or from that floor (both arrive in the hall), whatever the wait.
-    const bool witchOnStair = witch_ && witch_->activeInHierarchy() && o_.difficulty != "baby" &&
-                              witchOnStairTo(target);
-    if (!hiding && phase_ == Phase::Playing && std::fabs(target.y - p.y) > 1.5f &&
-        ((stairWait_ < kStairWaitAtMost && witchOnFloorOf(target)) || witchOnStair)) {
-        if (stairWait_ == 0) status_ = "waiting for the witch to leave the floor below or above";
+    // Down or up a stair only while she walks away from where it arrives (the stairs arrive in the open
+    // hall), and never while she is on a stair to or from that floor (both arrive in the hall), whatever
+    // the wait.
+    const bool witchOnStair = o_.difficulty != "baby" && witchOnStairTo(target);
+    if (!bold && phase_ == Phase::Playing && std::fabs(target.y - p.y) > 1.5f &&
+        ((stairWait_ < kStairWaitAtMost && witchWithin(target, kStairClear)) || witchOnStair)) {
+        if (stairWait_ == 0 && considerHiding(next)) return;
+        if (stairWait_ == 0) status_ = "waiting for the witch to leave the stair's far end";
         stairWait_ += dt;
         stopWalking();
         progressTime_ = 1e-6;
         lastFeet_ = p;
         return;
     }
-    if (stairWait_ > 0 && !witchOnFloorOf(target)) stairWait_ = 0;
+    if (stairWait_ > 0 && !witchWithin(target, kStairClear)) stairWait_ = 0;
     if (witchWait_ > 0 && !witchNear(target) && !witchNear(p)) {
         witchWait_ = 0;
-        status_ = "walking on to " + steps_->steps[step_].what;
+        status_ = "walking on to " + plan_[step_].what;
     }
     // Each walk between two spots follows the player's mesh (crouched through a crawl): its corners first,
     // then the spot. The walkways only say which spots, doors and stairs come in which order.
@@ -914,7 +1269,7 @@ void Autoplay::walkStep(double dt) {
     const hex::Vec3 d = look - e;
     const float dy = std::clamp(wrap180(wantYaw - yaw()), -maxTurn, maxTurn);
     const float dp = std::clamp(std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)) * 57.29578f - pitch(), -maxTurn, maxTurn);
-    if (std::fabs(dy) > 0.01f || std::fabs(dp) > 0.01f) world_.system<hex::Input>().mouseMoveBy({dy, -dp});
+    turnBy(dy, dp);
     // Slow down near the last spot so as not to walk past it.
     const float speed = err > kFacing ? 0.0f : (last && dist < 0.3f ? std::max(0.25f, dist / 0.3f) : 1.0f);
     setAxis("Vertical", speed, vertical_);
@@ -973,9 +1328,15 @@ bool Autoplay::walkOnMesh(bool crouched, const hex::Vec3& from, const hex::Vec3&
 }
 
 void Autoplay::loseStep(double dt) {
-    // Walk to where the witch is, again and again, until she has taken every day.
+    // Walk to where the witch is, again and again, until she has taken every day (a shut door on the way,
+    // the closet's after a wake-up, opened first).
+    if (act_ == Act::OpenDoor) {
+        openDoorStep(dt);
+        return;
+    }
     if (act_ != Act::Walk || phaseTime_ > 3) {
-        const hex::Vec3 w = witch_ ? witch_->transform().position() : nodes_[startNode_].at;
+        // Where she was last seen or heard (her start before that).
+        const hex::Vec3 w = senses_.known() ? senses_.at() : witchStart_;
         if (!plan(nearestNode(w))) plan(startNode_);
         status_ = "walking to the witch";
         act_ = Act::Walk;
@@ -985,7 +1346,7 @@ void Autoplay::loseStep(double dt) {
     }
     if (routeAt_ >= route_.size()) {
         stopWalking();
-        turnToward(witch_ ? witch_->transform().position() + hex::Vec3(0, 1.5f, 0) : eye(), kTurnRate * float(dt));
+        turnToward((senses_.known() ? senses_.at() : witchStart_) + hex::Vec3(0, 1.5f, 0), kTurnRate * float(dt));
         return;
     }
     walkStep(dt);

@@ -2,15 +2,19 @@
 // The autoplay bot: plays the game by itself through the input a player gives (menu buttons, the axes,
 // mouse looks, the on-screen buttons), following the house's progression read from
 // assets/design/progression.json. It reads the world to decide (where the player stands and looks, which
-// button shows, what the prompt says, where the witch is) and acts only through hex::Input.
+// button shows, what the prompt says, what is open) and acts only through hex::Input. Of the witch it knows
+// only what a player sees and hears (WitchSenses). Its own timings (its waits at the menu, its pauses)
+// are drawn from the seed, so that every seed plays a game of its own.
 #include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
+#include "app/autoplay_senses.h"
 #include "app/options.h"
 #include "engine/core/math.h"
+#include "engine/core/random.h"
 #include "engine/core/ref.h"
 
 namespace hex {
@@ -20,7 +24,6 @@ class World;
 } // namespace hex
 
 struct Session;
-class Enemy;
 
 class Autoplay {
 public:
@@ -33,6 +36,8 @@ public:
     bool finished() const { return phase_ == Phase::Done; }
     bool succeeded() const { return succeeded_; }
     int catches() const { return catches_; }
+    int burns() const { return burns_; } // the witch set on fire with the special item
+    double gameTime() const;             // seconds of game since the house was loaded
     // Counts the bot's events: a new status, a console query. A frame without one is a steady frame of
     // the bot's, which allocates nothing.
     std::uint64_t events() const { return events_; }
@@ -59,7 +64,8 @@ private:
         std::string shut; // the query "CLS.isClose == true"
     };
     struct Step {
-        enum Kind { Go, Use, Wait, Open } kind = Go;
+        // Burn: carry the special item toward the witch and press its fire button when it shows.
+        enum Kind { Go, Use, Wait, Open, Burn } kind = Go;
         int node = -1;
         hex::Vec3 aim{0};
         std::string until; // a console query that holds once the step is done; empty: none
@@ -71,13 +77,25 @@ private:
         std::string gate;
         std::string unlocks; // a locked door this step opens (walking through it with its key)
     };
+    // A place to hide from her: a refuge she never enters (its door shut behind), a bed or the box (its
+    // hold button), a wardrobe (shut from inside with the use button).
+    struct Hide {
+        enum Kind { Refuge, Hold, Wardrobe } kind = Refuge;
+        int spot = -1;       // where the player hides (in a refuge: where he shuts its door and waits)
+        std::string door;    // the door shut behind him, or empty
+        std::string shut;    // the query that holds while that door is shut
+        hex::Vec3 shutAim{0}; // where to look from the spot to shut it
+        std::string button;  // the hold button
+        hex::SceneObject* buttonObject = nullptr; // found again after each load
+        bool searched() const { return kind != Refuge; } // searched when she has seen him within her 5 s
+    };
     struct Layout {
         std::vector<hex::Vec3> items; // where each item lies at the start
         std::vector<Step> steps;
     };
     enum class Phase { Menu, Loading, Intro, Playing, Lose, Done };
     // What the current step is doing.
-    enum class Act { Plan, Walk, OpenDoor, Aim, Press, Settle, Waiting, Hide };
+    enum class Act { Plan, Walk, OpenDoor, Aim, Press, Settle, Waiting, Hide, Hidden, Seek };
 
     void decide();
 
@@ -92,9 +110,9 @@ private:
     int nearestNode(const hex::Vec3& p) const;
     int detectLayout() const;
     int detectKeySet() const;
-    bool witchHunting();
+    double now() const; // game seconds
+    bool witchHunting() const; // she has had the player in her eyes lately, as far as he can tell
     bool witchNear(const hex::Vec3& spot) const;
-    bool witchOnFloorOf(const hex::Vec3& spot) const;
     bool witchWithin(const hex::Vec3& spot, float reach) const;
     bool witchOnStairTo(const hex::Vec3& spot) const; // on a stair that arrives on the spot's floor
     bool routePassesWitch(const hex::Vec3& w, float reach) const; // a spot of route_ within reach of her
@@ -106,6 +124,7 @@ private:
     // Acting.
     void press(hex::SceneObject* button);
     void setAxis(const char* axis, float value, float& kept);
+    void turnBy(float yawDegrees, float pitchDegrees); // the view turned with the mouse, in degrees
     bool turnToward(const hex::Vec3& target, float maxDegrees); // true once facing it
     void stopWalking();
     // The player's mesh's way from `from` to `to` into corners_; false when it gives none but the straight
@@ -120,8 +139,20 @@ private:
     void finish(bool ok, const char* how);
     void playStep(double dt);
     void walkStep(double dt);
+    void openDoorStep(double dt); // turns to the door of doorEdge_ and presses the use button until it opens
     void loseStep(double dt);
     void menuStep();
+    // The special item: seek the witch with it until its fire button shows (pressed in playStep).
+    void seekStep(double dt);
+    // Her threat, each frame: to a hiding place (true) when she has seen him or comes near.
+    // (waitFor: the spot ahead she stands near, hidden from in a place near by until she has left it)
+    bool considerHiding(int waitFor = -1);
+    // In a hiding place: its door shut or its button held, then out again once she has gone.
+    void hiddenStep(double dt);
+    bool witchGone(); // far enough and not coming: out of hiding
+    bool isRefuge(int node) const;
+    // A seeded draw of the bot's own timings, in [lo, hi].
+    double draw(double lo, double hi);
 
     hex::World& world_;
     hex::Console& console_;
@@ -135,7 +166,7 @@ private:
     std::vector<std::string> itemObjects_;
     std::vector<std::string> keySetObjects_;
     std::array<Layout, 4> layouts_;
-    std::vector<int> refuges_;
+    std::vector<Hide> hides_;
     int startNode_ = 0;
 
     // The scene's objects the bot looks at, found again after each load.
@@ -146,16 +177,38 @@ private:
     hex::SceneObject* crouchButton_ = nullptr;
     hex::SceneObject* theEnd_ = nullptr;
     hex::SceneObject* escapeEnd_ = nullptr;
-    hex::SceneObject* jumpScare_ = nullptr;
     hex::SceneObject* witch_ = nullptr;
-    hex::Ref<Enemy> enemy_;
-    double hiddenFor_ = 0; // seconds in the refuge
-    bool hidingRoute_ = false; // the walk is to a refuge (hideGoal_), doors opened on the way included
+    hex::SceneObject* specialButton_ = nullptr;
+    hex::SceneObject* dropButton_ = nullptr;
+    std::vector<hex::SceneObject*> faces_; // a catch's faces: in the open, in a wardrobe, under a bed, in the box
+    WitchSenses senses_;
+    hex::Vec3 witchStart_{0};
+    hex::Random rng_;
+    std::vector<std::string> menuStages_;
+    double menuPause_ = 0; // seconds before the next menu press
+    bool buyItem_ = false;  // the special item's easier spot bought in the shop
+    Step special_;          // its take from the blood table
+    std::vector<Step> plan_; // the steps of this game, in order
+    double stepPause_ = 0;  // seconds still paused before the next step
+    double burnAt_ = -1e9;  // when the fire button was pressed
+    bool burnCounted_ = true; // her scream after that press is counted
+    int burns_ = 0;
+    double seekPlanned_ = -1e9; // when the way to the witch was last chosen
+    bool seeking_ = false;  // the walk is toward the witch, with the special item
+    int hiddenIn_ = -1;     // the hiding place the player hides in (his object off), or -1
+    bool armed_ = false;    // the special item is in hand
+    double hiddenFor_ = 0; // seconds in the hiding place
+    bool hidingRoute_ = false; // the walk is to a hiding place (hideGoal_), doors opened on the way included
     int hideGoal_ = -1;
-    double sinceHide_ = 1e9; // seconds since the bot last came out of a refuge
+    int hidePlace_ = -1;  // the place of hides_ it walks to or hides in, or -1: a spot away from her
+    int waitFor_ = -1;    // hidden until she has left this spot ahead, or -1
+    int hideStage_ = 0;   // in the place: 0 shutting its door or holding, 1 hidden, 2 coming out
+    int hidePresses_ = 0;
+    double hideAtLeast_ = 0; // seconds it stays at least, drawn each time
+    double sinceHide_ = 1e9; // seconds since the bot last came out of a hiding place
     double witchWait_ = 0; // seconds waited for her to pass on this walk
     bool waitCrouched_ = false; // crouched for the wait for her to pass, to stand up when it ends
-    double stairWait_ = 0; // seconds waited at a stair for her to leave the floor it leads to
+    double stairWait_ = 0; // seconds waited at a stair for her to leave its far end
 
     Phase phase_ = Phase::Menu;
     Act act_ = Act::Plan;
@@ -163,7 +216,6 @@ private:
     double phaseTime_ = 0; // seconds in the phase or act
     double gameStart_ = -1;
     int keySet_ = 0, layout_ = 0;
-    const Layout* steps_ = nullptr;
     std::size_t step_ = 0;
     int pressesLeft_ = 0;
     std::vector<std::string> gates_; // gates the bot has opened

@@ -12,6 +12,7 @@
 #include "app/replay.h"
 #include "app/session.h"
 #include "engine/core/log.h"
+#include "engine/input/recording.h"
 
 int runWindowed(const Options& o, Session& s, const std::string& assetRoot);
 
@@ -50,7 +51,13 @@ int main(int argc, char** argv) {
         const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
         std::string replay = (ec ? std::string(argv[0]) : self.string()) + " --replay " + o.record + " --invariants";
         if (!o.assets.empty()) replay += " --assets " + o.assets;
-        const int code = watch.finish(runMonkey(o, s, replay));
+        int code = watch.finish(runMonkey(o, s, replay));
+        // Whatever it did, its run must stay one a replay can read (the reader's limits included).
+        hex::Recording back;
+        if (std::string error; code == 0 && !hex::readRecording(o.record, back, error)) {
+            std::cout << "monkey: its own recording cannot be read back: " << hex::escapeControls(error) << std::endl;
+            code = 1;
+        }
         if (code == 0 && !keepRecording) std::filesystem::remove(o.record, ec);
         return code;
     }

@@ -66,6 +66,7 @@ public:
             holdKey(hex::Key::E, 0.05);
         }
         if (chance(1.0 / 150, dt)) resize();
+        if (chance(1.0 / 90, dt)) hostile();
         if (chance(1.0 / 500, dt)) {
             input_.setTouchScreenPresent(!input_.touchScreenPresent());
             act(std::string("touch screen ") + (input_.touchScreenPresent() ? "present" : "gone"));
@@ -211,6 +212,12 @@ private:
             mouseDown_ = false;
             input_.mouseButton(mouseButton_, false);
         }
+        if (!extremeAxis_.empty() && now_ >= extremeUntil_) {
+            input_.releaseAxis(extremeAxis_);
+            extremeAxis_.clear();
+        }
+        for (const auto& [id, at] : burst_) input_.touchUp(id, at);
+        burst_.clear();
         if (mouseBurstUntil_ > 0) {
             if (now_ >= mouseBurstUntil_) mouseBurstUntil_ = 0;
             else input_.mouseMoveBy(mouseVelocity_ * float(uniform(0.5, 1.5)));
@@ -491,6 +498,54 @@ private:
         act(what);
     }
 
+    // Now and then what no player gives but a script or a crafted recording can: values at the ends of
+    // what the input takes. The invariants hold through them: transforms stay finite (axes and the
+    // pointer are taken within their ranges), the wallet never wraps, the picture keeps a size a recording
+    // holds, and the run's recording reads back (runMonkey's caller checks it).
+    void hostile() {
+        switch (pick(5)) {
+        case 0: {
+            static const char* axes[] = {"Horizontal", "Vertical", "Mouse X", "Mouse Y"};
+            if (!extremeAxis_.empty()) break;
+            extremeAxis_ = axes[pick(4)];
+            const float value = uniform(0, 1) < 0.5 ? 3e38f : -3e38f;
+            extremeUntil_ = now_ + uniform(0.05, 0.5);
+            input_.setAxis(extremeAxis_, value);
+            act("axis " + extremeAxis_ + " at " + (value > 0 ? "3e38" : "-3e38") + " until " + frameTime(extremeUntil_));
+            break;
+        }
+        case 1:
+            for (int i = 0; i < 2; ++i) input_.mouseMoveBy({uniform(0, 1) < 0.5 ? 3e38f : -3e38f, 3e38f});
+            act("the pointer flung by 3e38 pixels twice");
+            break;
+        case 2: {
+            // Far more fingers at once than a screen tracks, all lifted in the next frame.
+            const int count = 40 + pick(80);
+            for (int i = 0; i < count; ++i) {
+                const Vec2 at = anywhere();
+                input_.touchDown(100 + i, at);
+                burst_.emplace_back(100 + i, at);
+            }
+            act(std::to_string(count) + " fingers down at once");
+            break;
+        }
+        case 3: {
+            static const char* sizes[] = {"screen 1 1", "screen 16384 16384", "screen 16384 1", "screen 2147483647 2147483647"};
+            const char* line = sizes[pick(4)];
+            console(line);
+            act(line);
+            break;
+        }
+        default:
+            // The wallet one coin short of the most it holds: an advert watched now must not wrap it.
+            if (w_.findFirstByClassName("StartGame")) {
+                console("set StartGame.money 2147483646");
+                act("the wallet at 2147483646 coins");
+            }
+            break;
+        }
+    }
+
     void resize() {
         static const std::pair<int, int> sizes[] = {{1280, 720}, {1920, 1080}, {800, 600}, {2400, 1080},
                                                     {1080, 2400}, {640, 360}, {2560, 1440}, {1024, 768}};
@@ -515,6 +570,9 @@ private:
     hex::MouseButton mouseButton_ = hex::MouseButton::Left;
     double mouseUntil_ = 0, mouseBurstUntil_ = 0, useAt_ = 0;
     Vec2 mouseVelocity_{0};
+    std::string extremeAxis_; // an axis held at an extreme value, until extremeUntil_
+    double extremeUntil_ = 0;
+    std::vector<std::pair<int, Vec2>> burst_; // fingers put down at once, lifted at the next frame
     std::array<double, std::size_t(hex::GamepadAxis::Count)> padAxesUntil_{};
     std::array<double, std::size_t(hex::GamepadButton::Count)> padButtonsUntil_{};
     std::map<std::string, int> presses_;

@@ -1,9 +1,11 @@
 #include "app/options.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/ads/ads.h"
 #include "engine/core/value.h"
+#include "engine/core/world.h"
 #include "engine/render/image_file.h"
 
 const char* usageText() {
@@ -11,7 +13,8 @@ const char* usageText() {
            "                [--seed N] [--fixed-dt S] [--screenshot FILE.png|.jpg|.bmp [--at SECONDS]]\n"
            "                [--assets DIR] [--state FILE] [--ads=ok|no-fill|offline|slow] [--settings FILE]\n"
            "                [--record FILE] [--hash-every N] [--state-dump FILE] [--strict]\n"
-           "                [--autoplay [--difficulty baby|normal|hard] [--goal escape|lose] [--time-limit S]]\n"
+           "                [--autoplay [--difficulty baby|normal|hard] [--goal escape|lose] [--time-limit S]\n"
+           "                            [--shop eye,item|eye|item|none]]\n"
            "       hexhouse --replay FILE [--hash-every N] [--state-dump FILE] [--assets DIR] [--invariants]\n"
            "       hexhouse --headless --monkey --seed N --seconds S [--ads=MODE] [--fixed-dt S] [--record FILE]\n"
            "Without --scene the game starts in the menu. --headless runs without window, GPU or sound device.\n"
@@ -25,6 +28,44 @@ const char* usageText() {
            "--autoplay plays the game by itself from the menu (--seed fixes the key set and the layout) and ends with\n"
            "one summary line; it exits 0 only when its goal was reached (docs/house.md, \"Autoplay\").\n";
 }
+
+namespace {
+
+// Whether two paths name one file: the same file on the disk, or (one not there yet) the same place.
+bool sameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ea, eb;
+    // Two outputs to /dev/null (or any device) spoil no file.
+    if (fs::exists(a, ea) && !fs::is_regular_file(a, ea)) return false;
+    if (fs::equivalent(a, b, ea)) return true;
+    const fs::path pa = fs::weakly_canonical(fs::absolute(a, ea), ea).lexically_normal();
+    const fs::path pb = fs::weakly_canonical(fs::absolute(b, eb), eb).lexically_normal();
+    return !ea && !eb && pa == pb;
+}
+
+// Two of the files a run reads or writes that are one file: what the run writes would go over what it
+// reads, or two outputs over each other (--replay X --state-dump X would leave X a dump).
+std::string sharedFileProblem(const Options& o) {
+    struct File {
+        const char* option;
+        const std::string* name;
+        bool written;
+    };
+    const File files[] = {{"--replay", &o.replay, false},      {"--script", &o.script, false},
+                          {"--settings", &o.settings, true},   {"--record", &o.record, true},
+                          {"--state-dump", &o.stateDump, true}, {"--screenshot", &o.screenshot, true},
+                          {"--state", &o.stateFile, true}};
+    for (std::size_t i = 0; i < std::size(files); ++i)
+        for (std::size_t j = i + 1; j < std::size(files); ++j) {
+            const File &a = files[i], &b = files[j];
+            if (a.name->empty() || b.name->empty() || (!a.written && !b.written) || !sameFile(*a.name, *b.name)) continue;
+            return std::string(a.option) + " and " + b.option + " name the same file (" + *b.name + "): " +
+                   (a.written && b.written ? "both would write it" : "the run would write over what it reads");
+        }
+    return {};
+}
+
+} // namespace
 
 bool parseOptions(const std::vector<std::string>& given, Options& o, std::string& error) {
     // --name=value is the same as --name value.
@@ -89,6 +130,13 @@ bool parseOptions(const std::vector<std::string>& given, Options& o, std::string
                 return false;
             }
         }
+        else if (a == "--shop") {
+            if (!value(o.shop)) return false;
+            if (o.shop != "none" && o.shop != "eye" && o.shop != "item" && o.shop != "eye,item" && o.shop != "item,eye") {
+                error = "--shop wants eye,item, eye, item or none, not \"" + o.shop + "\"";
+                return false;
+            }
+        }
         else if (a == "--time-limit") {
             if (!numeric(d, 0, false)) return false;
             o.timeLimit = d;
@@ -111,8 +159,8 @@ bool parseOptions(const std::vector<std::string>& given, Options& o, std::string
         }
         else if (a == "--frames") {
             if (!numeric(d, 0, true)) return false;
-            if (d > 2e9) {
-                error = "--frames: at most 2000000000 frames";
+            if (d > double(hex::kMostRunFrames)) {
+                error = "--frames: at most " + std::to_string(hex::kMostRunFrames) + " frames";
                 return false;
             }
             o.frames = int(d);
@@ -149,6 +197,16 @@ bool parseOptions(const std::vector<std::string>& given, Options& o, std::string
             return false;
         }
     }
+    if (o.seconds) {
+        // The seconds are run in frames, no more of them than --frames takes.
+        const double frameTime = o.fixedDt.value_or(1.0 / 60.0);
+        const double frames = std::ceil(*o.seconds / frameTime - 1e-9);
+        if (frames > double(hex::kMostRunFrames)) {
+            error = "--seconds: at most " + std::to_string(hex::kMostRunFrames) + " frames (" + hex::Value(*o.seconds).toString() +
+                    " s in frames of " + hex::Value(frameTime).toString() + " s are " + hex::Value(frames).toString() + ")";
+            return false;
+        }
+    }
     if (o.screenshotAtGiven && o.screenshot.empty()) {
         error = "--at says when to take the picture of --screenshot FILE, which is missing";
         return false;
@@ -171,6 +229,8 @@ bool parseOptions(const std::vector<std::string>& given, Options& o, std::string
             error = std::string(name) + " needs a file";
             return false;
         }
+    error = sharedFileProblem(o);
+    if (!error.empty()) return false;
     if (o.monkey) {
         // The monkey plays by itself, headless, for as long as it is told.
         for (const char* other : {"--script", "--screenshot", "--state", "--replay", "--autoplay"})
@@ -188,7 +248,7 @@ bool parseOptions(const std::vector<std::string>& given, Options& o, std::string
         error = "--invariants checks a replay (--replay FILE); the monkey checks them by itself";
         return false;
     }
-    for (const char* bot : {"--difficulty", "--goal", "--time-limit"})
+    for (const char* bot : {"--difficulty", "--goal", "--time-limit", "--shop"})
         if (o.given.count(bot) && !o.autoplay) {
             error = std::string(bot) + " tells the bot how to play: add --autoplay";
             return false;
@@ -201,7 +261,7 @@ bool parseOptions(const std::vector<std::string>& given, Options& o, std::string
         // A replay runs what the recording holds, headless, and nothing else.
         for (const char* other : {"--scene", "--script", "--frames", "--seconds", "--seed", "--fixed-dt", "--ads",
                                   "--settings", "--screenshot", "--at", "--state", "--record", "--autoplay",
-                                  "--difficulty", "--goal", "--time-limit", "--monkey"})
+                                  "--difficulty", "--goal", "--time-limit", "--shop", "--monkey"})
             if (o.given.count(other)) {
                 error = std::string("--replay plays the recorded run as it was: leave out ") + other;
                 return false;

@@ -32,6 +32,9 @@ struct Options {
     std::string difficulty = "baby"; // the bot's choice in the menu: baby, normal or hard
     std::string goal = "escape";   // escape, or lose: let the witch take every day
     double timeLimit = 0;          // seconds of game time before the bot gives up; 0: none
+    // What the bot buys in the shop: "eye" (the eye warning), "item" (the special item's spot on the blood
+    // table), both ("eye,item") or "none"; empty: both where the witch hunts and the goal is to escape.
+    std::string shop;
     bool help = false;
     std::set<std::string> given;   // the options named on the command line
     // The player's settings to start from instead of the file's (a replay's, from its recording).

@@ -1,6 +1,7 @@
 #include "app/replay.h"
 
 #include <algorithm>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -28,16 +29,19 @@ std::uint64_t sceneSetFingerprint(const fs::path& root) {
     if (fs::is_regular_file(root / "layers.json", ec)) files.emplace_back("layers.json");
     std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) { return a.generic_string() < b.generic_string(); });
     std::uint64_t h = 0xcbf29ce484222325ull;
-    auto feed = [&h](const std::string& bytes) {
-        for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
-        h = (h ^ 0xffu) * 0x100000001b3ull; // a separator no text holds
+    auto feed = [&h](const char* bytes, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 0x100000001b3ull;
     };
+    auto separate = [&h] { h = (h ^ 0xffu) * 0x100000001b3ull; }; // a separator no text holds
     for (const fs::path& f : files) {
-        feed(f.generic_string());
+        const std::string name = f.generic_string();
+        feed(name.data(), name.size());
+        separate();
+        // Read in pieces: a file of any size is hashed in the same small buffer.
         std::ifstream in(root / f, std::ios::binary);
-        std::ostringstream content;
-        content << in.rdbuf();
-        feed(content.str());
+        char buffer[65536];
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) feed(buffer, std::size_t(in.gcount()));
+        separate();
     }
     return h;
 }
@@ -46,9 +50,8 @@ std::uint64_t sceneSetFingerprint(const fs::path& root) {
 
 bool StateHashes::openDump(const std::string& file, std::string& error) {
     if (file.empty()) return true;
-    dump_.open(file, std::ios::trunc);
-    if (!dump_) {
-        error = "cannot write the state dump " + file;
+    if (!dump_.open(file)) {
+        error = "cannot write the state dump " + file + " (" + dump_.reason() + ")";
         return false;
     }
     return true;
@@ -56,12 +59,19 @@ bool StateHashes::openDump(const std::string& file, std::string& error) {
 
 std::uint64_t StateHashes::take(hex::World& world, bool atEnd) {
     std::ostringstream text;
-    const std::uint64_t h = hex::stateHash(world, dump_.is_open() ? &text : nullptr);
+    const std::uint64_t h = hex::stateHash(world, dump_.isOpen() ? &text : nullptr);
     const std::string line = std::string("hash ") + (atEnd ? "end " : "") + std::to_string(world.clock().frameCount) +
                              " " + hex::hashText(h);
     std::cout << line << std::endl;
-    if (dump_.is_open()) dump_ << "# " << line << "\n" << text.str() << std::flush;
+    if (dump_.isOpen()) dump_.write("# " + line + "\n" + text.str());
     return h;
+}
+
+bool StateHashes::closeDump(std::string& error) {
+    if (!dump_.isOpen()) return true;
+    if (dump_.close()) return true;
+    error = "the state dump " + dump_.path().string() + " could not be written in full (" + dump_.reason() + ")";
+    return false;
 }
 
 // ---------------------------------------------------------------- recording a live run
@@ -135,12 +145,13 @@ int RunWatch::finish(int code) {
     if (input_) input_->setTap(nullptr);
     if (console_) console_->setCommandObserver({});
     const std::uint64_t h = hashes_.take(*world_, true);
-    std::string error;
-    if (!writer_.finish(world_->clock().frameCount, h, error)) {
-        std::cerr << "hexhouse: " << hex::escapeControls(error) << "\n";
-        return 1;
-    }
-    return code;
+    // Every output is closed and each failure told: a run whose files were cut short does not end well.
+    std::string recordError, dumpError;
+    const bool recorded = writer_.finish(world_->clock().frameCount, h, recordError);
+    const bool dumped = hashes_.closeDump(dumpError);
+    for (const std::string* e : {&recordError, &dumpError})
+        if (!e->empty()) std::cerr << "hexhouse: " << hex::escapeControls(*e) << "\n";
+    return recorded && dumped ? code : 1;
 }
 
 void RunWatch::abandon() {
@@ -182,6 +193,10 @@ public:
         apply({rec_.frames + 1, false});
         const std::uint64_t h = hashes_.take(w_, true);
         compare(h, rec_.endHash, "the end");
+        if (std::string error; !hashes_.closeDump(error)) {
+            std::cerr << "hexhouse: " << hex::escapeControls(error) << "\n";
+            return 1;
+        }
         if (differences_ > 0) {
             std::cerr << "hexhouse: " << label() << ": the replay went another way than the recorded run: "
                       << differences_ << " of " << checks_ << " checks differ, the first at "

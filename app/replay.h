@@ -4,12 +4,12 @@
 // the state hash every N frames and at the end, checking it against the hashes the recording holds.
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "app/options.h"
 #include "app/session.h"
+#include "engine/core/file_io.h"
 #include "engine/input/recording.h"
 
 // The game as recordings name it. Raise the number when a change makes older recordings play differently
@@ -26,9 +26,11 @@ class StateHashes {
 public:
     bool openDump(const std::string& file, std::string& error);
     std::uint64_t take(hex::World& world, bool atEnd);
+    // Closes the dump; false with `error` when any of it could not be written (a full disk).
+    bool closeDump(std::string& error);
 
 private:
-    std::ofstream dump_;
+    hex::OutputFile dump_;
 };
 
 // A live run's recording (--record) and state hashes (--hash-every, --state-dump). Idle without them.

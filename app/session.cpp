@@ -8,7 +8,9 @@
 
 #include "app/replay.h"
 #include "engine/ads/ads.h"
+#include "engine/core/file_io.h"
 #include "engine/audio/audio.h"
+#include "engine/audio/audio_commands.h"
 #include "engine/platform/browser.h"
 #include "engine/platform/user_settings.h"
 #include "engine/render/camera.h"
@@ -50,6 +52,12 @@ bool startSession(const Options& o, const std::string& assetRoot, Session& s, Ru
     hex::AdsMode ads = hex::AdsMode::Ok;
     hex::parseAdsMode(o.ads, ads);
     s.world->system<hex::Ads>().setMode(ads);
+    if (const std::string kind = o.settings.empty() ? "" : hex::nonRegularKind(o.settings); !kind.empty()) {
+        // It would be read as settings and replaced by a file of them: /dev/null, a FIFO, a folder.
+        std::cerr << "hexhouse: --settings " << hex::escapeControls(o.settings) << ": it is " << kind
+                  << ", not a settings file\n";
+        return false;
+    }
     // The player's brightness and volume: headless runs keep them in memory unless a file is named.
     s.world->system<hex::UserSettings>().open(!o.settings.empty() ? std::filesystem::path(o.settings)
                                               : o.headless           ? std::filesystem::path()
@@ -57,6 +65,7 @@ bool startSession(const Options& o, const std::string& assetRoot, Session& s, Ru
     for (const auto& [key, value] : o.presetSettings) s.world->system<hex::UserSettings>().setNumber(key, value);
     s.console = std::make_unique<hex::Console>(*s.world);
     hex::addInputCommands(*s.console, *s.world);
+    hex::addAudioCommands(*s.console, *s.world);
     if (o.headless) {
         // Without a window no browser opens either (the menu's video button): the log says what was asked.
         hex::setWebPageLauncher([world](const std::string& address, std::string&) {
@@ -77,6 +86,14 @@ bool startSession(const Options& o, const std::string& assetRoot, Session& s, Ru
         }
     }
     auto errors = s.world->loadSceneNow(o.scene);
+    if (errors.empty() && !s.world->templateErrors().empty()) {
+        // The shared templates are part of every scene: broken, the game does not start (their messages,
+        // with the file and the template, are in the log).
+        std::cerr << "hexhouse: the shared templates (" << hex::escapeControls(assetRoot)
+                  << "/templates) could not be read; the game does not start\n";
+        if (watch) watch->abandon();
+        return false;
+    }
     if (!errors.empty()) {
         for (const auto& e : errors) std::cerr << hex::escapeControls(e) << "\n";
         std::cerr << "hexhouse: the scene \"" << hex::escapeControls(o.scene) << "\" could not be loaded\n";

@@ -1,7 +1,10 @@
 // The bot's figures (app/autoplay.h): the frame cost of the house headless while the witch hunts and the bot
 // plays (median and 99th percentile, as a share of the 16.7 ms budget of a 60 Hz frame, goal <= 1.5 %), the
 // headless speed of a whole escape from the menu (simulated seconds per wall-clock second, goal >= 500x),
-// and the rate of escapes in the normal difficulty, where the witch hunts, over a row of seeds.
+// and its escapes where the witch hunts: in the normal and the hard difficulty over 32 seeds each (two that
+// draw each key set and layout), with the shop's purchases (goals: normal 16 of 16 of the first seeds within
+// an hour of game and 12 of them within half an hour, hard 12 of 16 within an hour), and without the special
+// item, on its hiding alone (reported, no goal).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -32,7 +35,7 @@ struct Run {
     std::unique_ptr<Autoplay> bot;
     std::string error;
 
-    Run(unsigned long long seed, const char* difficulty, double timeLimit) {
+    Run(unsigned long long seed, const char* difficulty, double timeLimit, const char* shop = "") {
         hex::Audio::setDeviceWanted(false);
         Options o;
         o.headless = true;
@@ -40,6 +43,7 @@ struct Run {
         o.seed = seed;
         o.difficulty = difficulty;
         o.timeLimit = timeLimit;
+        o.shop = shop;
         world = std::make_unique<hex::World>(hex::WorldOptions{.assetRoot = HEX_ASSET_DIR, .seed = seed, .echoLog = false});
         world->system<hex::UserSettings>().open({});
         console = std::make_unique<hex::Console>(*world);
@@ -67,7 +71,7 @@ struct Run {
 // A minute of play in the normal difficulty: the witch walks her round, sees the bot, hunts it; the bot
 // walks, opens doors, takes and uses things, hides.
 void BM_AutoplayFrameHunted(benchmark::State& state) {
-    Run run(1, "normal", 0);
+    Run run(1, "normal", 0, "eye"); // without the special item, whose fire would end her hunt
     if (!run.error.empty() || !run.untilPlaying()) {
         state.SkipWithError(run.error.empty() ? "the bot did not start playing" : run.error.c_str());
         return;
@@ -135,27 +139,53 @@ void BM_AutoplayEscapeSpeed(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplayEscapeSpeed)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Escapes in the normal difficulty: one game for each of the 16 seeds that draw the 16 key sets and layouts, at
-// most an hour of game each (the bot waits out the witch: its escapes take 1900-2800 s).
-void BM_AutoplayNormalEscapes(benchmark::State& state) {
-    const unsigned long long seeds[] = {1, 23, 12, 11, 33, 31, 21, 16, 14, 13, 19, 10, 15, 22, 34, 27};
-    int escapes = 0, games = 0, catches = 0;
+// Two seeds that draw each key set and layout: the first 16 are the runs of the tests (docs/house.md,
+// "Autoplay"), the next 16 draw the same 16 again.
+constexpr unsigned long long kSeeds[32] = {1,  23, 12, 11, 33,  31, 21, 16, 14, 13, 19, 10, 15, 22, 34, 27,
+                                           55, 43, 39, 52, 127, 56, 28, 8,  3,  9,  24, 20, 47, 4,  6,  2};
+
+// One game per seed, at most an hour of game time each: how many escape, within an hour and within half an
+// hour (of the first 16 and of all 32), their mean game time, the catches and the fires per game.
+void BM_AutoplayEscapes(benchmark::State& state, const char* difficulty, const char* shop, int seeds) {
+    int escapes = 0, within1800 = 0, first = 0, firstWithin1800 = 0, games = 0, catches = 0, burns = 0;
+    double escapeTime = 0;
     for (auto _ : state) {
-        for (unsigned long long seed : seeds) {
-            Run run(seed, "normal", 3600);
+        for (int i = 0; i < seeds; ++i) {
+            Run run(kSeeds[i], difficulty, 3600, shop);
             while (run.error.empty() && !run.bot->finished()) run.frame();
             ++games;
-            if (run.bot->succeeded()) ++escapes;
             catches += run.bot->catches();
+            burns += run.bot->burns();
+            if (run.bot->succeeded()) {
+                const double t = run.bot->gameTime();
+                ++escapes;
+                escapeTime += t;
+                within1800 += t <= 1800;
+                if (i < 16) {
+                    ++first;
+                    firstWithin1800 += t <= 1800;
+                }
+            }
             run.bot->printSummary(std::cerr);
         }
     }
-    state.counters["escape_rate_pct"] = 100.0 * escapes / std::max(1, games);
-    char label[160];
-    std::snprintf(label, sizeof label, "%d of %d games escaped (%.0f %%), %.1f catches a game", escapes, games,
-                  100.0 * escapes / std::max(1, games), double(catches) / std::max(1, games));
+    state.counters["escapes"] = escapes;
+    state.counters["escapes_1800"] = within1800;
+    state.counters["mean_escape_s"] = escapes ? escapeTime / escapes : 0;
+    state.counters["catches_per_game"] = double(catches) / std::max(1, games);
+    char label[320];
+    std::snprintf(label, sizeof label,
+                  "%s%s: %d of %d escaped within 3600 s (first 16: %d, %d within 1800 s), %d within 1800 s, "
+                  "%.0f s on average; %.2f catches, %.2f fires a game",
+                  difficulty, *shop ? " without the special item" : "", escapes, games, first, firstWithin1800,
+                  within1800, escapes ? escapeTime / escapes : 0.0, double(catches) / std::max(1, games),
+                  double(burns) / std::max(1, games));
     state.SetLabel(label);
 }
-BENCHMARK(BM_AutoplayNormalEscapes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_AutoplayEscapes, normal, "normal", "", 32)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_AutoplayEscapes, hard, "hard", "", 32)->Unit(benchmark::kSecond)->Iterations(1);
+// Where the shop sells only the eye warning: the bot's hiding alone, the first 16 seeds.
+BENCHMARK_CAPTURE(BM_AutoplayEscapes, normal_hiding, "normal", "eye", 16)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_AutoplayEscapes, hard_hiding, "hard", "eye", 16)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace

@@ -39,8 +39,12 @@ struct House {
 TEST(Invariants, HoldThroughACatch) {
     House h;
     EXPECT_EQ(h.run(2), "");
-    h.days().AttakEstFaite();
+    // The witch's own catch, in the open in the hall: seen, then caught.
+    h.command("set Witch:NavMeshAgent.isStopped true");
+    h.command("move Witch -16.5 -0.076 -47");
+    h.command("move Player -16.5 -0.076 -46");
     EXPECT_EQ(h.run(25), "") << "the wake-up gives the game back within 30 s";
+    EXPECT_GE(h.invariants.tally().sightings, 1);
     EXPECT_EQ(h.invariants.tally().catches, 1);
     EXPECT_EQ(h.invariants.tally().daysTaken, 1);
     EXPECT_LT(h.invariants.tally().longestUnplayable, 16.0);
@@ -94,6 +98,46 @@ TEST(Invariants, BreakWithWhatAndWhere) {
          "forbidden, and neither the end image nor the menu is shown"},
         {"the game's time stopped with no pause panel", [](House& h) { h.command("timescale 0"); }, 31,
          "s (since 13.10 s of game time, after the opening of the house at 0.10 s) with no pause panel to resume it"},
+        {"a picture larger than a recording holds", [](House& h) { h.world.screen().width = 20000; }, 0.1,
+         "the picture's size 20000 x 720 is not one a recording holds (1 to 16384 pixels a side)"},
+        {"the wallet wrapped round to a debt",
+         [](House& h) {
+             ASSERT_TRUE(h.world.loadSceneNow("Menu").empty());
+             h.command("set StartGame.money -2147483648");
+         },
+         0.1, "the wallet StartGame.money of @MenuScripts reads -2147483648: coins never go below 0"},
+        // Her eyes inside the upper hall's floor, the player standing on it over her: her ray, starting in
+        // the slab, passes it and finds him.
+        {"a sighting through the floor",
+         [](House& h) {
+             h.command("set Witch:NavMeshAgent.isStopped true");
+             h.command("move Witch -16.5 0.87 -47");
+             h.command("move Player -16.5 2.724 -47.3");
+         },
+         0.3, "the witch saw the player through @House/Upper floor/Upper hall/Floor"},
+        // Seen in the hall, then he is put under the bathroom, whose marble floor she stands on: her rays end
+        // on the marble, which leaves her sight as it was, and she catches him through it.
+        {"a catch through the floor",
+         [](House& h) {
+             h.command("set Witch:NavMeshAgent.isStopped true");
+             h.command("move Witch -16.5 -0.076 -47");
+             h.command("move Player -16.5 -0.076 -43");
+             h.run(0.2);
+             h.command("move Witch -11 2.724 -40");
+             h.command("move Player -11 -0.076 -42.5");
+             h.run(0.1);
+             h.command("move Player -11 -0.076 -40.2");
+         },
+         0.1, "the witch caught the player through @House/Upper floor/Bathroom/Floor"},
+        {"a catch with no sighting behind it",
+         [](House& h) {
+             h.command("set Witch:NavMeshAgent.isStopped true");
+             h.command("move Witch -16.5 2.724 -47");
+             h.command("move Player -16.5 -0.076 -47");
+             h.run(0.2);
+             h.command("set Enemy.DetectedRapide true");
+         },
+         0.1, "the witch caught the player with no sighting of him"},
         {"the player's object hidden after a catch",
          [](House& h) {
              h.days().AttakEstFaite();

@@ -1,7 +1,7 @@
 #!/bin/sh
 # monkey_replay.sh GAME ASSETS: the monkey plays a room whose player stays hidden, breaks the soft-lock
 # invariant and prints the command that replays its run; that replay finds the same invariant broken after
-# the same frame, and the recorded state hashes agree.
+# the same frame, the recorded state hashes agree, and the replay writes no file.
 game=$1
 assets=$2
 d=$(mktemp -d /tmp/hexhouse-monkey-XXXXXX)
@@ -17,8 +17,11 @@ broken=$(sed -n 's/^monkey: seed 3: invariant broken after frame \([0-9]*\) .*: 
 [ -n "$broken" ] || { echo "no soft-lock reported"; exit 1; }
 replay=$(sed -n 's/^monkey: replay it: //p' "$d/live.out")
 [ "$replay" = "$game --replay $d/run.hexrec --invariants --assets $assets" ] || { echo "replay command: $replay"; exit 1; }
-$replay >"$d/replay.out" 2>&1
+# The replay writes no file: it runs in an empty folder, with the player's settings folders there too.
+mkdir "$d/empty"
+(cd "$d/empty" && HOME="$d/empty" XDG_CONFIG_HOME="$d/empty" $replay >"$d/replay.out" 2>&1)
 code=$?
+[ -z "$(ls -A "$d/empty")" ] || { ls -lAR "$d/empty"; echo "the replay wrote files"; exit 1; }
 cat "$d/replay.out"
 [ $code -eq 1 ] || { echo "the replay exits with $code, not 1"; exit 1; }
 again=$(sed -n 's/^replay: invariant broken after frame \([0-9]*\): \(.*\)$/\1 \2/p' "$d/replay.out")

@@ -42,9 +42,14 @@ get timescale
 active Interface/PauseButton
 active Interface/PausePanel
 rect Interface/PausePanel/Resume
+active Interface/DesktopHint
+get @Interface/DesktopHint/Text:Text.text
+get @Interface/Joystick:Joystick.enabled
 EOF
 
-ALSOFT_DRIVERS=null "$game" --scene Game --state "$state" >"$dir/out" 2>&1 &
+# A settings file of its own, with the brightness chosen: the menu's first-start page stays away.
+echo '{"brightnessChosen": 1}' >"$dir/settings.json"
+ALSOFT_DRIVERS=null "$game" --scene Game --state "$state" --settings "$dir/settings.json" >"$dir/out" 2>&1 &
 pid=$!
 
 asked=1 # the first answer comes unasked
@@ -90,6 +95,7 @@ running() {
 still_running() { until_state "running and drawing after $1" running; }
 
 is() { [ "$(reply "$1")" = "$2" ]; }
+begins() { case "$(reply "$1")" in "$2"*) return 0 ;; *) return 1 ;; esac; }
 fact_is() { [ "$(fact "$1")" = "$2" ]; }
 differs() { [ "$(reply "$1")" != "$2" ]; }
 
@@ -106,11 +112,20 @@ middle() {
     read -r x y w h <<<"$r"
     awk -v x="$x" -v y="$y" -v w="$w" -v h="$h" -v H="$height" 'BEGIN { printf "%d %d", x + w / 2, H - (y + h / 2) }'
 }
+# A click of the mouse on the middle of an interface element, as placed in the last answer.
+click_on() {
+    local x y
+    read -r x y <<<"$(middle "$1")"
+    xdotool mousemove --window "$window" "$x" "$y" click 1
+}
 
 # Touch mode first: the mouse is a finger, and a click on the crouch button crouches, another stands.
 until_state "the crouch button showing" is "active Interface/Crouch" true
-read -r cx cy <<<"$(middle Interface/Crouch)"
-xdotool mousemove --window "$window" "$cx" "$cy" click 1
+# The player has appeared: the hint, once in the run, names the touch mode that is on.
+until_state "the hint showing" is "active Interface/DesktopHint" true
+until_state "the hint naming the touch mode" begins "get @Interface/DesktopHint/Text:Text.text" '"On a computer: Tab for keyboard'
+until_state "the touch joystick on" is "get @Interface/Joystick:Joystick.enabled" true
+click_on Interface/Crouch
 until_state "crouching after a click on the crouch button" is "get Player.isCrouching" true
 xdotool click 1
 until_state "standing after a second click" is "get Player.isCrouching" false
@@ -120,6 +135,8 @@ still_running "the clicks"
 xdotool key Tab
 until_state "the keyboard-and-mouse mode after Tab" is "get Player.ModePcAndMobile" '"PC"'
 until_state "the pointer captured" fact_is pointer captured
+until_state "the hint naming the keyboard mode" begins "get @Interface/DesktopHint/Text:Text.text" '"Keyboard and mouse: WASD'
+until_state "no touch joystick in the keyboard mode" is "get @Interface/Joystick:Joystick.enabled" false
 still_running "Tab"
 
 # How far apart two answers of numbers are, on their first and last ([x, y, z]: along the floor).
@@ -135,13 +152,20 @@ until_state "walking while W is held" moved "position Player" "$before" 0.5
 xdotool keyup w
 still_running "W"
 
-# The mouse looks.
-before=$(reply "get Player.Look")
-turned() {
-    xdotool mousemove_relative -- 40 0
-    moved "get Player.Look" "$before" 5
-}
-until_state "turning with the mouse" turned
+# C crouches, the left Ctrl stands up again (the crouch button's keys).
+xdotool key c
+until_state "crouching after C" is "get Player.isCrouching" true
+xdotool key Control_L
+until_state "standing after the left Ctrl" is "get Player.isCrouching" false
+still_running "C and Ctrl"
+
+# The mouse looks, about 0.15 degrees a pixel at the default look speed: 200 pixels turn about 30.
+heading() { reply "get Player.Look" | tr -d '[],' | cut -d' ' -f1; }
+before=$(heading)
+xdotool mousemove_relative -- 200 0
+turned_by() { awk -v a="$before" -v b="$(heading)" -v lo="$1" -v hi="$2" 'BEGIN { d = b - a; exit !(d > lo && d < hi) }'; }
+until_state "turning about 30 degrees with 200 pixels of the mouse" turned_by 20 40
+echo "window test: the view turned $(awk -v a="$before" -v b="$(heading)" 'BEGIN { printf "%.1f", b - a }') degrees"
 still_running "the mouse"
 
 # The use and drop buttons. Each answer puts the player before a thing (the fuse on the electric room's
@@ -166,6 +190,21 @@ until_state "the drop button showing" is "active Interface/Drop" true
 xdotool key g
 until_state "the fuse dropped with G" is "get Taking.TakeFuse" false
 still_running "E and G"
+# F hides in the box and brings him out again (its hold button's key), the player's object off meanwhile.
+cat >"$state.ask" <<'EOF'
+hide Witch
+move Player -9.0 -0.07 -47.9
+set Player.Look 180 20
+active Interface/HoldBox
+get BoxOnePourHold.IsHolding
+EOF
+until_state "the box's hold button showing" is "active Interface/HoldBox" true
+printf 'hide Witch\nactive Interface/HoldBox\nget BoxOnePourHold.IsHolding\n' >"$state.ask"
+xdotool key f
+until_state "in the box after F" is "get BoxOnePourHold.IsHolding" true
+xdotool key f
+until_state "out of the box after F again" is "get BoxOnePourHold.IsHolding" false
+still_running "F"
 cat >"$state.ask" <<'EOF'
 hide Witch
 move Player -17.95 -0.07 -40.5
@@ -179,8 +218,7 @@ until_state "the use button showing before the kitchen door" is "active Interfac
 # elsewhere takes the pointer again.
 xdotool key Escape
 until_state "the pointer free" fact_is pointer free
-read -r ux uy <<<"$(middle Interface/Use)"
-xdotool mousemove --window "$window" "$ux" "$uy" click 1
+click_on Interface/Use
 until_state "the kitchen door opened with a click on the use button" is "get PorteCuisine.isClose" false
 until_state "the pointer still free" fact_is pointer free
 xdotool mousemove --window "$window" 640 360 click 1
@@ -226,19 +264,77 @@ xdotool key Escape
 until_state "the pointer free after Escape" fact_is pointer free
 still_running "Escape"
 
+# The hint has had its 8 s.
+until_state "the hint gone" is "active Interface/DesktopHint" false
+
 # With the pointer free, Escape opens the pause menu once its button shows (14 s into the house); a click
-# on Resume goes on and leaves the pointer free, a click in the game takes it up again.
+# on Resume goes on with the pointer captured again.
 until_state "the pause button showing" is "active Interface/PauseButton" true
 xdotool key Escape
 until_state "paused after Escape with a free pointer" is "get timescale" 0
 until_state "the pause panel showing" is "active Interface/PausePanel" true
-read -r rx ry <<<"$(middle Interface/PausePanel/Resume)"
-xdotool mousemove --window "$window" "$rx" "$ry" click 1
+click_on Interface/PausePanel/Resume
 until_state "running again after a click on Resume" is "get timescale" 1
 until_state "the pause panel gone" is "active Interface/PausePanel" false
-until_state "the pointer still free" fact_is pointer free
-xdotool mousemove --window "$window" 480 200 click 1
-until_state "the pointer taken up by a click in the game" fact_is pointer captured
+until_state "the pointer captured again after Resume" fact_is pointer captured
 still_running "the pause menu"
+
+# The confirmation: Menu asks "Leave the house?", No goes back to the game with the pointer captured.
+xdotool key Escape
+until_state "the pointer free" fact_is pointer free
+xdotool key Escape
+until_state "paused again" is "get timescale" 0
+cat >"$state.ask" <<'EOF'
+get timescale
+active Interface/PausePanel/AreYouSure
+rect Interface/PausePanel/Menu
+rect Interface/PausePanel/AreYouSure/No
+EOF
+ask
+click_on Interface/PausePanel/Menu
+until_state "the confirmation showing" is "active Interface/PausePanel/AreYouSure" true
+until_state "the pointer free over the confirmation" fact_is pointer free
+click_on Interface/PausePanel/AreYouSure/No
+until_state "running again after No" is "get timescale" 1
+until_state "the pointer captured after No" fact_is pointer captured
+still_running "the confirmation"
+
+# Q burns the witch with the special item while its button shows (the baby difficulty keeps her from
+# catching him meanwhile).
+cat >"$state.ask" <<'EOF'
+set scriptJustPouDEuBool.BabyMode true
+set Taking.TakeMusilimun true
+move Player -16.6 -0.07 -46
+set Player.Look 180 0
+show Witch
+move Witch -16.6 -0.076 -49
+active Interface/Special
+get Enemy.SorciereEstMort
+EOF
+until_state "the burn button showing" is "active Interface/Special" true
+printf 'get Enemy.SorciereEstMort\n' >"$state.ask"
+xdotool key q
+until_state "the witch burned with Q" is "get Enemy.SorciereEstMort" true
+still_running "Q"
+
+# No day left: the end image comes up with the pointer captured and frees it, so that a click on its Menu
+# button works at once; in the menu the shop's cards take clicks at once too.
+cat >"$state.ask" <<'EOF'
+set LesDaysPourPlayer.IlTeResteCombienDeViee 0
+active Interface/TheEnd
+rect Interface/TheEnd/Home
+EOF
+until_state "the end image showing" is "active Interface/TheEnd" true
+until_state "the pointer free for the end image" fact_is pointer free
+printf 'active Menu/Play\nrect Menu/Play\n' >"$state.ask"
+click_on Interface/TheEnd/Home
+until_state "the menu after a click on the end image's Menu" is "active Menu/Play" true
+printf 'active Menu/Shop\nrect Menu/Shop/EyeWarning\nget StartGame.money\n' >"$state.ask"
+click_on Menu/Play
+until_state "the shop open" is "active Menu/Shop" true
+until_state "the pointer free in the shop" fact_is pointer free
+click_on Menu/Shop/EyeWarning
+until_state "the eye warning bought with one click" is "get StartGame.money" 9
+still_running "the end image and the shop"
 
 echo "window test: every step passed"

@@ -5,8 +5,8 @@ Running this script writes assets/design/house-plan.json and the generated
 tables of docs/house/plan-tables.md, and checks the numbers of the plan:
 reach of every usable thing, stair rise, doorway widths, overlaps of the
 furniture, the witch's walkable links between her start, her patrol points,
-the fronts of the hiding places and the wake-up point, and that each of the
-four item layouts can be won.
+the fronts of the hiding places, that the wake-up point lies off her mesh, and
+that each of the four item layouts can be won.
 
 World frame: X east, Y up, Z north (left-handed), Euler degrees applied
 Z, then X, then Y.  All lengths in metres-like units.
@@ -172,6 +172,9 @@ def z_angle(tilt, d):
     return round(a % 360.0, 3)
 
 DOORS = []
+SEAL = {"room door": (0.04, 0.0), "hiding wardrobe leaf": (0.04, 0.01)}  # (past each end, behind and before)
+
+
 def door(cls, tag, level, hinge, closed, opened, w, h, t=0.05, sill=0.0, tilt=-90,
          kind="room door", witch=False, note="", hide=0):
     """hinge: (x, z) of the vertical hinge axis; closed/opened: direction from
@@ -184,11 +187,16 @@ def door(cls, tag, level, hinge, closed, opened, w, h, t=0.05, sill=0.0, tilt=-9
         close_angle, open_angle, rest = ca, oa, ca
     pos = (hinge[0], Y(level, sill), hinge[1])
     collider_centre = (w / 2, 0.0, h / 2) if tilt == -90 else (w / 2, 0.0, -h / 2)
+    # A shut leaf that hides the player (a room's door, a hiding wardrobe's) is solid a little past both its
+    # ends, into its jamb and the shell's side, and a wardrobe's a little behind it, to the shell's front: a
+    # leaf exactly its size left a slit at its end through which her ray found him at a slant.
+    end, back = SEAL.get(kind, (0.0, 0.0))
+    collider_size = (w + 2 * end, t + 2 * back, h)
     DOORS.append(dict(name=tag.strip() if tag.strip() else cls, cls=cls, tag=tag, level=level,
                       position=pos, rotation=(tilt, 0.0, rest), tilt=tilt,
                       closeAngle=close_angle, openAngle=open_angle,
                       closed_dir=closed, open_dir=opened, width=w, height=h, thickness=t,
-                      collider_center=collider_centre, collider_size=(w, t, h),
+                      collider_center=collider_centre, collider_size=collider_size,
                       kind=kind, witch_opens=witch, hide=hide, note=note,
                       layer="Default"))
 
@@ -240,16 +248,16 @@ door("PorteTeroireBitNoumGauche", "PorteTeroireBitNoumGauche", "U", (-19.195, -4
      sill=0.05, tilt=90, kind="cabinet leaf", note="bedroom chest, left leaf")
 door("PtitArmoireMini", "PtitArmoireMini", "G", (-23.5, -38.67), "E", "S", 0.69, 0.6, t=0.02,
      sill=1.4, tilt=90, kind="cupboard door", note="kitchen wall cupboard")
-# hiding wardrobes (all tilt -90)
+# hiding wardrobes (all tilt -90); each leaf fills its shell's front between the side panels
 door("DoorCachette1", "DoorCachette1", "G", (-22.55, -48.83), "E", "N", 1.0, 2.05, t=0.03, sill=0.05,
      kind="hiding wardrobe leaf", hide=1)
 door("DoorCachette2", "DoorCachette2", "G", (-22.83, -40.75), "N", "E", 1.0, 2.05, t=0.03, sill=0.05,
      kind="hiding wardrobe leaf", hide=2)
-door("DoorCachette3", "DoorCachette3", "U", (-20.35, -44.955), "E", "S", 1.0, 2.05, t=0.03, sill=0.05,
+door("DoorCachette3", "DoorCachette3", "U", (-20.35, -44.955), "E", "S", 1.05, 2.05, t=0.03, sill=0.05,
      kind="hiding wardrobe leaf", hide=3)
-door("DoorCachette4", "DoorCachette4", "U", (-23.6, -43.055), "E", "N", 1.0, 2.05, t=0.03, sill=0.05,
+door("DoorCachette4", "DoorCachette4", "U", (-23.65, -43.055), "E", "N", 1.05, 2.05, t=0.03, sill=0.05,
      kind="hiding wardrobe leaf", hide=4)
-door("DoorCachette5", "DoorCachette5", "U", (-17.6, -48.83), "E", "N", 1.0, 2.05, t=0.03, sill=0.05,
+door("DoorCachette5", "DoorCachette5", "U", (-17.65, -48.83), "E", "N", 1.1, 2.05, t=0.03, sill=0.05,
      kind="hiding wardrobe leaf", hide=5)
 door("DoorCachette6", "DoorCachette6", "G", (-9.17, -41.45), "N", "W", 1.0, 2.05, t=0.03, sill=0.05,
      kind="hiding wardrobe leaf", hide=6)
@@ -505,7 +513,11 @@ PATROL = [
     ("P11 cellar hall south", "B", (-16.8, -48.6)),
     ("P12 cellar hall north", "B", (-16.8, -39.2)),
 ]
-WAKE = ("U", (-20.3, -45.8))
+# The wake-up point (PointPostion of house-plan-extra.json): in a refuge off the witch's mesh, so that her
+# walk back to where she caught him does not find him there at once.
+with open(os.path.join(HERE, "house-plan-extra.json")) as fh:
+    _wake = next(p for p in json.load(fh)["points"] if p["name"] == "PointPostion")["position"]
+WAKE = (next(lv for lv, y in FLOOR_Y.items() if abs(y - _wake[1]) < 1e-3), (_wake[0], _wake[2]))
 HIDE_FRONTS = {  # where the witch stands to search (front of each hiding place)
     "DoorCachette1": ("G", (-22.05, -48.3)), "DoorCachette2": ("G", (-22.3, -40.25)),
     "DoorCachette3": ("U", (-19.8, -45.4)), "DoorCachette4": ("U", (-23.1, -42.6)),
@@ -724,10 +736,14 @@ else:
         NAV[name] = wok(lv, x, z)
     for name, (lv, (x, z)) in HIDE_FRONTS.items():
         NAV[name + " front"] = wok(lv, x, z)
-    NAV["wake-up point"] = wok(WAKE[0], WAKE[1][0], WAKE[1][1])
     for k, v in NAV.items():
         if not v:
             prob("witch cannot reach " + k)
+    if wok(WAKE[0], WAKE[1][0], WAKE[1][1]):
+        prob("witch reaches the wake-up point")
+        NAV["must not reach the wake-up point"] = False
+    else:
+        NAV["wake-up point off her mesh"] = True
     # places she must NOT reach
     for nm, lv, x, z in [("camera room", "U", -13.0, -43.3), ("closet", "G", -21.9, -43.5), ("balcony", "U", -21.2, -51.0),
                          ("store", "B", -11.0, -47.0), ("corridor", "B", -11.0, -39.3), ("tunnel", "G", -23.25, -43.5),
@@ -738,7 +754,7 @@ else:
         else:
             NAV["kept out of the " + nm] = True
 
-pseen, pgrids = reach_set("player", ("U", WAKE[1][0], WAKE[1][1]))
+pseen, pgrids = reach_set("player", (WAKE[0], WAKE[1][0], WAKE[1][1]))
 def pok(lv, x, z):
     i, j = cell(x, z)
     return (lv, i, j) in pseen
@@ -1073,6 +1089,13 @@ PROBE, probe_problems = probe_reach.check()
 for p in probe_problems:
     prob(p)
 doc["checks"]["probe"] = [dict(layout=int(r[0]), item=r[1], place=r[2], reached=r[3], distance=r[4], first_hit=r[5]) for r in PROBE]
+# --- no piece of furniture is climbed by the player's mover, in the house as scripts/build-house builds
+# it: see furniture_climb.py
+import furniture_climb
+CLIMBS, CLIMB, climb_problems = furniture_climb.check()
+for p in climb_problems:
+    prob(p)
+doc["checks"]["furniture_climb"] = dict(climb=round(CLIMB, 3), lowest_edges={name: low for name, low in CLIMBS})
 with open(os.path.join(HERE, "house-plan.json"), "w") as fh:
     json.dump(doc, fh, indent=1, ensure_ascii=False)
 

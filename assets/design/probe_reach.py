@@ -129,17 +129,19 @@ class Box:
         return t0
 
 
-def solid_boxes(node, parent, path, out):
+def solid_boxes(node, parent, path, out, skip_layers=("IngoreDetect",)):
+    """The solid box colliders of an object and its children, but those on `skip_layers` (the probe
+    passes the "IngoreDetect" layer)."""
     if node.get("active", True) is False:
         return
     world = mat_mul(parent, trs(node.get("position", [0, 0, 0]), node.get("rotation", [0, 0, 0]), node.get("scale", [1, 1, 1])))
     here = path + "/" + node.get("name", "") if path else node.get("name", "")
-    if node.get("layer", "Default") != "IngoreDetect":
+    if node.get("layer", "Default") not in skip_layers:
         for c in node.get("components", []):
             if c["class"] == "BoxCollider" and not c.get("isTrigger") and c.get("enabled", True):
                 out.append(Box(here, world, c.get("center", [0, 0, 0]), c.get("size", [1, 1, 1])))
     for ch in node.get("children", []):
-        solid_boxes(ch, world, here, out)
+        solid_boxes(ch, world, here, out, skip_layers)
 
 
 # ---------------------------------------------------------------- the house with everything open

@@ -54,6 +54,8 @@ NODES.update({
     "U.tallcab": ("U", -13.05, -39.3), "U.knee": ("U", -19.8, -43.5), "U.eaves": ("U", -22.6, -45.3),
     "U.wardrobe": ("U", -21.4, -45.4), "U.chest": ("U", -19.7, -48.9),
     "B.pumpshelf": ("B", -19.75, -45.0), "B.storeshelf": ("B", -13.0, -48.7),
+    # the blood table, where the special item lies when it was bought
+    "U.blooddesk": ("U", -10.8, -45.9),
     # round the open leaves: the store door's (along z -46.6 east of its hinge), the chest's left leaf, the
     # big wardrobe's right leaf
     "B.storeE": ("B", -12.9, -46.1),
@@ -69,7 +71,7 @@ EDGES += [
     ("G.closetOut", "G.closetIn", "BebKzenaBizzart"), ("G.closetIn", "G.closet", None),
     ("G.living", "G.livingcab", None), ("G.arch", "G.livingcab", None), ("G.kitchenMid", "G.sinkhatch", None),
     ("U.hallS", "U.bloodOut", None), ("U.stairTop", "U.bloodOut", None), ("U.bloodOut", "U.bloodIn", "PorteBloodAndLit"),
-    ("U.bloodIn", "U.camOut", None), ("U.camOut", "U.camIn", "PortePtiteChambreCamera"), ("U.camIn", "U.camdesk", None),
+    ("U.bloodIn", "U.camOut", None), ("U.bloodIn", "U.blooddesk", None), ("U.camOut", "U.camIn", "PortePtiteChambreCamera"), ("U.camIn", "U.camdesk", None),
     ("U.bathIn", "U.tallcab", None), ("U.libIn", "U.knee", None), ("U.wake", "U.eaves", None),
     ("U.wake", "U.wardrobeOut", None), ("U.wardrobeOut", "U.wardrobe", None),
     ("U.bedMid", "U.chestOut", None), ("U.chestOut", "U.chest", None),
@@ -82,10 +84,53 @@ HIDE_FROM = {"LitDeuxPlaceBitNoum": "U.padlocks", "LitPrison": "B.prisonMid", "l
              "BoxOnePourHold": "G.tap"}
 HIDE_BUTTON = {"LitDeuxPlaceBitNoum": "Interface/HoldDoubleBed", "LitPrison": "Interface/HoldPrisonBed",
                "litchmbreblood": "Interface/HoldBloodBed", "BoxOnePourHold": "Interface/HoldBox"}
-for _u in json.load(open(PLAN))["usables"]:
+# The hiding wardrobes: walked into from a spot before the leaf's doorway, out of its swing (the spot of
+# the walkways each is reached from), and shut from inside with the use button.
+WARDROBE_FROM = {"DoorCachette1": ["G.livingW", "G.living"], "DoorCachette2": ["G.cupboard"],
+                 "DoorCachette3": ["U.wake", "U.bedInside"], "DoorCachette4": ["U.readTable"],
+                 "DoorCachette5": ["U.bedOut", "U.hallS"], "DoorCachette6": ["G.elecMid", "G.fuseBox"]}
+# The spot before a doorway, 1.25 out from its middle, unless the room is too narrow there (the wall of the
+# library nook stands 1.0 north of wardrobe 4's doorway: the spot is east of its open leaf).
+WARDROBE_FRONT = {"DoorCachette4": (-22.7, -42.55)}
+# The refuges she never enters: where the player waits in each, and the door he shuts behind him there (the
+# blood cell's door only opens; the crawl tunnel has none, and her sight of him ends in it).
+REFUGES = [("G.tunnel", None), ("G.closetIn", "BebKzenaBizzart"), ("U.camIn", "PortePtiteChambreCamera"),
+           ("B.storeE", "PorteBloodBizart"), ("B.hammer", None)]
+DIRECTION = {"N": (0, 1), "S": (0, -1), "E": (1, 0), "W": (-1, 0)}
+LEAF_HEIGHT = 1.08  # where to look at a leaf above its floor
+_plan = json.load(open(PLAN))
+_door_plan = {d["cls"]: d for d in _plan["doors"]}
+
+
+def leaf_point(cls, along, reach):
+    """A point of the leaf of door `cls`: `along` its shut ("shut") or open ("open") direction, `reach` of
+    its width from the hinge, at looking height."""
+    d = _door_plan[cls]
+    dx, dz = DIRECTION[d[along + "_direction"]]
+    w = d["leaf"]["width"]
+    return [round(d["position"][0] + dx * w * reach, 3), round(FLOOR[d["level"]] + LEAF_HEIGHT, 3),
+            round(d["position"][2] + dz * w * reach, 3)]
+
+
+def shut_query(cls):
+    # Members 1 and 2 of the wardrobes read isOpen (false while shut), every other door isClose.
+    return cls + (".isOpen == false" if cls in ("DoorCachette1", "DoorCachette2") else ".isClose == true")
+
+
+for _u in _plan["usables"]:
     if _u.get("cls") in HIDE_FROM and _u["name"].endswith(" zone"):
         NODES["hide." + _u["cls"]] = (_u["level"], _u["stand"][0], _u["stand"][2])
         EDGES.append((HIDE_FROM[_u["cls"]], "hide." + _u["cls"], None))
+    if _u.get("cls") in WARDROBE_FROM and _u["name"].endswith(" zone"):
+        cls, d = _u["cls"], _door_plan[_u["cls"]]
+        (sx, sz), (ox, oz) = DIRECTION[d["shut_direction"]], DIRECTION[d["open_direction"]]
+        half = d["leaf"]["width"] / 2
+        NODES["hide." + cls] = (_u["level"], _u["stand"][0], _u["stand"][2])
+        NODES["front." + cls] = (_u["level"], *WARDROBE_FRONT.get(cls, (round(d["position"][0] + sx * half + ox * 1.25, 3),
+                                                                       round(d["position"][2] + sz * half + oz * 1.25, 3))))
+        EDGES.append(("front." + cls, "hide." + cls, cls))
+        EDGES.extend((a, "front." + cls, None) for a in WARDROBE_FROM[cls])
+DOORS.update({cls: tuple(leaf_point(cls, "shut", 0.5)) for cls in WARDROBE_FROM})
 DOORS.update({
     "BebKzenaBizzart": (-21.86, 1.0, -45.08),
     "PorteBloodAndLit": (-14.325, 3.8, -46.11),
@@ -103,8 +148,10 @@ PLACE_NODE = {
     "livingcab": "G.livingcab", "kitchencup": "G.cupboard", "sinkhatch": "G.sinkhatch", "closet": "G.closet",
     "toiletshelf": "G.toiletShelf", "workbench": "G.workbench", "elecshelf": "G.fuseShelf", "wardrobe": "U.wardrobe",
     "chest": "U.chest", "eaves": "U.eaves", "knee": "U.knee", "readtable": "U.readTable", "tallcab": "U.tallcab",
-    "camdesk": "U.camdesk", "pumpshelf": "B.pumpshelf", "storeshelf": "B.storeshelf",
+    "camdesk": "U.camdesk", "pumpshelf": "B.pumpshelf", "storeshelf": "B.storeshelf", "blooddesk": "U.blooddesk",
 }
+# The special item: at its passage spot in every layout, on the blood table when it was bought in the shop.
+SPECIAL, SPECIAL_BOUGHT = 7, "blooddesk"
 # The gate that keeps each gated place shut: the chain below that opens it.
 PLACE_GATE = {"box": "box", "cubby": "wire", "basin": "washer", "prison": "prison", "bloodcell": "prison",
               "balcony": "hammer", "hearth": "hammer", "corridor": "pail", "passage": "stones"}
@@ -187,6 +234,12 @@ ESCAPE = [
 ]
 
 
+def take(plan, place, item):
+    info = plan["item_places"][place]
+    return dict(use(PLACE_NODE[place], info["position"], "Taking.%s == true" % FLAGS[item],
+                    "the %s (%s)" % (ITEMS[item], place)), take=item, crouch=info["posture"] == "crouch")
+
+
 def plan_layout(plan, layout):
     places = {e["index"]: e for e in plan["layouts"][str(layout)]}
     done, steps = set(), []
@@ -201,9 +254,7 @@ def plan_layout(plan, layout):
         else:
             raise SystemExit("progression.py: layout %d cannot be finished; left: %s" % (layout, [c[0] for c in pending]))
         pending.remove(chain)
-        info = plan["item_places"][place]
-        steps.append(dict(use(PLACE_NODE[place], info["position"], "Taking.%s == true" % FLAGS[item],
-                              "the %s (%s)" % (ITEMS[item], place)), take=item, crouch=info["posture"] == "crouch"))
+        steps.append(take(plan, place, item))
         steps.extend(AFTER_TAKE.get(place, []))
         steps.extend(uses)
         done.add(name)
@@ -215,7 +266,7 @@ def build():
     nodes = {n: {"level": lv, "x": x, "z": z, "y": FLOOR[lv]} for n, (lv, x, z) in sorted(NODES.items())}
     edges = [{"a": a, "b": b, "through": g} for a, b, g in EDGES]
     stairs = [{"a": a, "b": b} for a, b in walk.STAIRS]
-    doors = {cls: {"aim": list(aim), **({"from": OPEN_FROM[cls]} if cls in OPEN_FROM else {}),
+    doors = {cls: {"aim": list(aim), "shut": shut_query(cls), **({"from": OPEN_FROM[cls]} if cls in OPEN_FROM else {}),
                    **({"locked": True} if cls in LOCKED else {})} for cls, aim in sorted(DOORS.items())}
     for e in EDGES:
         for n in e[:2]:
@@ -230,29 +281,45 @@ def build():
             "steps": plan_layout(plan, k),
         }
     key_sets = [{"index": i + 1, "object": "Key sets/" + ks["name"]} for i, ks in enumerate(plan["key_sets"])]
-    # The refuges: rooms the witch never enters, where the bot waits while she hunts it.
-    refuges = ["G.tunnel", "G.closet", "U.camdesk", "B.storeshelf", "B.hammer"]
+    # Where the bot hides from her: the refuges (rooms she never enters: it waits there while she hunts it,
+    # its door shut behind it), the beds and the box (their hold buttons), the wardrobes (shut from inside).
+    # She searches the last two kinds when she has seen the player within her 5 s.
+    hides = [{"kind": "refuge", "spot": spot,
+              **({"door": door, "shut": shut_query(door), "shutAim": leaf_point(door, "open", 0.35)} if door else {})}
+             for spot, door in REFUGES]
+    hides += [{"kind": "hold", "spot": "hide." + c, "button": HIDE_BUTTON[c]} for c in sorted(HIDE_FROM)]
+    hides += [{"kind": "wardrobe", "spot": "hide." + c, "door": c, "shut": shut_query(c),
+               "shutAim": leaf_point(c, "open", 0.35)} for c in sorted(WARDROBE_FROM)]
+    for h in hides:
+        assert h["spot"] in NODES, h
     return {
         "comment": "Written by assets/design/progression.py from the house plan and the walkways: do not edit.",
         "start": "U.wake",
+        # where the wake-up after a catch puts the witch back
+        "witchStart": plan["witch"]["start"],
+        # the special item bought in the shop: taken from the blood table before anything else where she hunts
+        "special": take(plan, SPECIAL_BOUGHT, SPECIAL),
         "player": {"walkSpeed": 2.5, "crouchSpeed": 1.0, "eye": 1.4, "eyeCrouched": 0.5, "reach": 1.6},
         "nodes": nodes, "edges": edges, "stairs": stairs, "doors": doors,
-        "items": items, "keySets": key_sets, "layouts": layouts, "refuges": refuges,
-        "hidingPlaces": [{"spot": "hide." + c, "button": HIDE_BUTTON[c]} for c in sorted(HIDE_FROM)],
+        "items": items, "keySets": key_sets, "layouts": layouts, "hidingPlaces": hides,
     }
 
 
-def main():
-    text = json.dumps(build(), indent=1) + "\n"
+def write_or_check(out, text, script):
+    """Writes a generated file, or with --check says whether the committed one is what its script writes."""
     if "--check" in sys.argv:
-        if open(OUT).read() != text:
-            print("assets/design/progression.json is not what assets/design/progression.py writes: run it")
+        if open(out).read() != text:
+            print("%s is not what %s writes: run it" % (os.path.relpath(out, ROOT), script))
             return 1
         return 0
-    with open(OUT, "w") as f:
+    with open(out, "w") as f:
         f.write(text)
-    print("wrote", os.path.relpath(OUT, ROOT))
+    print("wrote", os.path.relpath(out, ROOT))
     return 0
+
+
+def main():
+    return write_or_check(OUT, json.dumps(build(), indent=1) + "\n", "assets/design/progression.py")
 
 
 if __name__ == "__main__":

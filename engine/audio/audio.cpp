@@ -64,12 +64,28 @@ ListenerPose Audio::listenerPose() const {
 
 std::vector<DeviceVoice> Audio::deviceVoices() const { return output_ ? output_->voices() : std::vector<DeviceVoice>{}; }
 
+bool Audio::hasEfx() const { return output_ && output_->hasEfx(); }
+
+double Audio::deviceClock() const {
+    const double c = output_ ? output_->clock() : -1;
+    return c >= 0 ? c : now();
+}
+
+void Audio::findZone(const Vec3& listener) {
+    if (zone_ && zone_->contains(listener)) return;
+    zone_ = nullptr;
+    for (ReverbZone* z : zones_)
+        if (z->contains(listener) && (!zone_ || z->volume() < zone_->volume())) zone_ = z;
+}
+
 void Audio::frameEnd() {
     const double t = now();
     for (AudioSource* s : sources_) s->dropEnded(t);
+    const ListenerPose ears = listenerPose();
+    findZone(ears.position);
     if (!output_) return;
 
-    const ListenerPose ears = listenerPose();
+    output_->setRoom(reverbNow());
     output_->begin(ears);
     for (AudioSource* s : sources_) {
         const float heard = s->audibleVolumeAt(ears.position);
@@ -85,6 +101,7 @@ void Audio::frameEnd() {
             sound.position = position;
             sound.positioned = positioned;
             sound.loop = v.loop;
+            sound.muffle = s->muffle;
             output_->play(sound);
         });
     }
@@ -102,5 +119,13 @@ void Audio::addListener(AudioListener& l) {
     listeners_.push_back(&l);
 }
 void Audio::removeListener(AudioListener& l) { std::erase(listeners_, &l); }
+
+void Audio::addZone(ReverbZone& z) {
+    if (std::find(zones_.begin(), zones_.end(), &z) == zones_.end()) zones_.push_back(&z);
+}
+void Audio::removeZone(ReverbZone& z) {
+    std::erase(zones_, &z);
+    if (zone_ == &z) zone_ = nullptr;
+}
 
 } // namespace hex

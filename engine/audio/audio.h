@@ -15,6 +15,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/reverb_zone.h"
 #include "engine/core/math.h"
 #include "engine/core/world.h"
 
@@ -41,6 +42,8 @@ struct DeviceVoice {
     bool relativeToListener = false;
     bool looping = false;
     bool playing = false;
+    bool roomReverb = false; // goes into the room's reverb (placed sounds, on a device with EFX)
+    float muffle = 0;        // the low-pass filter's share, as given to the device
 };
 
 class Audio : public Subsystem {
@@ -78,6 +81,19 @@ public:
 
     // Sounds the device is playing now; empty without a device.
     std::vector<DeviceVoice> deviceVoices() const;
+    // Whether the device has OpenAL Soft's EFX (the rooms' reverb and the muffling filter).
+    bool hasEfx() const;
+    // Seconds of sound the device has mixed since it opened (in a wave writer's recording, the position in
+    // its file); without a device, or where the library cannot tell, the audio clock.
+    double deviceClock() const;
+
+    // The reverb zone the listener stood in at the end of the latest frame (nullptr: none), and its kind
+    // (Dry outside every zone), with or without a device.
+    const ReverbZone* zoneNow() const { return zone_; }
+    ReverbKind reverbNow() const { return zone_ ? zone_->kind : ReverbKind::Dry; }
+
+    // Every source taking part (active and enabled), for what looks at all of them (the captions).
+    const std::vector<AudioSource*>& sources() const { return sources_; }
 
     void frameEnd() override;
 
@@ -86,15 +102,22 @@ public:
     void removeSource(AudioSource& s);
     void addListener(AudioListener& l);
     void removeListener(AudioListener& l);
+    void addZone(ReverbZone& z);
+    void removeZone(ReverbZone& z);
     std::uint64_t newVoiceId() { return ++lastVoiceId_; }
 
 private:
+    // The zone round the listener: the one he was in while he stays in it, else the smallest round him.
+    void findZone(const Vec3& listener);
+
     World& world_;
     std::unique_ptr<OpenAlOutput> output_;
     std::string description_;
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
     std::vector<AudioSource*> sources_;
     std::vector<AudioListener*> listeners_;
+    std::vector<ReverbZone*> zones_;
+    ReverbZone* zone_ = nullptr;
     std::function<const Transform*()> mainCamera_;
     std::uint64_t lastVoiceId_ = 0;
     float masterVolume_ = 1;

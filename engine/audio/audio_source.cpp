@@ -16,6 +16,7 @@ HEX_DESCRIBE(AudioSource) {
     c.field("spatialBlend", &AudioSource::spatialBlend);
     c.field("minDistance", &AudioSource::minDistance);
     c.field("maxDistance", &AudioSource::maxDistance);
+    c.field("muffle", &AudioSource::muffle);
     c.property("isPlaying", &AudioSource::isPlaying);
     c.property("audibleVolume", &AudioSource::audibleVolume);
     c.op("Play", &AudioSource::Play);

@@ -36,6 +36,10 @@ public:
     float spatialBlend = 0;          // 0: heard the same everywhere (2D); 1: heard from its position (3D)
     float minDistance = 1;           // full volume up to this distance
     float maxDistance = 500;         // the volume stops falling beyond this distance
+    // 0..1: how much a wall between the source and the listener dulls it, set by the game (a ray): the
+    // device cuts its high frequencies and lowers it a little (without EFX it is only lowered). Not part of
+    // audibleVolume().
+    float muffle = 0;
 
     void Play();
     void Stop();

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx-presets.h>
+#include <AL/efx.h>
 #include <alsa/asoundlib.h>
 #include <cstdlib>
 
@@ -24,7 +27,133 @@ Vec3 fromOpenAl(const ALfloat v[3]) { return Vec3(v[0], v[1], -v[2]); }
 // How many device sources we allow ourselves; OpenAL Soft offers 256 by default.
 constexpr std::size_t kMostSources = 128;
 
+// A sound behind a wall (muffle 1): its level and, more, its high frequencies (the filter's gains; without
+// EFX only the level, a little more).
+constexpr float kMuffledGain = 0.55f;
+constexpr float kMuffledGainHF = 0.08f;
+constexpr float kMuffledGainDry = 0.45f;
+
+// The reverb of each kind of room (Dry has none).
+const EFXEAXREVERBPROPERTIES* presetOf(ReverbKind kind) {
+    static const EFXEAXREVERBPROPERTIES room = EFX_REVERB_PRESET_ROOM, hall = EFX_REVERB_PRESET_HALLWAY,
+                                        tiled = EFX_REVERB_PRESET_BATHROOM, stone = EFX_REVERB_PRESET_STONEROOM,
+                                        tunnel = EFX_REVERB_PRESET_SEWERPIPE;
+    switch (kind) {
+    case ReverbKind::Room: return &room;
+    case ReverbKind::Hall: return &hall;
+    case ReverbKind::Tiled: return &tiled;
+    case ReverbKind::Stone: return &stone;
+    case ReverbKind::Tunnel: return &tunnel;
+    case ReverbKind::Dry: break;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+// OpenAL Soft's EFX, as far as the game uses it: one effect slot holding the room's reverb, and one
+// low-pass filter whose settings are copied into a source when it is given to it.
+struct OpenAlOutput::Efx {
+    LPALGENEFFECTS alGenEffects = nullptr;
+    LPALDELETEEFFECTS alDeleteEffects = nullptr;
+    LPALEFFECTI alEffecti = nullptr;
+    LPALEFFECTF alEffectf = nullptr;
+    LPALEFFECTFV alEffectfv = nullptr;
+    LPALGENAUXILIARYEFFECTSLOTS alGenAuxiliaryEffectSlots = nullptr;
+    LPALDELETEAUXILIARYEFFECTSLOTS alDeleteAuxiliaryEffectSlots = nullptr;
+    LPALAUXILIARYEFFECTSLOTI alAuxiliaryEffectSloti = nullptr;
+    LPALGENFILTERS alGenFilters = nullptr;
+    LPALDELETEFILTERS alDeleteFilters = nullptr;
+    LPALFILTERI alFilteri = nullptr;
+    LPALFILTERF alFilterf = nullptr;
+    ALuint slot = 0, effect = 0, filter = 0;
+    bool eax = false; // the EAX reverb (with reflections' pan and echo) rather than the standard one
+
+    ~Efx() {
+        if (filter) alDeleteFilters(1, &filter);
+        if (slot) alDeleteAuxiliaryEffectSlots(1, &slot);
+        if (effect) alDeleteEffects(1, &effect);
+    }
+
+    // The functions and the three objects; nullptr when any of them is missing.
+    static std::unique_ptr<Efx> make() {
+        auto e = std::make_unique<Efx>();
+        bool all = true;
+        auto load = [&](auto& f, const char* name) {
+            f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(alGetProcAddress(name));
+            all = all && f;
+        };
+        load(e->alGenEffects, "alGenEffects");
+        load(e->alDeleteEffects, "alDeleteEffects");
+        load(e->alEffecti, "alEffecti");
+        load(e->alEffectf, "alEffectf");
+        load(e->alEffectfv, "alEffectfv");
+        load(e->alGenAuxiliaryEffectSlots, "alGenAuxiliaryEffectSlots");
+        load(e->alDeleteAuxiliaryEffectSlots, "alDeleteAuxiliaryEffectSlots");
+        load(e->alAuxiliaryEffectSloti, "alAuxiliaryEffectSloti");
+        load(e->alGenFilters, "alGenFilters");
+        load(e->alDeleteFilters, "alDeleteFilters");
+        load(e->alFilteri, "alFilteri");
+        load(e->alFilterf, "alFilterf");
+        if (!all) return nullptr;
+        alGetError();
+        e->alGenEffects(1, &e->effect);
+        e->alGenAuxiliaryEffectSlots(1, &e->slot);
+        e->alGenFilters(1, &e->filter);
+        if (alGetError() != AL_NO_ERROR) return nullptr;
+        e->alEffecti(e->effect, AL_EFFECT_TYPE, AL_EFFECT_EAXREVERB);
+        e->eax = alGetError() == AL_NO_ERROR;
+        if (!e->eax) e->alEffecti(e->effect, AL_EFFECT_TYPE, AL_EFFECT_REVERB);
+        e->alFilteri(e->filter, AL_FILTER_TYPE, AL_FILTER_LOWPASS);
+        if (alGetError() != AL_NO_ERROR) return nullptr;
+        return e;
+    }
+
+    // Loads a preset into the effect and the effect into the slot (a slot takes an effect's settings
+    // when the effect is put in, so it is put in again after each change).
+    void load(const EFXEAXREVERBPROPERTIES& r) {
+        if (eax) {
+            alEffectf(effect, AL_EAXREVERB_DENSITY, r.flDensity);
+            alEffectf(effect, AL_EAXREVERB_DIFFUSION, r.flDiffusion);
+            alEffectf(effect, AL_EAXREVERB_GAIN, r.flGain);
+            alEffectf(effect, AL_EAXREVERB_GAINHF, r.flGainHF);
+            alEffectf(effect, AL_EAXREVERB_GAINLF, r.flGainLF);
+            alEffectf(effect, AL_EAXREVERB_DECAY_TIME, r.flDecayTime);
+            alEffectf(effect, AL_EAXREVERB_DECAY_HFRATIO, r.flDecayHFRatio);
+            alEffectf(effect, AL_EAXREVERB_DECAY_LFRATIO, r.flDecayLFRatio);
+            alEffectf(effect, AL_EAXREVERB_REFLECTIONS_GAIN, r.flReflectionsGain);
+            alEffectf(effect, AL_EAXREVERB_REFLECTIONS_DELAY, r.flReflectionsDelay);
+            alEffectfv(effect, AL_EAXREVERB_REFLECTIONS_PAN, r.flReflectionsPan);
+            alEffectf(effect, AL_EAXREVERB_LATE_REVERB_GAIN, r.flLateReverbGain);
+            alEffectf(effect, AL_EAXREVERB_LATE_REVERB_DELAY, r.flLateReverbDelay);
+            alEffectfv(effect, AL_EAXREVERB_LATE_REVERB_PAN, r.flLateReverbPan);
+            alEffectf(effect, AL_EAXREVERB_ECHO_TIME, r.flEchoTime);
+            alEffectf(effect, AL_EAXREVERB_ECHO_DEPTH, r.flEchoDepth);
+            alEffectf(effect, AL_EAXREVERB_MODULATION_TIME, r.flModulationTime);
+            alEffectf(effect, AL_EAXREVERB_MODULATION_DEPTH, r.flModulationDepth);
+            alEffectf(effect, AL_EAXREVERB_AIR_ABSORPTION_GAINHF, r.flAirAbsorptionGainHF);
+            alEffectf(effect, AL_EAXREVERB_HFREFERENCE, r.flHFReference);
+            alEffectf(effect, AL_EAXREVERB_LFREFERENCE, r.flLFReference);
+            alEffectf(effect, AL_EAXREVERB_ROOM_ROLLOFF_FACTOR, r.flRoomRolloffFactor);
+            alEffecti(effect, AL_EAXREVERB_DECAY_HFLIMIT, r.iDecayHFLimit);
+        } else {
+            alEffectf(effect, AL_REVERB_DENSITY, r.flDensity);
+            alEffectf(effect, AL_REVERB_DIFFUSION, r.flDiffusion);
+            alEffectf(effect, AL_REVERB_GAIN, r.flGain);
+            alEffectf(effect, AL_REVERB_GAINHF, r.flGainHF);
+            alEffectf(effect, AL_REVERB_DECAY_TIME, r.flDecayTime);
+            alEffectf(effect, AL_REVERB_DECAY_HFRATIO, r.flDecayHFRatio);
+            alEffectf(effect, AL_REVERB_REFLECTIONS_GAIN, r.flReflectionsGain);
+            alEffectf(effect, AL_REVERB_REFLECTIONS_DELAY, r.flReflectionsDelay);
+            alEffectf(effect, AL_REVERB_LATE_REVERB_GAIN, r.flLateReverbGain);
+            alEffectf(effect, AL_REVERB_LATE_REVERB_DELAY, r.flLateReverbDelay);
+            alEffectf(effect, AL_REVERB_AIR_ABSORPTION_GAINHF, r.flAirAbsorptionGainHF);
+            alEffectf(effect, AL_REVERB_ROOM_ROLLOFF_FACTOR, r.flRoomRolloffFactor);
+            alEffecti(effect, AL_REVERB_DECAY_HFLIMIT, r.iDecayHFLimit);
+        }
+        alAuxiliaryEffectSloti(slot, AL_EFFECTSLOT_EFFECT, ALint(effect));
+    }
+};
 
 struct OpenAlOutput::Device {
     ALCdevice* device = nullptr;
@@ -77,10 +206,13 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::open(std::string& description) {
                       "skips the search)";
         return nullptr;
     }
-    // Ask for HRTF; the device turns it on only where it can (stereo output with HRTF data).
+    // Ask for HRTF; the device turns it on only where it can (stereo output with HRTF data). With EFX one
+    // send a source is enough: the listener's room.
     const bool hrtfKnown = alcIsExtensionPresent(d->device, "ALC_SOFT_HRTF") == ALC_TRUE;
+    const bool efxKnown = alcIsExtensionPresent(d->device, ALC_EXT_EFX_NAME) == ALC_TRUE;
     std::vector<ALCint> attributes;
     if (hrtfKnown) attributes = {ALC_HRTF_SOFT, ALC_TRUE};
+    if (efxKnown) attributes.insert(attributes.end(), {ALC_MAX_AUXILIARY_SENDS, 1});
     attributes.push_back(0);
     d->context = alcCreateContext(d->device, attributes.data());
     if (!d->context || alcMakeContextCurrent(d->context) != ALC_TRUE) {
@@ -94,16 +226,20 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::open(std::string& description) {
     const bool allNames = alcIsExtensionPresent(d->device, "ALC_ENUMERATE_ALL_EXT") == ALC_TRUE;
     const ALCchar* name = alcGetString(d->device, allNames ? ALC_ALL_DEVICES_SPECIFIER : ALC_DEVICE_SPECIFIER);
     const std::string output = name ? name : "?";
+    std::unique_ptr<Efx> efx = efxKnown ? Efx::make() : nullptr;
+    const std::string rooms = efx ? "rooms' reverb on" : "no EFX: rooms dry";
     if (output == "No Output") {
         // The null driver mixes for nobody: whatever it does with HRTF is heard by no one.
         description = "silent sound device \"No Output\" (ALSOFT_DRIVERS=null): sounds are timed and mixed, not heard";
     } else {
-        description = "sound device \"" + output + "\", " + (hrtfKnown ? hrtfText(d->device) : std::string("HRTF off"));
+        description = "sound device \"" + output + "\", " + (hrtfKnown ? hrtfText(d->device) : std::string("HRTF off")) +
+                      ", " + rooms;
     }
-    return std::unique_ptr<OpenAlOutput>(new OpenAlOutput(std::move(d)));
+    return std::unique_ptr<OpenAlOutput>(new OpenAlOutput(std::move(d), std::move(efx)));
 }
 
-OpenAlOutput::OpenAlOutput(std::unique_ptr<Device> device) : device_(std::move(device)) {}
+OpenAlOutput::OpenAlOutput(std::unique_ptr<Device> device, std::unique_ptr<Efx> efx)
+    : device_(std::move(device)), efx_(std::move(efx)) {}
 
 OpenAlOutput::~OpenAlOutput() {
     alcMakeContextCurrent(device_->context);
@@ -113,6 +249,7 @@ OpenAlOutput::~OpenAlOutput() {
     }
     for (ALuint s : freeSources_) alDeleteSources(1, &s);
     for (auto& [clip, b] : buffers_) alDeleteBuffers(1, &b.buffer);
+    efx_.reset(); // after the sources that sent into its slot, before the context goes
 }
 
 void OpenAlOutput::problemOnce(const std::string& text) {
@@ -136,6 +273,36 @@ unsigned OpenAlOutput::bufferFor(const std::shared_ptr<AudioClip>& clip) {
     }
     buffers_[clip.get()] = {clip, buffer};
     return buffer;
+}
+
+void OpenAlOutput::setRoom(ReverbKind kind) {
+    if (kind == room_) return;
+    room_ = kind;
+    if (!efx_) return;
+    alcMakeContextCurrent(device_->context);
+    if (const EFXEAXREVERBPROPERTIES* preset = presetOf(kind)) efx_->load(*preset);
+    else efx_->alAuxiliaryEffectSloti(efx_->slot, AL_EFFECTSLOT_EFFECT, AL_EFFECT_NULL);
+}
+
+double OpenAlOutput::clock() const {
+    if (alcIsExtensionPresent(device_->device, "ALC_SOFT_device_clock") != ALC_TRUE) return -1;
+    using GetInteger64 = void(ALC_APIENTRY*)(ALCdevice*, ALCenum, ALCsizei, ALCint64SOFT*);
+    static const auto get = reinterpret_cast<GetInteger64>(alcGetProcAddress(device_->device, "alcGetInteger64vSOFT"));
+    if (!get) return -1;
+    ALCint64SOFT ns = 0;
+    get(device_->device, ALC_DEVICE_CLOCK_SOFT, 1, &ns);
+    return double(ns) * 1e-9;
+}
+
+// The sound's way through the filter (a muffle above 0) or past it, and into the room's reverb or not.
+void OpenAlOutput::applyMuffle(unsigned source, float muffle, bool roomSend) {
+    const ALuint filter = muffle > 0 ? efx_->filter : AL_FILTER_NULL;
+    if (muffle > 0) {
+        efx_->alFilterf(efx_->filter, AL_LOWPASS_GAIN, 1 - (1 - kMuffledGain) * muffle);
+        efx_->alFilterf(efx_->filter, AL_LOWPASS_GAINHF, 1 - (1 - kMuffledGainHF) * muffle);
+    }
+    alSourcei(source, AL_DIRECT_FILTER, ALint(filter));
+    alSource3i(source, AL_AUXILIARY_SEND_FILTER, roomSend ? ALint(efx_->slot) : AL_EFFECTSLOT_NULL, 0, ALint(filter));
 }
 
 void OpenAlOutput::begin(const ListenerPose& listener) {
@@ -175,13 +342,21 @@ void OpenAlOutput::play(const Sound& sound) {
         double offset = sound.offset;
         if (sound.loop && length > 0) offset = std::fmod(offset, length);
         alSourcef(source, AL_SEC_OFFSET, offset > 0.02 && offset < length ? float(offset) : 0.0f);
-        playing_.push_back(Playing{sound.id, source, false});
+        const float muffle = std::clamp(sound.muffle, 0.0f, 1.0f);
+        if (efx_) applyMuffle(source, muffle, sound.positioned);
+        playing_.push_back(Playing{sound.id, source, false, sound.positioned && efx_, muffle});
         it = playing_.end() - 1;
         alSourcePlay(source);
     }
     const ALuint source = it->source;
     it->seen = true;
-    alSourcef(source, AL_GAIN, sound.gain);
+    // The filter is set again only when the muffle moved enough to hear (it eases over several frames).
+    const float muffle = std::clamp(sound.muffle, 0.0f, 1.0f);
+    if (std::abs(muffle - it->muffle) > 0.01f || (muffle == 0) != (it->muffle == 0)) {
+        it->muffle = muffle;
+        if (efx_) applyMuffle(source, muffle, it->roomSend);
+    }
+    alSourcef(source, AL_GAIN, efx_ ? sound.gain : sound.gain * (1 - (1 - kMuffledGainDry) * it->muffle));
     alSourcei(source, AL_SOURCE_RELATIVE, sound.positioned ? AL_FALSE : AL_TRUE);
     ALfloat position[3] = {0, 0, 0};
     if (sound.positioned) toOpenAl(sound.position, position);
@@ -215,6 +390,8 @@ std::vector<DeviceVoice> OpenAlOutput::voices() const {
         v.looping = value == AL_TRUE;
         alGetSourcei(p.source, AL_SOURCE_STATE, &value);
         v.playing = value == AL_PLAYING;
+        v.roomReverb = p.roomSend;
+        v.muffle = p.muffle;
         r.push_back(v);
     }
     std::sort(r.begin(), r.end(), [](const DeviceVoice& a, const DeviceVoice& b) { return a.id < b.id; });

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "engine/core/file_io.h"
 #include "engine/core/registry.h"
 #include "engine/core/state_hash.h"
 #include "engine/core/world.h"
@@ -164,19 +165,19 @@ CommandResult Console::execute(const std::string& line) {
     return r;
 }
 
-CommandResult Console::run(const std::string& lineIn, std::string& command) {
-    std::string line = lineIn;
-    if (const auto hash = line.find('#'); hash != std::string::npos) {
-        // A '#' outside quotes starts a comment.
-        bool inQuotes = false;
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            if (line[i] == '"') inQuotes = !inQuotes;
-            if (line[i] == '#' && !inQuotes) {
-                line = line.substr(0, i);
-                break;
-            }
-        }
+std::string Console::withoutComment(const std::string& line) {
+    if (line.find('#') == std::string::npos) return line;
+    // A '#' outside quotes starts a comment.
+    bool inQuotes = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') inQuotes = !inQuotes;
+        if (line[i] == '#' && !inQuotes) return line.substr(0, i);
     }
+    return line;
+}
+
+CommandResult Console::run(const std::string& lineIn, std::string& command) {
+    const std::string line = withoutComment(lineIn);
     std::string splitError;
     auto w = split(line, &splitError);
     if (!splitError.empty()) return fail(splitError);
@@ -254,11 +255,11 @@ CommandResult Console::run(const std::string& lineIn, std::string& command) {
         if (w.size() == 1) return okWith(hashText(stateHash(world_)));
         if (w.size() != 3 || w[1] != "dump") return fail("usage: hash | hash dump FILE");
         const std::string file = unquote(w[2]);
-        std::ofstream out(file, std::ios::trunc);
-        if (!out) return fail("cannot write " + file);
-        stateHash(world_, &out);
-        out.close();
-        if (!out) return fail("cannot write " + file);
+        std::ostringstream text;
+        stateHash(world_, &text);
+        OutputFile out;
+        if (out.open(file)) out.write(text.str());
+        if (!out.close()) return fail(out.error());
         return okWith();
     }
     if (cmd == "classes") {
@@ -599,19 +600,16 @@ bool compareValues(const Value& a, const std::string& op, const Value& e, double
 }
 
 ScriptReport Console::runScript(const std::filesystem::path& file, std::ostream& out) {
-    // A folder opens as a stream that reads nothing: it is no script either.
     std::error_code ec;
-    const bool folder = std::filesystem::is_directory(file, ec);
-    std::ifstream in(file);
-    if (!in || folder) {
-        out << escapeControls(file.string()) << ": cannot be read" << (folder ? " (a folder, not a script file)" : "")
-            << "\n";
+    std::string text, error;
+    if (std::filesystem::is_directory(file, ec)) error = file.string() + ": cannot be read (a folder, not a script file)";
+    else readFileLimited(file, kMostScriptBytes, "a script", text, error);
+    if (!error.empty()) {
+        out << escapeControls(error) << "\n";
         out << "0 passed, 1 failed\n";
         return {0, 1, false};
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return runScriptText(ss.str(), file.string(), out);
+    return runScriptText(text, file.string(), out);
 }
 
 ScriptReport Console::runScriptText(const std::string& text, const std::string& label, std::ostream& out) {

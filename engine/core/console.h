@@ -59,6 +59,8 @@ public:
     ScriptReport runScript(const std::filesystem::path& file, std::ostream& out);
     ScriptReport runScriptText(const std::string& text, const std::string& label, std::ostream& out);
 
+    // The line without its comment (from a '#' outside double quotes).
+    static std::string withoutComment(const std::string& line);
     // Splits a command line into words; double quotes keep blanks ("Hammer ").
     static std::vector<std::string> split(const std::string& line, std::string* error = nullptr);
     // A word without the double quotes that kept its blanks: "\"Hammer \"" -> "Hammer ".

@@ -27,8 +27,10 @@ private:
     static constexpr std::size_t kKeep = 20000;
 };
 
-// Text made safe for a terminal: control bytes (escape sequences, carriage returns, ...) shown as \xNN;
-// line breaks and tabs stay. Everything the game prints goes through it.
+// Text made safe for a terminal: control bytes (escape sequences, carriage returns, ...) and every byte past
+// ASCII that is not part of a printable UTF-8 character (a stray byte, a broken or overlong sequence, a C1
+// control such as U+009B) shown as \xNN; line breaks, tabs and the characters of other languages ("é")
+// stay. Everything the game prints goes through it.
 std::string escapeControls(std::string_view text);
 
 } // namespace hex

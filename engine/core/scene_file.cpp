@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/file_io.h"
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
 
@@ -64,10 +65,11 @@ LayerNames& LayerNames::instance() {
 LayerNames::LayerNames() : names_{"Default", "TransparentFX", "Ignore Raycast", "IngoreDetect", "Water", "UI"} {}
 
 void LayerNames::load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) return;
+    // A project file of 32 names: what is not a small regular file (a FIFO would hold the start) is none.
+    std::string text, why;
+    if (readFileLimited(file, 1u << 20, "a layer file", text, why) != ReadResult::Ok) return;
     try {
-        json j = json::parse(in);
+        json j = json::parse(text);
         std::vector<std::string> names;
         for (const auto& n : j.at("layers")) names.push_back(n.get<std::string>());
         if (names.size() > 32) names.resize(32);
@@ -136,6 +138,42 @@ std::string readVec3(const json& j, Vec3& out) {
     return FieldCodec<Vec3>::read(v, out, none);
 }
 
+// How deep lists and objects of a file may nest (the house's files nest 16 deep): what reads the file
+// walks it by recursion, which a file of thousands of levels would take past the end of the stack.
+constexpr int kMostJsonDepth = 256;
+
+// Where a text's lists and objects first nest deeper than kMostJsonDepth (the byte offset), or npos. A
+// plain scan, before any parser walks the text; strings are skipped with their escapes.
+std::size_t tooDeepAt(const std::string& text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMostJsonDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
+std::string tooDeepObjects(const std::string& how) {
+    return "objects nest too deeply (more than " + std::to_string(kMostObjectDepth) + " levels" + how + ")";
+}
+
+// The height of an object tree: 1 for an object without children.
+int heightOf(const ObjectBlueprint& bp) {
+    int h = 0;
+    for (const auto& c : bp.children) h = std::max(h, heightOf(c));
+    return h + 1;
+}
+
 const std::set<std::string> kObjectKeys = {"name", "tag", "layer", "active", "position", "rotation", "scale",
                                           "components", "children", "template", "override", "comment"};
 
@@ -146,20 +184,24 @@ void SceneParser::error(const std::string& path, const std::string& message) {
 }
 
 bool SceneParser::parseFile(const std::filesystem::path& file, SceneDocument& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        errors_.push_back(file.string() + ": cannot be read");
+    std::string text, why;
+    if (readFileLimited(file, kMostTemplateBytes, "a template file", text, why) != ReadResult::Ok) {
+        errors_.push_back(why);
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseText(ss.str(), file.string(), out);
+    return parseText(text, file.string(), out);
 }
 
 bool SceneParser::parseText(const std::string& text, const std::string& fileLabel, SceneDocument& doc) {
     file_ = fileLabel;
     broken_.clear();
+    tooDeep_ = false;
     const std::size_t before = errors_.size();
+    if (const std::size_t at = tooDeepAt(text); at != std::string::npos) {
+        error("", "lists and objects nest too deeply: more than " + std::to_string(kMostJsonDepth) + " levels at " +
+                      lineColumn(text, at));
+        return false;
+    }
     json j;
     try {
         j = json::parse(text);
@@ -197,8 +239,11 @@ bool SceneParser::parseText(const std::string& text, const std::string& fileLabe
             pendingTemplates_.clear();
             for (auto it = j["templates"].begin(); it != j["templates"].end(); ++it)
                 pendingTemplates_[it.key()] = &it.value();
-            for (auto it = j["templates"].begin(); it != j["templates"].end(); ++it) readTemplate(it.key(), doc);
+            for (auto it = j["templates"].begin(); it != j["templates"].end() && !tooDeep_; ++it)
+                readTemplate(it.key(), doc);
             pendingTemplates_.clear();
+            // One chain of templates too long is told once: the others it left unread would only repeat it.
+            if (tooDeep_) return false;
         }
     }
     if (j.contains("objects")) {
@@ -233,7 +278,7 @@ bool SceneParser::loadSharedTemplates(const std::filesystem::path& dir) {
     return ok;
 }
 
-const Template* SceneParser::readTemplate(const std::string& name, SceneDocument& doc) {
+const Template* SceneParser::readTemplate(const std::string& name, SceneDocument& doc, int usedAt) {
     if (auto it = doc.templates.find(name); it != doc.templates.end()) return &it->second;
     auto pending = pendingTemplates_.find(name);
     if (pending == pendingTemplates_.end() || broken_.count(name)) return nullptr;
@@ -244,10 +289,23 @@ const Template* SceneParser::readTemplate(const std::string& name, SceneDocument
         broken_.insert(name);
         return nullptr;
     }
+    if (reading_.size() >= std::size_t(kMostObjectDepth)) {
+        // Each template read inside the one before: the reader goes one level deeper for each.
+        error("template " + name, "templates nest too deeply (more than " + std::to_string(kMostObjectDepth) +
+                                      " templates each built on the next: " + reading_.front() + " -> ... -> " +
+                                      reading_.back() + " -> " + name + ")");
+        tooDeep_ = true;
+        broken_.insert(name);
+        return nullptr;
+    }
     reading_.push_back(name);
     ObjectBlueprint bp;
     bp.name = name;
+    // Read where it is first copied: its levels count below those of the objects that copy it.
+    const int outer = outer_;
+    outer_ += usedAt;
     const bool ok = parseObject(*pending->second, "template " + name, bp, doc, 0);
+    outer_ = outer;
     reading_.pop_back();
     if (!ok) {
         broken_.insert(name);
@@ -258,8 +316,8 @@ const Template* SceneParser::readTemplate(const std::string& name, SceneDocument
     return &t;
 }
 
-const Template* SceneParser::findTemplate(const std::string& name, SceneDocument& doc) {
-    if (const Template* t = readTemplate(name, doc)) return t;
+const Template* SceneParser::findTemplate(const std::string& name, SceneDocument& doc, int usedAt) {
+    if (const Template* t = readTemplate(name, doc, usedAt)) return t;
     return shared_.findShared(name);
 }
 
@@ -268,8 +326,8 @@ bool SceneParser::parseObject(const json& j, const std::string& path, ObjectBlue
         error(path, "an object must be a JSON object");
         return false;
     }
-    if (depth > 64) {
-        error(path, "objects nest too deeply");
+    if (outer_ + depth >= kMostObjectDepth) {
+        error(path, tooDeepObjects(outer_ > 0 ? " with those of the objects that copy it" : ""));
         return false;
     }
     const std::size_t before = errors_.size();
@@ -280,10 +338,15 @@ bool SceneParser::parseObject(const json& j, const std::string& path, ObjectBlue
             return false;
         }
         const std::string tname = j["template"].get<std::string>();
-        const Template* t = findTemplate(tname, doc);
+        const Template* t = findTemplate(tname, doc, depth);
         if (!t) {
             // A template of this file that is broken has said why already; any other name is unknown.
-            if (!broken_.count(tname)) error(path, "unknown template \"" + tname + "\"");
+            if (!broken_.count(tname) && !tooDeep_) error(path, "unknown template \"" + tname + "\"");
+            return false;
+        }
+        // Its copy adds the template's own levels below this one.
+        if (depth + heightOf(*t->blueprint) > kMostObjectDepth) {
+            error(path, tooDeepObjects(" with those of the template \"" + tname + "\""));
             return false;
         }
         const std::string keepName = bp.name;
@@ -304,6 +367,12 @@ bool SceneParser::parseObject(const json& j, const std::string& path, ObjectBlue
 }
 
 bool SceneParser::applyOverrides(const json& j, const std::string& path, ObjectBlueprint& bp, SceneDocument& doc, int depth) {
+    // An override's changes may hold overrides of their own, each a level deeper (the key "" names the
+    // object itself): counted as objects nested in objects.
+    if (outer_ + depth >= kMostObjectDepth) {
+        error(path, tooDeepObjects(outer_ > 0 ? " with those of the objects that copy it" : ""));
+        return false;
+    }
     const std::size_t before = errors_.size();
     for (auto it = j.begin(); it != j.end(); ++it)
         if (!kObjectKeys.count(it.key()))
@@ -377,7 +446,8 @@ bool SceneParser::applyOverrides(const json& j, const std::string& path, ObjectB
                     error(path, "override: no child \"" + it.key() + "\" in the template");
                     continue;
                 }
-                applyOverrides(it.value(), path + "/" + it.key(), *target, doc, depth + 1);
+                // The key "" names the object itself: its messages keep its path.
+                applyOverrides(it.value(), it.key().empty() ? path : path + "/" + it.key(), *target, doc, depth + 1);
             }
         }
     }
@@ -671,11 +741,9 @@ std::vector<std::string> World::loadSceneNow(const std::string& name) {
 }
 
 std::vector<std::string> World::loadSceneFile(const std::filesystem::path& file, const std::string& name) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {file.string() + ": cannot be read"};
-    std::stringstream text;
-    text << in.rdbuf();
-    return loadSceneText(text.str(), file.string(), name);
+    std::string text, why;
+    if (readFileLimited(file, kMostSceneBytes, "a scene file", text, why) != ReadResult::Ok) return {why};
+    return loadSceneText(text, file.string(), name);
 }
 
 std::vector<std::string> World::loadSceneText(const std::string& text, const std::string& label, const std::string& name) {
@@ -708,6 +776,8 @@ std::vector<std::string> World::loadSceneText(const std::string& text, const std
     active_ = std::move(scene);
     sceneLoaded_ = true;
     ++sceneLoads_;
+    std::vector<std::string> faults;
+    loadFaults_ = &faults;
     // Parts created while this runs are told by system<S>() itself.
     const std::size_t known = systems_.size();
     for (std::size_t si = 0; si < known; ++si) systems_[si].second->sceneBuilt(*active_);
@@ -717,7 +787,24 @@ std::vector<std::string> World::loadSceneText(const std::string& text, const std
     for (auto& r : active_->roots_) built.push_back(r.get());
     for (SceneObject* r : built)
         if (!r->removed()) r->refreshActive(true);
+    loadFaults_ = nullptr;
+    if (!faults.empty()) {
+        // A scene a part cannot serve does not run as if it could: it goes, and an empty one stands in
+        // its place (the one before it went already).
+        unloadScene(*active_);
+        freeGraveyard();
+        active_ = std::make_unique<Scene>("");
+        lib.setSceneTemplates({});
+        ++sceneLoads_;
+        for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si].second->sceneBuilt(*active_);
+        return faults;
+    }
     return {};
+}
+
+void World::sceneFault(const std::string& message) {
+    if (loadFaults_) loadFaults_->push_back(message);
+    else log_.write(message);
 }
 
 SceneObject* World::spawn(const Template& t, const Vec3& position, const Quat& rotation) {

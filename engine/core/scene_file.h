@@ -104,6 +104,10 @@ private:
     std::array<std::uint32_t, 32> ignored_{}; // bit b of entry a: layers a and b never touch
 };
 
+// How deep objects nest in a scene (children in children, with the levels of the templates they copy), and
+// how many templates may each be built on the next: the house nests 7 deep.
+inline constexpr int kMostObjectDepth = 64;
+
 // Parses a scene or template file. Errors name the file, the object path, the component and the field.
 class SceneParser {
 public:
@@ -118,8 +122,10 @@ private:
     bool parseObject(const nlohmann::json& j, const std::string& path, ObjectBlueprint& out, SceneDocument& doc, int depth);
     bool applyOverrides(const nlohmann::json& j, const std::string& path, ObjectBlueprint& bp, SceneDocument& doc, int depth);
     bool parseComponents(const nlohmann::json& j, const std::string& path, ObjectBlueprint& bp, bool merge);
-    const Template* findTemplate(const std::string& name, SceneDocument& doc);
-    const Template* readTemplate(const std::string& name, SceneDocument& doc);
+    // A template by name; one of this file is read the first time, at `usedAt`, the depth of the object
+    // that copies it.
+    const Template* findTemplate(const std::string& name, SceneDocument& doc, int usedAt);
+    const Template* readTemplate(const std::string& name, SceneDocument& doc, int usedAt = 0);
     void error(const std::string& path, const std::string& message);
 
     World& world_;
@@ -129,6 +135,8 @@ private:
     std::map<std::string, const nlohmann::json*> pendingTemplates_; // of the file being read
     std::vector<std::string> reading_;   // the templates being read, in order: to catch one that uses itself
     std::set<std::string> broken_;       // templates of the file that failed (their errors are given once)
+    bool tooDeep_ = false;               // a chain of templates went past kMostObjectDepth: the file is refused
+    int outer_ = 0;                      // the levels of the objects that copy the templates being read
 };
 
 // Checks of the scene file's "settings": each engine part that reads keys there registers how it reads

@@ -42,11 +42,33 @@ constexpr std::size_t kBlockStep = 64;
 constexpr std::size_t kBlockClasses = 64;
 void* gFreeBlocks[kBlockClasses] = {};
 std::size_t blockClass(std::size_t size) { return (size + kBlockStep - 1) / kBlockStep; }
+
+// The pool starts with a few blocks in each of the small classes (every sequence of the game and its state
+// fit in them), taken in one piece from the heap when the first sequence begins: a sequence begun while
+// the game runs (a door the witch opened, shut again after a wait) then takes nothing from the heap until
+// more of one size run side by side than ever before.
+constexpr std::size_t kWarmClasses = 8;       // blocks up to 512 bytes
+constexpr std::size_t kWarmBlocksPerClass = 16;
+void warmPool() {
+    static bool warm = false;
+    if (warm) return;
+    warm = true;
+    std::size_t bytes = 0;
+    for (std::size_t c = 1; c <= kWarmClasses; ++c) bytes += c * kBlockStep * kWarmBlocksPerClass;
+    static std::byte* const kept = static_cast<std::byte*>(::operator new(bytes)); // for the program's life
+    std::byte* slab = kept;
+    for (std::size_t c = 1; c <= kWarmClasses; ++c)
+        for (std::size_t i = 0; i < kWarmBlocksPerClass; ++i, slab += c * kBlockStep) {
+            *reinterpret_cast<void**>(slab) = gFreeBlocks[c];
+            gFreeBlocks[c] = slab;
+        }
+}
 } // namespace
 
 void* takeSequenceMemory(std::size_t size) {
     const std::size_t c = blockClass(size);
     if (c >= kBlockClasses) return ::operator new(size);
+    warmPool();
     if (void* block = gFreeBlocks[c]) {
         gFreeBlocks[c] = *static_cast<void**>(block);
         return block;
@@ -138,8 +160,10 @@ TemplateLibrary& World::templates() {
         templates_ = std::make_unique<TemplateLibrary>();
         if (!options_.assetRoot.empty()) {
             SceneParser parser(*this, *templates_);
-            if (!parser.loadSharedTemplates(options_.assetRoot / "templates"))
-                for (const auto& e : parser.errors()) log_.write(e);
+            if (!parser.loadSharedTemplates(options_.assetRoot / "templates")) {
+                templateErrors_ = parser.errors();
+                for (const auto& e : templateErrors_) log_.write(e);
+            }
         }
     }
     return *templates_;
@@ -209,9 +233,15 @@ void World::advanceFrames(int n) {
     for (int i = 0; i < n; ++i) frame(fixedFrameTime_);
 }
 
+std::int64_t World::framesIn(double seconds) const {
+    // Compared as a double first: a count past any integer's range does not convert.
+    const double n = std::ceil(seconds / fixedFrameTime_ - 1e-9);
+    if (!(n > 0)) return 0;
+    return n >= double(kMostRunFrames) ? kMostRunFrames : std::int64_t(n);
+}
+
 void World::advanceSeconds(double seconds) {
-    const int n = int(std::ceil(seconds / fixedFrameTime_ - 1e-9));
-    advanceFrames(std::max(n, 0));
+    for (std::int64_t i = framesIn(seconds); i > 0; --i) frame(fixedFrameTime_);
 }
 
 void World::runStarts() {

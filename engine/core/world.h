@@ -50,7 +50,14 @@ struct Clock {
 struct Screen {
     int width = 1280;
     int height = 720;
+    // The largest side a picture may have (twice an 8K screen's width): what a window reports is kept
+    // within it, the console refuses more, and a recording holds no other.
+    static constexpr int kMostSide = 16384;
 };
+
+// The most frames one run asks for at once (--frames, --seconds, a recording's length): some 385 days at
+// 60 frames a second, and a count that any frame counter holds.
+inline constexpr std::int64_t kMostRunFrames = 2'000'000'000;
 
 class World;
 
@@ -131,7 +138,10 @@ public:
     bool quitRequested() const { return quitRequested_; }
     // The application took the request (a program that plays starts the game again instead of ending).
     void clearQuitRequest() { quitRequested_ = false; }
-    void advanceSeconds(double seconds); // of real time, in frames of the fixed frame time
+    // Of real time, in frames of the fixed frame time (at most kMostRunFrames of them).
+    void advanceSeconds(double seconds);
+    // How many frames advanceSeconds(seconds) runs.
+    std::int64_t framesIn(double seconds) const;
     // What runs now (see FrameActivity). Engine parts that call behaviours themselves (physics events)
     // set it around their calls and put the previous one back.
     const FrameActivity& activity() const { return activity_; }
@@ -163,6 +173,12 @@ public:
     std::uint64_t sceneLoads() const { return sceneLoads_; }
     // Warnings of the latest load (missing references, short lists), also written to the log.
     const std::vector<std::string>& loadWarnings() const { return loadWarnings_; }
+    // An engine part cannot serve the scene being loaded (its navigation mesh could not be baked): while a
+    // load switches the new scene on, the load fails with this message and the scene goes again; at any
+    // other time the message is logged.
+    void sceneFault(const std::string& message);
+    // What was wrong with the shared templates (assets/templates/*.json) when they were read; also logged.
+    const std::vector<std::string>& templateErrors() const { return templateErrors_; }
 
     // --- objects
     SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
@@ -266,6 +282,8 @@ private:
     std::unique_ptr<Scene> active_;
     std::string pendingScene_;
     std::vector<std::string> loadWarnings_;
+    std::vector<std::string>* loadFaults_ = nullptr; // while a load switches its scene on
+    std::vector<std::string> templateErrors_;
     std::unique_ptr<TemplateLibrary> templates_;
 
     // The behaviours in the order they joined, for each step of the frame (FixedUpdate, Update,

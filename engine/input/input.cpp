@@ -31,6 +31,13 @@ float moveToward(float value, float target, float maxStep) {
 
 float withoutDeadZone(float stick) { return std::fabs(stick) < Input::kStickDeadZone ? 0.0f : stick; }
 
+// Where a value fixed for a named axis is kept: the walking axes are a stick's, -1 to 1; the looking ones
+// what the largest movement of the pointer in a frame gives.
+float axisWithinRange(std::string_view axis, float value) {
+    const float most = axis == "Mouse X" || axis == "Mouse Y" ? Input::kMostPointerMotion * Input::kMouseAxisPerPixel : 1.0f;
+    return std::clamp(value, -most, most);
+}
+
 std::optional<Input::Channel> channelOf(const InputEvent& e) {
     return std::visit(
         [](const auto& x) -> std::optional<Input::Channel> {
@@ -164,7 +171,7 @@ bool Input::apply(const InputEvent& event) {
                 return applyTouchUp(e.fingerId, e.position);
             } else if constexpr (std::is_same_v<T, InputEvent::MouseMove>) {
                 mousePosition_ = e.position;
-                mouseMotion_ += e.motion;
+                mouseMotion_ = glm::clamp(mouseMotion_ + e.motion, Vec2(-kMostPointerMotion), Vec2(kMostPointerMotion));
                 if (!touchScreen_ && mouse_.held[index(MouseButton::Left)]) applyTouchMove(kMouseFingerId, e.position);
                 return true;
             } else if constexpr (std::is_same_v<T, InputEvent::MouseButtonChange>) {
@@ -183,7 +190,7 @@ bool Input::apply(const InputEvent& event) {
             } else if constexpr (std::is_same_v<T, InputEvent::GamepadButtonChange>) {
                 return pad_.apply(index(e.button), e.down);
             } else {
-                if (e.value) overrides_[e.axis] = *e.value;
+                if (e.value) overrides_[e.axis] = axisWithinRange(e.axis, *e.value);
                 else overrides_.erase(e.axis);
                 return true;
             }
@@ -198,7 +205,8 @@ bool Input::applyTouchDown(int id, Vec2 position) {
         t.position = position; // a second "down" of a finger that is already down: just a move
         return true;
     }
-    touches_.push_back(Touch{id, position, Vec2(0), TouchPhase::Began});
+    // Past the fingers a screen tracks, a finger is not seen at all (nor its moves, nor its lifting).
+    if (touches_.size() < kMostTouches) touches_.push_back(Touch{id, position, Vec2(0), TouchPhase::Began});
     return true;
 }
 

@@ -84,14 +84,20 @@ class Input : public Subsystem {
 public:
     // How fast the keyboard axes move toward their target, units per second of real time.
     static constexpr float kAxisSpeed = 3.0f;
-    // "Mouse X"/"Mouse Y" per pixel of pointer movement.
-    static constexpr float kMouseAxisPerPixel = 0.1f;
+    // "Mouse X"/"Mouse Y" per pixel of pointer movement: at the player's default look speed of 10 a pixel
+    // turns the view 0.15 degrees, a comfortable pace for a desk mouse.
+    static constexpr float kMouseAxisPerPixel = 0.015f;
     // "Mouse X"/"Mouse Y" per second with the right stick fully pushed.
     static constexpr float kStickLookRate = 18.0f;
     // Stick values nearer the centre than this count as 0 (worn sticks never rest at exactly 0).
     static constexpr float kStickDeadZone = 0.2f;
     // The finger id of the mouse when it stands in for a finger.
     static constexpr int kMouseFingerId = 0;
+    // Fingers held at once: a touch screen tracks ten; those beyond are ignored until one lifts.
+    static constexpr std::size_t kMostTouches = 32;
+    // The pointer's movement in one frame is taken within this many pixels each way (a screen's side at
+    // most), so that "Mouse X" and "Mouse Y" stay finite whatever events arrive.
+    static constexpr float kMostPointerMotion = 16384;
 
     explicit Input(World& world);
 
@@ -136,7 +142,9 @@ public:
     Vec2 mousePosition() const { return mousePosition_; }
     Vec2 mouseMotion() const { return mouseMotion_; } // pixels since the last frame
 
-    // "Horizontal", "Vertical", "Mouse X", "Mouse Y". An unknown name reads 0 and is logged once.
+    // "Horizontal", "Vertical", "Mouse X", "Mouse Y". An unknown name reads 0 and is logged once. A value
+    // fixed for an axis (setAxis) is taken within its range: -1 to 1 for the two walking axes, what the
+    // largest pointer movement gives for the two looking ones.
     float getAxis(std::string_view name);
 
     // --- the system cursor. Hidden means the pointer is captured for looking: the window reads

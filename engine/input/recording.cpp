@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "engine/core/console.h"
+#include "engine/core/file_io.h"
 #include "engine/core/state_hash.h"
 
 namespace hex {
@@ -410,7 +412,9 @@ bool parseRecording(const std::string& text, const std::string& label, Recording
             // The body.
             if (first == "end") {
                 out.frames = number<std::int64_t>(w.next(), "the number of frames");
-                if (out.frames < 0) throw LineError{"the number of frames is 0 or more"};
+                if (out.frames < 0 || out.frames > kMostRunFrames)
+                    throw LineError{"the number of frames is 0 to " + std::to_string(kMostRunFrames) + ", not " +
+                                    std::to_string(out.frames)};
                 out.endHash = hashOf(w.next());
                 if (!w.done()) throw LineError{"text after the end line's hash"};
                 if (last.frame > out.frames + 1 || (last.frame == out.frames + 1 && last.late))
@@ -435,7 +439,9 @@ bool parseRecording(const std::string& text, const std::string& label, Recording
             } else if (kind == "screen") {
                 const int width = number<int>(w.next(), "a width");
                 const int height = number<int>(w.next(), "a height");
-                if (width < 1 || height < 1) throw LineError{"a screen is at least 1 by 1 pixel"};
+                if (width < 1 || height < 1 || width > Screen::kMostSide || height > Screen::kMostSide)
+                    throw LineError{"a screen is 1 to " + std::to_string(Screen::kMostSide) + " pixels a side, not " +
+                                    std::to_string(width) + " by " + std::to_string(height)};
                 step.what = RecordedScreen{width, height};
             } else if (kind == "touchscreen") {
                 const std::string_view v = w.next();
@@ -444,6 +450,12 @@ bool parseRecording(const std::string& text, const std::string& label, Recording
             } else if (kind == "cmd") {
                 std::string cmd = unescapeRest(w.restRaw());
                 if (cmd.empty()) throw LineError{"cmd wants a console command"};
+                // Only what a recording run keeps (Console::changesRun): a replay writes no file, waits no
+                // extra frames and runs nothing else.
+                const std::vector<std::string> words = Console::split(Console::withoutComment(cmd));
+                if (words.empty() || !Console::changesRun(words[0]))
+                    throw LineError{"the command \"" + (words.empty() ? cmd : words[0]) +
+                                    "\" is not one a recording holds (load, seed, set, call, show, hide, move, rotate, timescale)"};
                 step.what = RecordedCommand{std::move(cmd)};
             } else if (kind == "hash") {
                 if (!step.at.late) throw LineError{"a hash is taken at the end of a frame: write the frame as " +
@@ -474,23 +486,16 @@ bool readRecording(const std::filesystem::path& file, Recording& out, std::strin
         error = file.string() + ": a folder, not a recording";
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return false;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return parseRecording(ss.str(), file.string(), out, error);
+    std::string text;
+    if (readFileLimited(file, kMostRecordingBytes, "a recording", text, error) != ReadResult::Ok) return false;
+    return parseRecording(text, file.string(), out, error);
 }
 
 // ---------------------------------------------------------------- writing as the run goes
 
 bool RecordingWriter::open(const std::filesystem::path& file, const RecordingHeader& header, std::string& error) {
-    file_ = file;
-    out_.open(file, std::ios::binary | std::ios::trunc);
-    if (!out_) {
-        error = "cannot write the recording " + file.string();
+    if (!out_.open(file)) {
+        error = "cannot write the recording " + file.string() + " (" + out_.reason() + ")";
         return false;
     }
     buffer_.reserve(kBuffer + 4096);
@@ -499,33 +504,33 @@ bool RecordingWriter::open(const std::filesystem::path& file, const RecordingHea
 }
 
 void RecordingWriter::flush() {
-    out_.write(buffer_.data(), std::streamsize(buffer_.size()));
+    out_.write(buffer_);
     buffer_.clear();
 }
 
 void RecordingWriter::add(const RecordedStep& step) {
-    if (!out_.is_open()) return;
+    if (!out_.isOpen()) return;
     appendRecordedStep(buffer_, step);
     if (buffer_.size() >= kBuffer) flush();
 }
 
 bool RecordingWriter::finish(std::int64_t frames, std::uint64_t hash, std::string& error) {
-    if (!out_.is_open()) return true;
+    if (!out_.isOpen()) return true;
     buffer_ += recordingEndText(frames, hash);
     flush();
-    out_.close();
-    if (!out_) {
-        error = "the recording " + file_.string() + " could not be written in full";
+    out_.sync();
+    if (!out_.close()) {
+        error = "the recording " + out_.path().string() + " could not be written in full (" + out_.reason() + ")";
         return false;
     }
     return true;
 }
 
 void RecordingWriter::abandon() {
-    if (!out_.is_open()) return;
+    if (!out_.isOpen()) return;
     out_.close();
     std::error_code ec;
-    std::filesystem::remove(file_, ec);
+    std::filesystem::remove(out_.path(), ec);
 }
 
 } // namespace hex

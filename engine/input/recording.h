@@ -21,12 +21,12 @@
 // Numbers are written so that they read back to the same bits.
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "engine/core/file_io.h"
 #include "engine/input/input.h"
 
 namespace hex {
@@ -79,7 +79,7 @@ bool parseRecording(const std::string& text, const std::string& label, Recording
 class RecordingWriter {
 public:
     bool open(const std::filesystem::path& file, const RecordingHeader& header, std::string& error);
-    bool isOpen() const { return out_.is_open(); }
+    bool isOpen() const { return out_.isOpen(); }
     void add(const RecordedStep& step);
     bool finish(std::int64_t frames, std::uint64_t hash, std::string& error);
     // Closes and deletes a file that will not be finished (the run could not start).
@@ -87,8 +87,7 @@ public:
 
 private:
     void flush();
-    std::filesystem::path file_;
-    std::ofstream out_;
+    OutputFile out_;
     std::string buffer_;
 };
 

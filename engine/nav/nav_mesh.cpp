@@ -57,27 +57,54 @@ float NavMeshSettings::resolvedCellHeight() const {
     return resolvedCellSize() * 0.5f;
 }
 
+namespace {
+
+// Each setting's range (docs/navigation.md): far past any walker of a house, and within what a bake can
+// do in a few seconds. 0 for the two cell sizes takes them from the radius.
+struct SettingRange {
+    const char* name;
+    float NavMeshSettings::*value;
+    float least, most;
+    bool zeroAllowed;
+};
+constexpr SettingRange kRanges[] = {
+    {"agentRadius", &NavMeshSettings::agentRadius, 0.01f, 5.0f, false},
+    {"agentHeight", &NavMeshSettings::agentHeight, 0.05f, 10.0f, false},
+    {"maxClimb", &NavMeshSettings::maxClimb, 0.0f, 5.0f, false},
+    {"maxSlope", &NavMeshSettings::maxSlope, 0.0f, 90.0f, false},
+    {"cellSize", &NavMeshSettings::cellSize, 0.01f, 2.0f, true},
+    {"cellHeight", &NavMeshSettings::cellHeight, 0.005f, 2.0f, true},
+    {"tileSize", &NavMeshSettings::tileSize, 8.0f, 256.0f, false},
+};
+
+// 0.01, not 0.010000.
+std::string shortNumber(float v) {
+    std::string t = std::to_string(v);
+    t.erase(t.find_last_not_of('0') + 1);
+    if (t.back() == '.') t.pop_back();
+    return t;
+}
+
+std::string rangeText(const SettingRange& r) {
+    return (r.zeroAllowed ? "0 or " : "") + shortNumber(r.least) + " to " + shortNumber(r.most);
+}
+
+} // namespace
+
 std::vector<std::string> NavMeshSettings::read(const nlohmann::json& section) {
     std::vector<std::string> errors;
     if (!section.is_object()) {
         errors.push_back("\"navigation\" must be an object of numbers, got " + std::string(section.type_name()));
         return errors;
     }
-    struct Entry { const char* name; float* value; float minimum; };
-    const Entry entries[] = {
-        {"agentRadius", &agentRadius, 0.01f}, {"agentHeight", &agentHeight, 0.05f},
-        {"maxClimb", &maxClimb, 0.0f},        {"maxSlope", &maxSlope, 0.0f},
-        {"cellSize", &cellSize, 0.0f},        {"cellHeight", &cellHeight, 0.0f},
-        {"tileSize", &tileSize, 8.0f},
-    };
     for (const auto& [key, value] : section.items()) {
         if (key == "agents") continue; // other walkers' sizes: read by readAgents
-        const Entry* entry = nullptr;
-        for (const auto& e : entries)
-            if (key == e.name) entry = &e;
-        if (!entry) {
+        const SettingRange* range = nullptr;
+        for (const auto& r : kRanges)
+            if (key == r.name) range = &r;
+        if (!range) {
             std::string known;
-            for (const auto& e : entries) known += std::string(known.empty() ? "" : ", ") + e.name;
+            for (const auto& r : kRanges) known += std::string(known.empty() ? "" : ", ") + r.name;
             errors.push_back("\"navigation\": unknown field \"" + key + "\" (known: " + known + ")");
             continue;
         }
@@ -85,13 +112,26 @@ std::vector<std::string> NavMeshSettings::read(const nlohmann::json& section) {
             errors.push_back("\"navigation\": field \"" + key + "\" expects a number, got " + value.dump());
             continue;
         }
-        const float v = value.get<float>();
-        if (!std::isfinite(v) || v < entry->minimum) {
-            errors.push_back("\"navigation\": field \"" + key + "\" is out of range: " + value.dump());
+        // Compared as a double: a value past a float's range does not convert.
+        const double v = value.get<double>();
+        if (!std::isfinite(v) || ((v < range->least || v > range->most) && !(range->zeroAllowed && v == 0))) {
+            errors.push_back("\"navigation\": field \"" + key + "\" is out of range: " + value.dump() + " (" +
+                             rangeText(*range) + ")");
             continue;
         }
-        *entry->value = key == std::string("maxSlope") ? std::min(v, 89.0f) : v;
+        this->*range->value = key == std::string("maxSlope") ? std::min(float(v), 89.0f) : float(v);
     }
+    // What the sizes are in cells of the grid: the margin a tile reads round it (the radius) within the
+    // tile's own width, and the height within what the grid's columns hold.
+    const float cells = agentRadius / resolvedCellSize();
+    if (cells > tileSize - 3)
+        errors.push_back("\"navigation\": the agent radius is " + std::to_string(int(std::ceil(cells))) +
+                         " cells of " + shortNumber(resolvedCellSize()) + ", more than a tile of " +
+                         shortNumber(tileSize) + " holds (tileSize - 3): take a larger cellSize or tileSize");
+    if (agentHeight / resolvedCellHeight() > 250)
+        errors.push_back("\"navigation\": the agent height is " +
+                         std::to_string(int(std::ceil(agentHeight / resolvedCellHeight()))) +
+                         " cells high, more than 250: take a larger cellHeight");
     return errors;
 }
 

@@ -107,7 +107,8 @@ void Navigation::bake() {
     }
     std::string error;
     auto baked = NavMesh::bake(vertices, indices, settings_, error);
-    if (!baked) world_.log().write(where + error);
+    // Its walkers would stand still for good: a load refuses the scene (docs/navigation.md).
+    if (!baked) world_.sceneFault(where + error);
     replaceMesh(std::move(baked));
 }
 

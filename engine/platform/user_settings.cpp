@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/file_io.h"
 
 namespace hex {
 
@@ -17,13 +17,23 @@ UserSettings::~UserSettings() {
 
 void UserSettings::open(const fs::path& file) {
     file_ = file;
+    lastError_.clear();
     if (file_.empty()) return;
-    std::error_code ec;
-    if (!fs::exists(file_, ec)) return; // a first start: the defaults
-    std::ifstream in(file_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const auto j = nlohmann::json::parse(text.str(), nullptr, false);
+    if (const std::string kind = nonRegularKind(file_); !kind.empty()) {
+        // A device, a FIFO or a folder is neither read nor ever replaced by a file of settings.
+        world_.log().write("Settings: " + file_.string() + " is " + kind +
+                           ", not a settings file; the defaults are used and nothing is written");
+        file_.clear();
+        return;
+    }
+    std::string text, why;
+    const ReadResult read = readFileLimited(file_, kMostSettingsBytes, "a settings file", text, why);
+    if (read == ReadResult::Missing) return; // a first start: the defaults
+    if (read != ReadResult::Ok) {
+        world_.log().write("Settings: " + why + "; the defaults are used");
+        return;
+    }
+    const auto j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object()) {
         world_.log().write("Settings: " + file_.string() + " is not a settings file; the defaults are used");
         return;
@@ -56,28 +66,17 @@ std::string UserSettings::save() {
     savedAt_ = world_.clock().unscaledTime;
     nlohmann::json j = nlohmann::json::object();
     for (const auto& [k, v] : values_) j[k] = v;
-    std::error_code ec;
-    if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
-    // Written beside the file and renamed over it, so a crash never leaves half a file.
-    fs::path temporary = file_;
-    temporary += ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << j.dump(1) << "\n";
-        if (!out) {
-            const std::string e = "Settings: cannot write " + file_.string();
-            world_.log().write(e);
-            return e;
-        }
+    // Replaced whole or not at all (a full disk, a crash in the middle): the old file stays otherwise.
+    const std::string why = replaceFileWhole(file_, j.dump(1) + "\n");
+    if (why.empty()) {
+        lastError_.clear();
+        return {};
     }
-    fs::rename(temporary, file_, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        const std::string e = "Settings: cannot write " + file_.string();
-        world_.log().write(e);
-        return e;
-    }
-    return {};
+    const std::string e = "Settings: " + why + "; the file keeps its last settings";
+    // One line for a failure, not one for every change that meets it again (a slider dragged on a full disk).
+    if (e != lastError_) world_.log().write(e);
+    lastError_ = e;
+    return e;
 }
 
 void UserSettings::frameEnd() {

@@ -3,7 +3,10 @@
 // the user's configuration folder: `world.system<UserSettings>()`. Without a file (headless runs, tests)
 // they live in memory only. A missing file gives the defaults; a bad one (not JSON, wrong types, values
 // that are not numbers) gives the defaults for what is bad, with one log line, and is written over at the
-// next change. Changes are written at the end of a frame, at most twice a second, and when the world ends.
+// next change. Changes are written at the end of a frame, at most twice a second, and when the world ends,
+// each time as a whole new file renamed over the old one (through a symbolic link, to the file it names):
+// on a failure (a full disk) the old file stays and one log line says so. A path that names a device, a
+// FIFO or a folder is never read nor written.
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -45,6 +48,7 @@ private:
     std::map<std::string, double, std::less<>> values_;
     bool dirty_ = false;
     double savedAt_ = -1e9;
+    std::string lastError_; // the failure of the last save, logged once
 };
 
 } // namespace hex

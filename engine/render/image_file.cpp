@@ -5,6 +5,8 @@
 
 #include <stb_image_write.h>
 
+#include "engine/core/file_io.h"
+
 namespace hex {
 
 namespace {
@@ -32,17 +34,25 @@ std::string writeImage(const ImageData& image, const std::filesystem::path& file
     if (image.width <= 0 || image.height <= 0) return "screenshot: the picture is empty";
     // The files' rows go from the top down.
     stbi_flip_vertically_on_write(1);
-    const std::string name = file.string();
+    // Encoded in memory, then written with every byte checked (the library's own file writer says nothing
+    // of a full disk).
+    std::string bytes;
+    auto collect = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), std::size_t(size));
+    };
     const unsigned char* pixels = image.rgba.data();
-    int written = 0;
+    int encoded = 0;
     switch (formatOf(file)) {
-    case Format::Png: written = stbi_write_png(name.c_str(), image.width, image.height, 4, pixels, image.width * 4); break;
-    case Format::Jpeg: written = stbi_write_jpg(name.c_str(), image.width, image.height, 4, pixels, 92); break;
-    case Format::Bmp: written = stbi_write_bmp(name.c_str(), image.width, image.height, 4, pixels); break;
+    case Format::Png: encoded = stbi_write_png_to_func(collect, &bytes, image.width, image.height, 4, pixels, image.width * 4); break;
+    case Format::Jpeg: encoded = stbi_write_jpg_to_func(collect, &bytes, image.width, image.height, 4, pixels, 92); break;
+    case Format::Bmp: encoded = stbi_write_bmp_to_func(collect, &bytes, image.width, image.height, 4, pixels); break;
     case Format::Unknown: break;
     }
     stbi_flip_vertically_on_write(0);
-    if (!written) return "screenshot: cannot write " + name;
+    if (!encoded) return "screenshot: cannot encode the picture for " + file.string();
+    OutputFile out;
+    if (out.open(file)) out.write(bytes);
+    if (!out.close()) return "screenshot: " + out.error();
     return {};
 }
 

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <map>
 
+#include "engine/core/world.h"
+#include "engine/render/model_file.h"
+
 namespace hex {
 
 namespace {
@@ -158,11 +161,12 @@ std::shared_ptr<Mesh> Mesh::primitive(const std::string& name) {
     return shared;
 }
 
-std::shared_ptr<Mesh> Mesh::loadAsset(World&, const std::string& name, std::string& error) {
+std::shared_ptr<Mesh> Mesh::loadAsset(World& world, const std::string& name, std::string& error) {
+    if (isModelMeshName(name)) return loadModelMesh(world.assetRoot(), name, error);
     if (auto m = primitive(name)) return m;
     std::string all;
     for (const auto& n : primitiveNames()) all += (all.empty() ? "" : ", ") + n;
-    error = "no mesh named \"" + name + "\" (meshes: " + all + ")";
+    error = "no mesh named \"" + name + "\" (meshes: " + all + ", or FILE/MESH from a model file of models/)";
     return nullptr;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Triangle meshes built in code: the primitives a scene names ("box", "plane", "cylinder", "sphere",
-// "capsule", "quad"). Each is one unit in size around its origin, like the scene's scale expects:
+// Triangle meshes: the primitives built in code that a scene names ("box", "plane", "cylinder", "sphere",
+// "capsule", "quad"), and the meshes of model files ("witch.glb/Head": engine/render/model_file.h). Each is one unit in size around its origin, like the scene's scale expects:
 // box 1x1x1, plane 10x10 facing up, cylinder and capsule 2 high with radius 0.5, sphere radius 0.5,
 // quad 1x1 facing -Z (toward a camera that looks along +Z).
 #include <memory>
@@ -22,7 +22,8 @@ struct Vertex {
 class Mesh {
 public:
     static constexpr const char* kAssetKind = "mesh";
-    // A primitive by name, shared by every renderer that uses it; nullptr and an error for unknown names.
+    // A primitive or a model file's mesh by name, shared by every renderer that uses it; nullptr and an
+    // error for unknown names.
     static std::shared_ptr<Mesh> loadAsset(World& world, const std::string& name, std::string& error);
     static std::shared_ptr<Mesh> primitive(const std::string& name);
     static const std::vector<std::string>& primitiveNames();

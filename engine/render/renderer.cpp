@@ -1038,8 +1038,10 @@ void Renderer::draw() {
     beginScene(frame);
     for (Camera* camera : gpu_->cameras) drawCamera(*camera, frame);
     finishScene(frame);
-    drawInterface(frame);
+    // the player's brightness over the 3D picture only: the interface drawn next keeps its own colours (a
+    // brighter house must not wash out the pause panel)
     if (std::fabs(gamma_ - 1.0f) > 1e-3f) applyGamma(frame.screenW, frame.screenH);
+    drawInterface(frame);
     if (tools_) tools_();
 }
 
@@ -1261,6 +1263,8 @@ void Renderer::applyGamma(int w, int h) {
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, w, h);
     gpu.brightnessShader.use();
     gpu.brightnessShader.set("uInverseGamma", 1.0f / gamma_);
     glBindVertexArray(gpu.fullScreenVao);

@@ -50,7 +50,7 @@ public:
     bool softwareRendering() const {
         return rendererName_.find("llvmpipe") != std::string::npos || rendererName_.find("softpipe") != std::string::npos;
     }
-    // A brightness curve over the whole finished picture (interface included): each channel c becomes
+    // A brightness curve over the 3D picture (not the interface drawn on it): each channel c becomes
     // c^(1/gamma). 1 leaves the picture as drawn; above 1 lifts the dark parts. Kept within 0.3 .. 3.
     void setGamma(float gamma) { gamma_ = std::isfinite(gamma) ? std::clamp(gamma, 0.3f, 3.0f) : 1.0f; }
     float gamma() const { return gamma_; }

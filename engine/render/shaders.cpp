@@ -285,7 +285,7 @@ void main() {
 }
 )";
 
-// The brightness curve over the finished picture: each channel c becomes c^(1/gamma).
+// The brightness curve over the 3D picture (before the interface is drawn on it): each channel c becomes c^(1/gamma).
 const char* const kBrightnessFragment = R"(#version 330 core
 uniform sampler2D uPicture;
 uniform float uInverseGamma;

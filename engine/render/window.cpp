@@ -1,5 +1,7 @@
 #include "engine/render/window.h"
 
+#include <algorithm>
+
 #include <epoxy/gl.h>
 
 #include "engine/core/world.h"
@@ -60,8 +62,9 @@ void Window::updateScreenSize() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     if (w > 0 && h > 0) {
-        world_.screen().width = w;
-        world_.screen().height = h;
+        // Within what the game draws and records (a picture of that size is some 1 GB already).
+        world_.screen().width = std::min(w, Screen::kMostSide);
+        world_.screen().height = std::min(h, Screen::kMostSide);
     }
 }
 

@@ -15,7 +15,7 @@ class FlyCamera : public Behaviour {
 public:
     float speed = 3;         // units per second
     float fastFactor = 4;    // with Shift held
-    float lookSpeed = 2;     // degrees per "Mouse X"/"Mouse Y" unit
+    float lookSpeed = 13;    // degrees per "Mouse X"/"Mouse Y" unit: about 0.2 degrees a pixel
     Ref<Joystick> joystick;  // an on-screen joystick that flies it too (touch screens)
     void Start() override;
     void Update() override;

@@ -1,6 +1,9 @@
 #include "engine/ui/console_commands.h"
 
 
+#include <cmath>
+#include <limits>
+
 #include "engine/core/console.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
@@ -9,10 +12,19 @@ namespace hex {
 
 namespace {
 
+// A number that a float holds (a larger one would not convert).
 bool num(const std::vector<std::string>& w, std::size_t i, float& out) {
     double d = 0;
-    if (i >= w.size() || !parseFiniteNumber(w[i], d)) return false;
+    if (i >= w.size() || !parseFiniteNumber(w[i], d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
     out = float(d);
+    return true;
+}
+
+// A finger's id: a whole number an int holds.
+bool fingerId(const std::vector<std::string>& w, std::size_t i, int& out) {
+    double d = 0;
+    if (i >= w.size() || !parseFiniteNumber(w[i], d) || std::fabs(d) > 1e9 || d != std::floor(d)) return false;
+    out = int(d);
     return true;
 }
 
@@ -29,13 +41,14 @@ MouseButton buttonNamed(const std::string& s, bool& ok) {
 
 void addInputCommands(Console& console, World& world) {
     console.addCommand("touch", "touch down|move|up ID X Y", [&world](const std::vector<std::string>& w) {
-        float id, x, y;
-        if (w.size() != 4 || !num(w, 1, id) || !num(w, 2, x) || !num(w, 3, y))
-            return CommandResult::failure("usage: touch down|move|up ID X Y");
+        int id = 0;
+        float x, y;
+        if (w.size() != 4 || !fingerId(w, 1, id) || !num(w, 2, x) || !num(w, 3, y))
+            return CommandResult::failure("usage: touch down|move|up ID X Y (ID a whole number)");
         Input& in = world.system<Input>();
-        if (w[0] == "down") in.touchDown(int(id), {x, y});
-        else if (w[0] == "move") in.touchMove(int(id), {x, y});
-        else if (w[0] == "up") in.touchUp(int(id), {x, y});
+        if (w[0] == "down") in.touchDown(id, {x, y});
+        else if (w[0] == "move") in.touchMove(id, {x, y});
+        else if (w[0] == "up") in.touchUp(id, {x, y});
         else return CommandResult::failure("usage: touch down|move|up ID X Y");
         return CommandResult{};
     });
@@ -80,15 +93,21 @@ void addInputCommands(Console& console, World& world) {
                        });
     console.addCommand("press", "press OBJ", [&world, &console](const std::vector<std::string>& w) {
         if (w.size() != 1) return CommandResult::failure("usage: press OBJ");
-        SceneObject* o = console.findObject(w[0]);
-        if (!o) return CommandResult::failure("no object " + w[0]);
-        if (!o->activeInHierarchy()) return CommandResult::failure(o->path() + " is hidden");
+        SceneObject* found = console.findObject(w[0]);
+        if (!found) return CommandResult::failure("no object " + w[0]);
+        if (!found->activeInHierarchy()) return CommandResult::failure(found->path() + " is hidden");
+        // Held by a safe handle across the frames: the one that lays the interface out may change the scene.
+        const Ref<SceneObject> target(found);
+        const std::string path = found->path();
         world.advanceFrames(1); // lay the interface out for this frame's screen
+        SceneObject* o = target.get();
+        if (!o) return CommandResult::failure(path + " went away before it was pressed (its scene was left)");
         const Rect r = world.system<Ui>().screenRect(*o);
-        if (r.w <= 0 || r.h <= 0) return CommandResult::failure(o->path() + " is not on screen");
+        if (r.w <= 0 || r.h <= 0) return CommandResult::failure(path + " is not on screen");
         const Vec2 at(r.x + r.w / 2, r.y + r.h / 2);
         Input& in = world.system<Input>();
         const int finger = 90; // a finger of its own, apart from any the script holds
+        // From here on the object is not looked at again: the finger lifts whether or not it stays.
         in.touchDown(finger, at);
         world.advanceFrames(1);
         in.touchUp(finger, at);
@@ -106,10 +125,17 @@ void addInputCommands(Console& console, World& world) {
         return result;
     });
     console.addCommand("screen", "screen W H", [&world](const std::vector<std::string>& w) {
-        float x, y;
-        if (w.size() != 2 || !num(w, 0, x) || !num(w, 1, y) || x < 1 || y < 1) return CommandResult::failure("usage: screen W H");
-        world.screen().width = int(x);
-        world.screen().height = int(y);
+        // Whole pixels within what a recording holds: a size past an int's range would not even convert.
+        int side[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            double d = 0;
+            if (w.size() != 2 || !parseFiniteNumber(w[std::size_t(i)], d) || d != std::floor(d) || d < 1 ||
+                d > Screen::kMostSide)
+                return CommandResult::failure("usage: screen W H (whole pixels, 1 to " + std::to_string(Screen::kMostSide) + ")");
+            side[i] = int(d);
+        }
+        world.screen().width = side[0];
+        world.screen().height = side[1];
         return CommandResult{};
     });
 }

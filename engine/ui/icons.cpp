@@ -129,6 +129,12 @@ const std::map<std::string, Shape>& shapes() {
              d = join(d, capsule(p, {0.24f, 0.5f}, {0.48f, 0.74f}, 0.06f));
              return join(d, capsule(p, {0.24f, 0.5f}, {0.48f, 0.26f}, 0.06f));
          }},
+        {"captions", [](Vec2 p) { // a frame with two lines of text at its foot
+             float d = ring(box(p, {0.1f, 0.2f}, {0.9f, 0.8f}, 0.1f), 0.07f);
+             d = join(d, capsule(p, {0.25f, 0.48f}, {0.58f, 0.48f}, 0.05f));
+             d = join(d, capsule(p, {0.68f, 0.48f}, {0.75f, 0.48f}, 0.05f));
+             return join(d, capsule(p, {0.25f, 0.34f}, {0.75f, 0.34f}, 0.05f));
+         }},
         {"close", [](Vec2 p) {
              return join(capsule(p, {0.24f, 0.24f}, {0.76f, 0.76f}, 0.065f), capsule(p, {0.24f, 0.76f}, {0.76f, 0.24f}, 0.065f));
          }},

@@ -233,6 +233,15 @@ void Ui::frameBegin() {
     }
 }
 
+bool Ui::tapReaches(const Button& button) const {
+    if (!button.isActiveAndEnabled() || !button.interactable || !button.takesInput()) return false;
+    layout();
+    const Element* e = elementOf(button.object());
+    if (!e) return false;
+    const Vec2 middle(e->rect.x + e->rect.w * 0.5f, e->rect.y + e->rect.h * 0.5f);
+    return topControlAt(middle).first == &button;
+}
+
 void Ui::pressGamepadButtons() {
     static const std::pair<const char*, GamepadButton> names[] = {
         {"A", GamepadButton::A}, {"B", GamepadButton::B}, {"X", GamepadButton::X}, {"Y", GamepadButton::Y},
@@ -240,22 +249,26 @@ void Ui::pressGamepadButtons() {
         {"LeftShoulder", GamepadButton::LeftShoulder}, {"RightShoulder", GamepadButton::RightShoulder},
         {"DpadUp", GamepadButton::DpadUp}, {"DpadDown", GamepadButton::DpadDown},
         {"DpadLeft", GamepadButton::DpadLeft}, {"DpadRight", GamepadButton::DpadRight}};
-    std::vector<std::string_view> down;
-    for (const auto& [name, button] : names)
-        if (input_.getGamepadButtonDown(button)) down.push_back(name);
-    if (down.empty()) return; // the usual frame: nothing to look for
-    std::vector<Button*> pressed;
-    for (const Element& e : layout())
-        for (Button* b : e.object->getAll<Button>()) {
-            if (b->gamepadButton.empty() || !b->enabled() || !b->interactable || !b->takesInput()) continue;
-            if (std::find(down.begin(), down.end(), b->gamepadButton) != down.end()) pressed.push_back(b);
-        }
-    // Pressed after the walk: an operation may change the interface.
-    std::vector<Ref<Button>> refs;
-    for (Button* b : pressed) refs.emplace_back(b);
-    for (auto& r : refs)
+    bool any = false;
+    for (const auto& name : names) any = any || input_.getGamepadButtonDown(name.second);
+    if (!any) return; // the usual frame: nothing to look for
+    // Found first, pressed after the walk: an operation may change the interface.
+    std::vector<Ref<Button>> pressed;
+    const auto& elements = layout();
+    for (const auto& [name, button] : names) {
+        if (!input_.getGamepadButtonDown(button)) continue;
+        Button* top = nullptr;
+        for (auto e = elements.rbegin(); e != elements.rend() && !top; ++e)
+            for (UiWidget* w : widgetsOf(*e))
+                if (auto* b = dynamic_cast<Button*>(w); b && b->gamepadButton == name && tapReaches(*b)) {
+                    top = b;
+                    break;
+                }
+        if (top) pressed.emplace_back(*top);
+    }
+    for (auto& r : pressed)
         if (Button* b = r.get()) b->Press();
-    if (!refs.empty()) layoutChanged();
+    if (!pressed.empty()) layoutChanged();
 }
 
 const DrawList& Ui::drawList() const {

@@ -26,6 +26,7 @@
 
 namespace hex {
 
+class Button;
 class Canvas;
 class UiWidget;
 
@@ -138,7 +139,12 @@ public:
         layoutFrame_ = -1;
         drawListFrame_ = -1;
     }
-    // Buttons with a game controller button press when it goes down.
+    // Would a tap in the middle of this button press it now: shown, switched on, interactable, and the
+    // topmost control there (not under a panel or a full-screen picture)? A key or a game controller
+    // button that stands for an on-screen button presses it only then, as a tap would.
+    bool tapReaches(const Button& button) const;
+    // A game controller button that goes down presses the topmost on-screen button bound to it that a tap
+    // would reach (one button per press: "Start" on the pause button and on Resume pauses or resumes).
     void pressGamepadButtons();
 
 private:

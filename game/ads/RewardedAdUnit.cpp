@@ -14,5 +14,5 @@ void RewardedAdUnit::findReferences() {
 }
 
 void RewardedAdUnit::grant() {
-    if (auto* s = need(StartGamee, "StartGamee")) s->money += 1;
+    if (auto* s = need(StartGamee, "StartGamee")) s->earn(1);
 }

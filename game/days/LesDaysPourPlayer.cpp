@@ -1,11 +1,14 @@
 #include "game/days/LesDaysPourPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/ads/rewradADs2.h"
 #include "game/common/drawing.h"
 #include "game/days/days1anim.h"
+#include "game/furniture/SwingingLeaf.h"
 #include "game/player/Player.h"
 #include "game/state/scriptJustPouDEuBool.h"
 #include "game/witch/Enemy.h"
@@ -18,6 +21,7 @@ HEX_DESCRIBE(LesDaysPourPlayer) {
     c.field("Joystak", &LesDaysPourPlayer::Joystak).required();
     c.field("Player", &LesDaysPourPlayer::Player_).required();
     c.field("PointPostion", &LesDaysPourPlayer::PointPostion).required();
+    c.field("PortePointPostion", &LesDaysPourPlayer::PortePointPostion);
     c.field("Ennemy", &LesDaysPourPlayer::Ennemy).required();
     c.field("JumpScare", &LesDaysPourPlayer::JumpScare).required();
     c.field("isPlayerDying", &LesDaysPourPlayer::isPlayerDying);
@@ -133,6 +137,10 @@ hex::Sequence LesDaysPourPlayer::Wait() {
     // He was switched off wherever he was, so no zone saw him leave: the witch's hiding places let him go
     // (and the wardrobe search's pictures go, which no catch steps of hers hide).
     if (Enemy* witch = need(Ennemyy, "Ennemyy")) witch->wakeUpMovedPlayer();
+    // He wakes behind the shut door of the wake-up point's room: left open, she would walk back to where
+    // she caught him, see him through it and stand at it for as long as he stays in her sight (she never
+    // enters that room). She is far away meanwhile, so nothing stands in the leaf's way.
+    if (furniture::SwingingLeaf* door = PortePointPostion.get()) door->CloseDoor();
     --IlTeResteCombienDeViee;
     co_await hex::wait(3);
 
@@ -141,6 +149,9 @@ hex::Sequence LesDaysPourPlayer::Wait() {
     setShown(CameraAnimatinDeSeReve, true, "CameraAnimatinDeSeReve");
     co_await hex::wait(9);
 
+    // He stands up facing where the wake-up camera's motion ended (the closet door), so that the view
+    // does not jump when his own camera takes over from it.
+    faceWhereTheWakeUpEnded();
     setShown(CameraAnimatinDeSeReve, false, "CameraAnimatinDeSeReve");
     setShown(Player_, true, "Player");
     setShown(cameraPourRien, false, "cameraPourRien");
@@ -218,6 +229,21 @@ void LesDaysPourPlayer::setShown(const hex::Ref<hex::SceneObject>& o, bool shown
 void LesDaysPourPlayer::resetCameraHolder() {
     if (Player* p = need(scriptPlayer, "scriptPlayer"))
         if (hex::Transform* holder = p->CameraHolder.get()) holder->setLocalEulerAngles(Vec3(0));
+}
+
+void LesDaysPourPlayer::faceWhereTheWakeUpEnded() {
+    const hex::SceneObject* shot = CameraAnimatinDeSeReve.get();
+    Player* p = playerBehaviour();
+    if (!shot || !p) return;
+    const auto cameras = shot->getInChildren<hex::Camera>();
+    const hex::Transform& lens = cameras.empty() ? shot->transform() : cameras.front()->object().transform();
+    const Vec3 ahead = lens.transformDirection(hex::math::kForward);
+    if (std::hypot(ahead.x, ahead.z) < 1e-4f) return; // straight up or down: no heading to take
+    const float heading = hex::math::eulerAngles(hex::math::lookRotation(Vec3(ahead.x, 0, ahead.z), hex::math::kUp)).y;
+    // His look (heading, pitch level) and his body at once: his controller turns the body to the look.
+    p->Look = hex::Vec2(heading, 0);
+    const Vec3 body = p->transform().localEulerAngles();
+    p->transform().setLocalEulerAngles({body.x, heading, body.z});
 }
 
 void LesDaysPourPlayer::setUseImage(bool on) {

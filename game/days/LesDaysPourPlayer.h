@@ -7,7 +7,8 @@
 // 2 s later the screen goes black, at 3 s a day is taken and he is put at the wake-up point, at 6 s the
 // wake-up camera plays, at 15 s he looks again and the new hour shows, at 15.5 s he walks again and the
 // witch is back at her start, at 17.5 s she is drawn again. When it puts the player at the wake-up point
-// it tells the witch, whose hiding places then let him go.
+// it tells the witch, whose hiding places then let him go, and shuts the door of the wake-up point's room
+// should he have left it open (her walk back to where she caught him must not find him through it).
 #include <memory>
 
 #include "engine/audio/audio_source.h"
@@ -16,6 +17,9 @@
 
 class Player;
 class Enemy;
+namespace furniture {
+class SwingingLeaf;
+}
 class days1anim;
 class scriptJustPouDEuBool;
 
@@ -48,6 +52,8 @@ private:
     hex::Sequence Go();
     void setUseImage(bool on);
     void resetCameraHolder();
+    // Gives the player the heading the wake-up camera ended on (level), as he gets up.
+    void faceWhereTheWakeUpEnded();
     void setShown(const hex::Ref<hex::SceneObject>& o, bool shown, std::string_view field);
     void setCardText(const char* text);
     Player* playerBehaviour();
@@ -58,6 +64,7 @@ private:
     hex::Ref<hex::SceneObject> Joystak;
     hex::Ref<hex::SceneObject> Player_; // the player's object, "Player" in the scene
     hex::Ref<hex::Transform> PointPostion;
+    hex::Ref<furniture::SwingingLeaf> PortePointPostion; // the door of the wake-up point's room, if any
     hex::Ref<hex::SceneObject> Ennemy;
     hex::Ref<hex::SceneObject> JumpScare;
     bool isPlayerDying = false;

@@ -1,6 +1,7 @@
 #include "game/menus/StartGame.h"
 
 #include <charconv>
+#include <limits>
 
 #include "engine/input/input.h"
 #include "engine/platform/browser.h"
@@ -111,6 +112,12 @@ void StartGame::click() {
 }
 
 scriptJustPouDEuBool* StartGame::flags() { return need(scriptJustPouDEuBooll, "scriptJustPouDEuBooll"); }
+
+void StartGame::earn(int coins) {
+    // A start value set at the top of the range (a scene's, the console's) stays there rather than wrap.
+    constexpr int most = std::numeric_limits<int>::max();
+    money = coins > 0 && money > most - coins ? most : money + coins;
+}
 
 bool StartGame::pay(int price) {
     if (money < price) return false;

@@ -53,6 +53,9 @@ public:
     void WatchVideo();
     void Quit();
 
+    // Coins more in the wallet (a watched advert's), never past the most it holds.
+    void earn(int coins);
+
 private:
     void StartGameeTwo();
     // One difficulty flag set, the other two cleared.

@@ -66,7 +66,9 @@ void Player::Looking() {
 void Player::Moving() {
     first_person::movingStep(world(), transform(), need(characterController, "characterController"), Move, Speed,
                              GravityPlayer);
-    if (Move.x == 0 || Move.y == 0) StopFootstepSounds();
+    // The steps stop only while the body is not moved: a straight walk (one component 0, as with W alone
+    // or a stick held on an axis) makes them too.
+    if (Move.x == 0 && Move.y == 0) StopFootstepSounds();
     else if (!footstepSequence.isSet()) footstepSequence = PlayFootstepSounds();
 }
 

@@ -36,6 +36,9 @@ void CablePige::Start() {
 
 void CablePige::OnTriggerEnter(hex::Collider& other) {
     if (other.object().tag != "Player") return;
+    // A walk-in while a wake-up runs is let go as a whole, as the catch it would be: the running wake-up
+    // would not show the player again after the shot hid him.
+    if (const LesDaysPourPlayer* days = LesDaysPourPlayerr.get(); days && days->wakeUpRunning()) return;
     using puzzles::setShown;
     if (!puzzles::playing(audioSource)) {
         puzzles::sound(*this, audioSource, EffectShoot, puzzles::SoundRule::Always);

@@ -1,7 +1,7 @@
 #pragma once
 // The trip-wire across the store's alcove. Walking into it fires a shot: blood covers the screen, the
 // death camera moves, the on-screen controls go and the days routine takes a day as at a catch; each
-// entry costs a day. With the scissors the use button cuts it: the wire is gone 3 s later and the flag
+// entry costs a day, except one while a wake-up runs, which is let go as a catch then is. With the scissors the use button cuts it: the wire is gone 3 s later and the flag
 // that the hatch behind it waits for is set.
 #include <memory>
 

@@ -1,5 +1,5 @@
 // The house ("Game" scene): it loads cleanly, the witch can walk from her start to every place she has to
-// reach (and not into the player's refuges), every usable thing of the plan stands once with its tag,
+// reach (and not into the player's refuges, where he also wakes up), every usable thing of the plan stands once with its tag,
 // and the floors under the rooms carry the tag of their footsteps.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 
 #include "engine/core/world.h"
 #include "engine/nav/navigation.h"
+#include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 
@@ -80,15 +81,17 @@ TEST_F(HouseTest, WitchStartStandsOnHerMesh) {
 }
 
 TEST_F(HouseTest, WitchReachesEveryPoint) {
-    std::vector<std::string> goals{"Points/PointPostion"};
+    std::vector<std::string> goals;
     for (const char* group : {"Points/Patrol", "Points/Hiding fronts"})
         for (auto& c : object(group).children()) goals.push_back(std::string(group) + "/" + c->name);
-    ASSERT_EQ(goals.size(), 1u + 13u + 10u);
+    ASSERT_EQ(goals.size(), 13u + 10u);
     for (const auto& g : goals) EXPECT_TRUE(reachable(at(g))) << g;
 }
 
 TEST_F(HouseTest, WitchIsKeptOutOfThePlayersRefuges) {
-    // Shut doors she cannot open, the fire, the stone wall and the low tunnel keep these hers no more.
+    // Shut doors she cannot open, the fire, the stone wall and the low tunnel keep these hers no more; the
+    // player wakes up in one of them, so that her walk back to where she caught him does not find him.
+    EXPECT_FALSE(reachable(at("Points/PointPostion"))) << "the wake-up point";
     const std::map<std::string, Vec3> refuges{
         {"camera room", {-13.0f, 2.724f, -43.3f}},  {"closet", {-21.85f, -0.076f, -43.6f}},
         {"balcony", {-21.2f, 2.724f, -51.0f}},      {"store", {-11.0f, -2.876f, -46.0f}},
@@ -176,6 +179,47 @@ TEST_F(HouseTest, FloorsCarryTheirFootstepTags) {
         ASSERT_TRUE(hit) << c.room;
         EXPECT_EQ(hit->tag, c.tag) << c.room;
     }
+}
+
+// The player's mover walked for a second against the edge of a low piece of furniture: it climbs the stair's
+// first step, never a bed's frame under the mattress, nor a stool or a crate.
+TEST_F(HouseTest, FurnitureIsNotClimbed) {
+    struct Case {
+        const char* what;
+        Vec3 from;     // feet, beside the piece
+        Vec3 heading;  // walked toward it
+        bool climbs;
+    };
+    const std::vector<Case> cases{
+        {"the main stair's first step", {-14.975f, -0.076f, -39.6f}, {0, 0, -1}, true},
+        {"the double bed, from its side", {-21.2f, 2.724f, -47.2f}, {-1, 0, 0}, false},
+        {"the double bed, from its north side", {-22.7f, 2.724f, -45.7f}, {0, 0, -1}, false},
+        {"the blood bed", {-10.8f, 2.724f, -47.7f}, {1, 0, 0}, false},
+        {"the prison bed", {-20.4f, -2.876f, -39.7f}, {0, 0, 1}, false},
+        {"the prison stool", {-19.3f, -2.876f, -42.9f}, {0, 0, -1}, false},
+        {"the corridor crate", {-11.5f, -2.876f, -39.95f}, {1, 0, 0}, false},
+    };
+    SceneObject& body = world->createObject("Mover");
+    body.layer = LayerMask::layerNumber("Player");
+    auto& mover = body.add<CharacterController>(); // the player template's mover
+    mover.height = 1.4f;
+    mover.radius = 0.25f;
+    mover.center = Vec3(0, 0.7f, 0);
+    mover.stepOffset = 0.3f;
+    mover.slopeLimit = 45;
+    mover.skinWidth = 0.04f;
+    const float dt = 1.0f / 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        body.transform().setPosition(c.from + Vec3(0, 0.1f, 0));
+        for (int frame = 0; frame < 5; ++frame) mover.Move(Vec3(0, -20 * dt, 0)); // down onto the floor
+        const float floor = body.transform().position().y;
+        for (int frame = 0; frame < 60; ++frame) mover.Move(c.heading * (2.5f * dt) + Vec3(0, -20 * dt, 0));
+        const float rise = body.transform().position().y - floor;
+        if (c.climbs) EXPECT_GT(rise, 0.15f);
+        else EXPECT_LT(rise, 0.02f) << "it stands " << rise << " above the floor";
+    }
+    world->removeNow(body);
 }
 
 TEST_F(HouseTest, ProbePassesGlassStopsAtWire) {

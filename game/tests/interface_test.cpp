@@ -83,7 +83,7 @@ TEST(MenuScene, LoadsCleanlyWithEveryScreenElement) {
         {"Menu/Shop/Coins/Label", "Text", true},
         {"Menu/Shop/Play", "Button", false},
         {"Menu/Shop/AdvertNotice", "Text", false},
-        {"Menu/Loading", "Image", false},
+        {"Menu/Shop/Backdrop", "Image", false},
         {"Menu/LoadingFull", "Image", false},
         {"Menu/PictureAndSound/Brightness", "Slider", true},
         {"Menu/PictureAndSound/Volume", "Slider", true},
@@ -177,6 +177,7 @@ TEST_F(HouseInterface, ElementsAreStoredAsTheGameExpects) {
         {"Interface/HoldPrisonBed", "Button", false},
         {"Interface/HoldBox", "Button", false},
         {"Interface/PauseButton", "Button", true},
+        {"Interface/DesktopHint/Text", "Text", true},
         {"Interface/AdvertNotice", "Text", false},
         {"Interface/JumpScare", "Image", false},
         {"Interface/JumpScareWardrobe", "Image", false},
@@ -187,6 +188,7 @@ TEST_F(HouseInterface, ElementsAreStoredAsTheGameExpects) {
         {"Interface/Blood/Tint", "Image", true},
         {"Interface/BlackCard", "Image", false},
         {"Interface/BlackCard/Label", "Text", true},
+        {"Interface/BlackCard/DaysLeft/Count", "Text", true},
         {"Interface/BlackImage", "Image", false},
         {"Interface/TheEnd", "Image", false},
         {"Interface/TheEnd/Home", "Button", true},
@@ -205,6 +207,22 @@ TEST_F(HouseInterface, ElementsAreStoredAsTheGameExpects) {
         {"Interface/Loading", "Image", true},
     });
     EXPECT_FALSE(at("Blood").activeSelf());
+}
+
+// The controls hint (stored hidden) is drawn under every scare and panel (later children draw on top).
+TEST_F(HouseInterface, HintUnderEveryScareAndPanel) {
+    EXPECT_FALSE(at("DesktopHint").activeSelf());
+    const auto& children = at("").children();
+    const auto index = [&](const std::string& name) {
+        for (std::size_t i = 0; i < children.size(); ++i)
+            if (children[i]->name == name) return i;
+        ADD_FAILURE() << "no " << name;
+        return std::size_t(0);
+    };
+    for (const char* over : {"JumpScare", "JumpScareWardrobe", "JumpScarePrisonBed", "JumpScareDoubleBed",
+                             "JumpScareBloodBed", "JumpScareBox", "Blood", "BlackCard", "BlackImage", "TheEnd",
+                             "EscapeEnd", "PausePanel", "Loading"})
+        EXPECT_LT(index("DesktopHint"), index(over)) << over;
 }
 
 TEST_F(HouseInterface, ThumbControlsAreLargeAndApart) {

@@ -65,6 +65,7 @@ HEX_DESCRIBE(Enemy) {
     c.field("LitPrisonn", &Enemy::LitPrisonn);
     c.field("litchmbrebloodd", &Enemy::litchmbrebloodd);
     c.field("BoxOnePourHoldd", &Enemy::BoxOnePourHoldd);
+    c.field("BOXdeplacePointRaycastt", &Enemy::BOXdeplacePointRaycastt);
     c.field("distanceThreshold", &Enemy::distanceThreshold);
     c.field("SorciereEstMort", &Enemy::SorciereEstMort);
     c.field("useCount", &Enemy::useCount);
@@ -125,6 +126,7 @@ void Enemy::Start() {
     LitPrisonn = hex::Ref<LitPrison>(world().findFirst<LitPrison>());
     litchmbrebloodd = hex::Ref<litchmbreblood>(world().findFirst<litchmbreblood>());
     BoxOnePourHoldd = hex::Ref<BoxOnePourHold>(world().findFirst<BoxOnePourHold>());
+    BOXdeplacePointRaycastt = hex::Ref<BOXdeplacePointRaycast>(world().findFirst<BOXdeplacePointRaycast>());
     LesDaysPourPlayerr = hex::Ref<LesDaysPourPlayer>(world().findFirst<LesDaysPourPlayer>());
     hide(JumpScaryLitPrison, "JumpScaryLitPrison");
     hide(JumpScarSousDeuxLit, "JumpScarSousDeuxLit");
@@ -263,7 +265,7 @@ void Enemy::chaseStep() {
 std::optional<hex::RaycastHit> Enemy::castSight() const {
     const hex::Transform* eye = eyePlayer.get();
     if (!eye) return std::nullopt;
-    const Vec3 from = transform().position();
+    const Vec3 from = eyes();
     const Vec3 toward = eye->position() - from;
     const hex::Physics& physics = hex::Physics::of(world());
     // The ray has no end; its nearest hit usually lies at the player, so it is looked for up to a little
@@ -293,6 +295,7 @@ bool Enemy::sightSteps() {
     // 11. What the ray ends on this frame.
     if (hit) {
         if (hit->tag == "Zliz" || hit->tag == "BoxHoldPassment") return false;
+        lastSight_ = {eyes(), hit->point, hit->tag == kPlayerTag, world().clock().frameCount};
         hex::SceneObject* eyes = EysImage.get();
         if (hit->tag == kPlayerTag) {
             DetectedRapide = true;
@@ -559,6 +562,7 @@ void Enemy::wakeUpMovedPlayer() {
         if (furniture::HidingWardrobe* w = wardrobe(n)) w->forgetPlayer();
     for (const SearchRow& row : kSearchOrder)
         if (HidingPlace* p = row.place(*this)) p->forgetPlayer();
+    if (BOXdeplacePointRaycast* aim = BOXdeplacePointRaycastt.get()) aim->forgetPlayer();
     hide(JumpScar, "JumpScar");
     hide(ImageNoir, "ImageNoir");
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The witch. She walks her patrol route on the navigation mesh, standing a while at each point; she looks
-// for the player along two rays toward his eye point and keeps a five-second memory of a sighting; she
-// chases him when she has seen him recently in front of her and within range (8, or 5 while he crouches),
-// follows him closely when he is near and in sight, and catches him within arm's reach, after which the
-// days routine takes a day. The special item sets her on fire: she burns, vanishes and comes back to life.
+// for the player along two rays from her eyes toward his eye point and keeps a five-second memory of a
+// sighting; she chases him when she has seen him recently in front of her and within range (8, or 5 while
+// he crouches), follows him closely when he is near and in sight, and catches him within arm's reach, after
+// which the days routine takes a day. The special item sets her on fire: she burns, vanishes and comes back to life.
 //
 // Her frame, in this order (steps 5 to 7 use the measures of step 3 and the sight flags of the frame
 // before):
@@ -19,6 +19,7 @@
 // he hid there while she remembered him: its jump-scare, the black image, and the days routine takes a day.
 // A noise calls her to its spot at a run; she counts as there within distanceThreshold of it, or once her
 // path has ended (a spot off her mesh, a key thrown where she cannot go).
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,6 +39,7 @@ class LitPrison;
 class LitDeuxPlaceBitNoum;
 class litchmbreblood;
 class BoxOnePourHold;
+class BOXdeplacePointRaycast;
 class DoorCachette1;
 class DoorCachette2;
 class DoorCachette3;
@@ -64,6 +66,22 @@ public:
     int RangeDetected = 8;
     bool IsDetected = false;
     bool DetectedRapide = false;
+    // Her eyes: the point on her upright axis this high above her position (her feet, on the navigation
+    // mesh), inside her head in every pose of her clips. Her sight rays start there, so the floor or the
+    // stair tread she stands on is under her eyes and blocks her view of whoever stands below it; her
+    // distances (the catch, the chase range, the special item's button, the noises) are still measured
+    // from her position.
+    static constexpr float kEyeHeight = 1.75f;
+    // Where her latest sight ray that counted (one that did not end on "Zliz" or "BoxHoldPassment") looked
+    // from and where it ended, and whether that was the player: what the monkey's checker tests her sight
+    // against (app/invariants.h).
+    struct Sight {
+        hex::Vec3 from{0}, to{0};
+        bool sawPlayer = false;
+        std::int64_t frame = -1; // the world's frame count when it was cast
+    };
+    const Sight& lastSight() const { return lastSight_; }
+    hex::Vec3 eyes() const { return transform().position() + hex::Vec3(0, kEyeHeight, 0); }
     std::vector<std::shared_ptr<hex::AudioClip>> FootstepSound;
     // --- death by the special item
     bool SorciereEstMort = false;
@@ -95,11 +113,11 @@ public:
     hex::Sequence AttendrePourSousLit();
     // The wake-up has put the player at the wake-up point while his object was off: no wardrobe holds him
     // any more, no place hides him, their buttons and cameras are off, the wardrobe's jump-scare and the
-    // black image are gone.
+    // black image are gone, and her aim point is back at his eyes (the box's zone had put it at his feet).
     void wakeUpMovedPlayer();
 
 private:
-    // The sight ray from her position toward the eye point, passing through her own body.
+    // The sight ray from her eyes toward the player's eye point, passing through her own body.
     std::optional<hex::RaycastHit> castSight() const;
     bool babyMode() const;
     bool hardMode() const;
@@ -162,6 +180,7 @@ private:
     hex::Ref<LitPrison> LitPrisonn;
     hex::Ref<litchmbreblood> litchmbrebloodd;
     hex::Ref<BoxOnePourHold> BoxOnePourHoldd;
+    hex::Ref<BOXdeplacePointRaycast> BOXdeplacePointRaycastt; // the zone by the box that moves her aim point
     hex::Ref<hex::SceneObject> JumpScar; // the wardrobe search's jump-scare
     hex::Ref<hex::SceneObject> ImageNoir; // the black image after a search
     // --- the special item
@@ -178,4 +197,5 @@ private:
     std::vector<std::pair<hex::Ref<hex::MeshRenderer>, hex::Color>> inHandLook_;
 
     std::vector<hex::Ref<hex::Component>> renderers_; // her drawing, gathered at set-up
+    Sight lastSight_;
 };

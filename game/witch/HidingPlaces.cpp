@@ -115,6 +115,8 @@ void BOXdeplacePointRaycast::OnTriggerExit(hex::Collider& other) {
     if (isPlayer(other)) moveTo(TransformTete, "TransformTete");
 }
 
+void BOXdeplacePointRaycast::forgetPlayer() { moveTo(TransformTete, "TransformTete"); }
+
 void BOXdeplacePointRaycast::moveTo(const hex::Ref<hex::Transform>& to, std::string_view field) {
     hex::SceneObject* point = need(PointEys, "PointEys");
     const hex::Transform* place = need(to, field);

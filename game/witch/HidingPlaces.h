@@ -107,6 +107,9 @@ class BOXdeplacePointRaycast : public hex::Behaviour {
 public:
     void OnTriggerEnter(hex::Collider& other) override;
     void OnTriggerExit(hex::Collider& other) override;
+    // The wake-up put the player elsewhere while his object was off (hidden in the box, searched there):
+    // the zone never saw him leave, so the aim point goes back to his eyes here.
+    void forgetPlayer();
 
 private:
     void moveTo(const hex::Ref<hex::Transform>& to, std::string_view field);

@@ -20,6 +20,7 @@ OUT = os.path.join(ROOT, "tests/scripts/house_use.hex")
 GAME = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build/dev/hexhouse")
 CAMERA = "Player/CameraHolder/Camera"
 SPEED = 2.5   # the player's walking speed (units per second)
+DEGREES_PER_PIXEL = 0.15  # a pixel of mouse movement at the default look speed ("Mouse X" 0.015 a pixel, x 10)
 EYE = {False: 1.4, True: 0.5}  # the camera above the feet, standing and crouched
 START_YAW = 270  # the player's heading at the wake-up point
 
@@ -45,7 +46,7 @@ class Walk:
         dy = (yaw - self.yaw + 180) % 360 - 180
         dp = 0 if pitch is None else pitch - self.pitch
         if abs(dy) > 1e-6 or abs(dp) > 1e-6:
-            self.L("mouse move %s %s" % (r(dy, 2), r(-dp, 2)))
+            self.L("mouse move %s %s" % (r(dy / DEGREES_PER_PIXEL, 2), r(-dp / DEGREES_PER_PIXEL, 2)))
         self.L("frames %d" % frames)
         self.yaw = (self.yaw + dy) % 360
         if pitch is not None:

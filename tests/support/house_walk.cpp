@@ -12,8 +12,8 @@ namespace {
 // cancel out: frames into the leg where the side key goes down and up.
 constexpr int kAsideFrom[2] = {150, 40};
 constexpr int kAsideFrames = 15;
-// Mouse motion per frame while turning: the slider's sensitivity of 10 turns one degree per pixel.
-constexpr float kTurnPixelsPerFrame = 180.0f / float(HouseWalk::kTurnFrames);
+// Mouse motion per frame while turning half round: "Mouse X" per pixel times the slider's sensitivity of 10.
+constexpr float kTurnPixelsPerFrame = 180.0f / (Input::kMouseAxisPerPixel * 10) / float(HouseWalk::kTurnFrames);
 
 } // namespace
 

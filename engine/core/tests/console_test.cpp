@@ -165,6 +165,20 @@ TEST_F(ConsoleTest, ValuesExistenceAndLogCounts) {
 TEST(EscapeControls, KeepsLinesTabsAndUtf8) {
     EXPECT_EQ(escapeControls("a\x1b[2Jb\rc\x7f"), "a\\x1B[2Jb\\x0Dc\\x7F");
     EXPECT_EQ(escapeControls("deux\tmots\nLe joueur se relève"), "deux\tmots\nLe joueur se relève");
+    // Past ASCII, only whole printable characters pass: a terminal takes a raw 0x9B (or its UTF-8 form,
+    // the C1 control U+009B) as the start of an escape, and a broken sequence as anything.
+    const std::pair<std::string, std::string> bytes[] = {
+        {"\x9b""2J", "\\x9B2J"},                 // a lone byte
+        {"\xc2\x9b""2J", "\\xC2\\x9B2J"},         // U+009B, a C1 control
+        {"\xc3", "\\xC3"},                       // cut short
+        {"\xc3(", "\\xC3("},                     // not followed by a continuation byte
+        {"\xc0\xaf", "\\xC0\\xAF"},               // an overlong '/'
+        {"\xed\xa0\x80", "\\xED\\xA0\\x80"},       // a surrogate
+        {"\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"}, // past U+10FFFF
+        {"\xff\xfe", "\\xFF\\xFE"},
+        {"\xe2\x82\xac \xf0\x9f\x8e\x83", "\xe2\x82\xac \xf0\x9f\x8e\x83"}, // the euro sign and a pumpkin stay
+    };
+    for (const auto& [raw, shown] : bytes) EXPECT_EQ(escapeControls(raw), shown);
     // A script's failure lines are printed that way.
     World w{WorldOptions{.echoLog = false}};
     Console console{w};

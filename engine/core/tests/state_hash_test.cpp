@@ -99,6 +99,8 @@ TEST(StateHash, TheConsolePrintsAndWritesIt) {
     EXPECT_EQ(written.str(), r.text());
     EXPECT_FALSE(console.execute("hash dump").ok);
     EXPECT_FALSE(console.execute("hash dump /no/such/folder/x.txt").ok);
+    // A dump that does not fit is a failure, not a file cut short.
+    EXPECT_EQ(console.execute("hash dump /dev/full").error, "cannot write /dev/full (No space left on device)");
 }
 
 TEST(StateHash, HashTextReadsBack) {

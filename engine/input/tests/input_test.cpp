@@ -122,21 +122,22 @@ TEST_F(InputTest, AxesFollowRealTimeWhenTheGameIsPaused) {
     EXPECT_NEAR(input.getAxis("Horizontal"), -0.3f, 1e-5);
 }
 
-TEST_F(InputTest, MouseAxesArePointerMovementTimesATenth) {
+TEST_F(InputTest, MouseAxesFollowPointerMovement) {
+    constexpr float k = Input::kMouseAxisPerPixel;
     input.mouseMoveTo({100, 100});
     frame();
     input.mouseMoveTo({120, 90});
     input.mouseMoveTo({130, 95});
     frame();
-    EXPECT_FLOAT_EQ(input.getAxis("Mouse X"), 3.0f);
-    EXPECT_FLOAT_EQ(input.getAxis("Mouse Y"), -0.5f);
+    EXPECT_FLOAT_EQ(input.getAxis("Mouse X"), 30 * k);
+    EXPECT_FLOAT_EQ(input.getAxis("Mouse Y"), -5 * k);
     frame();
     EXPECT_FLOAT_EQ(input.getAxis("Mouse X"), 0.0f);
 
     input.mouseMoveBy({-40, 20}); // the captured pointer: motion without a new position
     frame();
-    EXPECT_FLOAT_EQ(input.getAxis("Mouse X"), -4.0f);
-    EXPECT_FLOAT_EQ(input.getAxis("Mouse Y"), 2.0f);
+    EXPECT_FLOAT_EQ(input.getAxis("Mouse X"), -40 * k);
+    EXPECT_FLOAT_EQ(input.getAxis("Mouse Y"), 20 * k);
 }
 
 TEST_F(InputTest, GamepadSticksDriveTheAxes) {
@@ -158,6 +159,51 @@ TEST_F(InputTest, InjectedAxisValuesHoldUntilReleased) {
     input.releaseAxis("Vertical");
     frame();
     EXPECT_FLOAT_EQ(input.getAxis("Vertical"), 0.0f);
+}
+
+TEST_F(InputTest, AxesFromOutsideStayInTheirRange) {
+    // A script's or a recording's value, however large: a stick's range for walking, the largest pointer
+    // movement's for looking; never one that would carry a camera to infinity.
+    const float look = Input::kMostPointerMotion * Input::kMouseAxisPerPixel;
+    const struct {
+        const char* axis;
+        float set, read;
+    } cases[] = {
+        {"Horizontal", 3e38f, 1}, {"Vertical", -3e38f, -1}, {"Horizontal", 0.25f, 0.25f},
+        {"Mouse X", 3e38f, look}, {"Mouse Y", -3e38f, -look}, {"Mouse X", 40, 40},
+    };
+    for (const auto& c : cases) {
+        input.setAxis(c.axis, c.set);
+        frame();
+        EXPECT_FLOAT_EQ(input.getAxis(c.axis), c.read) << c.axis << " set to " << c.set;
+        input.releaseAxis(c.axis);
+    }
+    // The pointer's own movements add up to at most the largest.
+    for (int i = 0; i < 3; ++i) input.mouseMoveBy({3e38f, -3e38f});
+    frame();
+    EXPECT_FLOAT_EQ(input.getAxis("Mouse X"), look);
+    EXPECT_FLOAT_EQ(input.getAxis("Mouse Y"), -look);
+}
+
+TEST_F(InputTest, FingersPastWhatAScreenTracksAreIgnored) {
+    // Far more fingers down in one frame than any screen tracks (a crafted recording): the first ones
+    // count, the others, their moves and their lifting are not seen.
+    const int many = int(Input::kMostTouches) + 200;
+    for (int id = 1; id <= many; ++id) input.touchDown(id, {float(id), 10});
+    frame();
+    ASSERT_EQ(input.touchCount(), int(Input::kMostTouches));
+    EXPECT_EQ(input.touches().back().fingerId, int(Input::kMostTouches));
+    EXPECT_EQ(input.findTouch(many), nullptr);
+    input.touchMove(many, {5, 5});
+    input.touchUp(1, {1, 10});
+    frame();
+    EXPECT_EQ(input.findTouch(1)->phase, TouchPhase::Ended);
+    frame();
+    // A place is free again: the next finger down counts.
+    input.touchDown(many, {7, 7});
+    frame();
+    ASSERT_NE(input.findTouch(many), nullptr);
+    EXPECT_EQ(input.findTouch(many)->phase, TouchPhase::Began);
 }
 
 TEST_F(InputTest, AnUnknownAxisReadsZeroAndIsLoggedOnce) {

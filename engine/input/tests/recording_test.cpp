@@ -106,6 +106,18 @@ TEST(Recording, BadFilesAreRefusedWhereTheyAreWrong) {
         {good + "1 key up W\n", "run.hexrec:30: a line after the end line"},
         {good.substr(0, good.size() - 1), "run.hexrec:29: the last line stops short of its end: the recording was cut short"},
         {head + "1 key down W\n", "run.hexrec: ends after line 11 without its end line: the recording was cut short"},
+        // What a recording run never writes: a command it does not keep (one that writes a file, waits
+        // frames, or anything else), a length past the command line's, a screen past the largest.
+        {replace("6 cmd seed 2", "6 cmd hash dump /tmp/over-this"),
+         "run.hexrec:28: the command \"hash\" is not one a recording holds (load, seed, set, call, show, hide, move, rotate, timescale)"},
+        {replace("6 cmd seed 2", "6 cmd seconds 86400"),
+         "run.hexrec:28: the command \"seconds\" is not one a recording holds (load, seed, set, call, show, hide, move, rotate, timescale)"},
+        {replace("6 cmd seed 2", "6 cmd   # seed 2"),
+         "run.hexrec:28: the command \"  # seed 2\" is not one a recording holds (load, seed, set, call, show, hide, move, rotate, timescale)"},
+        {replace("end 5 ", "end 9223372036854775807 "), "run.hexrec:29: the number of frames is 0 to 2000000000, not 9223372036854775807"},
+        {replace("end 5 ", "end 2000000001 "), "run.hexrec:29: the number of frames is 0 to 2000000000, not 2000000001"},
+        {replace("screen 800 600", "screen 2147483647 600"), "run.hexrec:12: a screen is 1 to 16384 pixels a side, not 2147483647 by 600"},
+        {replace("screen 800 600", "screen 800 2147483648"), "run.hexrec:12: expected a height, got \"2147483648\""},
     };
     for (const auto& [text, message] : cases) {
         Recording r;
@@ -132,9 +144,9 @@ TEST(Recording, WriterKeepsRunOrNothing) {
     gone.abandon();
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_FALSE(readRecording(file, back, error));
-    EXPECT_EQ(error, file.string() + ": cannot be read");
+    EXPECT_EQ(error, file.string() + ": cannot be read (No such file or directory)");
     EXPECT_FALSE(gone.open("/no/such/folder/run.hexrec", r.header, error));
-    EXPECT_EQ(error, "cannot write the recording /no/such/folder/run.hexrec");
+    EXPECT_EQ(error, "cannot write the recording /no/such/folder/run.hexrec (No such file or directory)");
 }
 
 // Queued events are told with the frame whose start applies them.

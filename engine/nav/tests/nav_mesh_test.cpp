@@ -175,5 +175,38 @@ TEST(NavMeshSettingsRead, NamesEveryBadField) {
     EXPECT_EQ(s.read(nlohmann::json::array()).size(), 1u);
 }
 
+TEST(NavMeshSettingsRead, EachSettingWithinItsRange) {
+    // Past these a bake takes gigabytes or minutes, or a float does not convert to the grid's cells.
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"tileSize": 40000})", "\"navigation\": field \"tileSize\" is out of range: 40000 (8 to 256)"},
+        {R"({"tileSize": 3e38})", "\"navigation\": field \"tileSize\" is out of range: 3e+38 (8 to 256)"},
+        {R"({"agentRadius": 60, "cellSize": 0.02})", "\"navigation\": field \"agentRadius\" is out of range: 60 (0.01 to 5)"},
+        {R"({"cellSize": 0.005})", "\"navigation\": field \"cellSize\" is out of range: 0.005 (0 or 0.01 to 2)"},
+        {R"({"cellHeight": 1e300})", "\"navigation\": field \"cellHeight\" is out of range: 1e+300 (0 or 0.005 to 2)"},
+        {R"({"maxClimb": -1})", "\"navigation\": field \"maxClimb\" is out of range: -1 (0 to 5)"},
+        {R"({"maxSlope": 91})", "\"navigation\": field \"maxSlope\" is out of range: 91 (0 to 90)"},
+        // Each within its range, but not together: the radius's margin wider than a tile, a walker taller
+        // than the grid's columns count.
+        {R"({"agentRadius": 5, "cellSize": 0.02, "cellHeight": 0.05})",
+         "\"navigation\": the agent radius is 250 cells of 0.02, more than a tile of 48 holds (tileSize - 3): take a "
+         "larger cellSize or tileSize"},
+        {R"({"agentHeight": 10, "agentRadius": 0.03})",
+         "\"navigation\": the agent height is 1000 cells high, more than 250: take a larger cellHeight"},
+    };
+    for (const auto& [json, error] : cases) {
+        NavMeshSettings s;
+        const auto errors = s.read(nlohmann::json::parse(json));
+        ASSERT_EQ(errors.size(), 1u) << json;
+        EXPECT_EQ(errors[0], error);
+    }
+    // The house's walkers, and the ends of the ranges.
+    for (const char* json : {R"({"agentRadius": 0.35, "agentHeight": 1.9, "maxClimb": 0.3, "maxSlope": 35, "tileSize": 32})",
+                             R"({"agentRadius": 0.25, "agentHeight": 0.5})", R"({"tileSize": 8})",
+                             R"({"agentRadius": 5, "agentHeight": 10, "tileSize": 256, "maxSlope": 90})"}) {
+        NavMeshSettings s;
+        EXPECT_TRUE(s.read(nlohmann::json::parse(json)).empty()) << json;
+    }
+}
+
 } // namespace
 } // namespace hex::test

@@ -153,17 +153,23 @@ TEST_F(PixelTest, TheDemonstrationRoomLoadsAndIsLit) {
     EXPECT_GT(at(img, img.width / 2, img.height / 3).r, 0.05f); // the floor in front of the table is not black
 }
 
-TEST_F(PixelTest, TheBrightnessCurveLiftsTheWholePictureInterfaceIncluded) {
+TEST_F(PixelTest, BrightnessLiftsThePictureNotTheInterface) {
     camera->backgroundColor = Color{0.25f, 0.25f, 0.25f, 1};
     DrawList ui;
     ui.commands.push_back({.kind = DrawCommand::Kind::Rect, .rect = {10, 10, 40, 40}, .color = {0.04f, 0.04f, 0.04f, 1}});
     renderer->setOverlay([&] { return &ui; });
-    const ImageData flat = renderer->capture();
-    EXPECT_NEAR(at(flat, 100, 100).r, 0.25f, 0.01f);
-    renderer->setGamma(2);
-    const ImageData lifted = renderer->capture();
-    EXPECT_NEAR(at(lifted, 100, 100).r, 0.5f, 0.02f); // 0.25^(1/2)
-    EXPECT_NEAR(at(lifted, 30, 30).g, 0.2f, 0.02f);  // the interface's dark mark too
+    // Drawn at the window's size, and at half of it stretched (the software renderer's way).
+    for (float scale : {1.0f, 0.5f}) {
+        renderer->setRenderScale(scale);
+        renderer->setGamma(1);
+        const ImageData flat = renderer->capture();
+        EXPECT_NEAR(at(flat, 100, 100).r, 0.25f, 0.01f) << scale;
+        renderer->setGamma(2);
+        const ImageData lifted = renderer->capture();
+        EXPECT_NEAR(at(lifted, 100, 100).r, 0.5f, 0.02f) << scale; // 0.25^(1/2)
+        EXPECT_NEAR(at(lifted, 30, 30).g, 0.04f, 0.01f) << "the interface keeps its colours, " << scale;
+        EXPECT_NEAR(at(lifted, 300, 220).r, 0.5f, 0.02f) << "the whole picture, to its far corner, " << scale;
+    }
     renderer->setGamma(std::nanf(""));
     EXPECT_EQ(renderer->gamma(), 1.0f);
 }

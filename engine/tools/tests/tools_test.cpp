@@ -44,7 +44,7 @@ TEST(FlyCamera, FliesAndTurns) {
     EXPECT_NEAR(cam.transform().position().z, 1, 1e-3);
     input.setAxis("Vertical", 0);
     input.mouseButton(MouseButton::Left, true);
-    input.mouseMoveBy({45 / (0.1f * 2), 0}); // 45 degrees
+    input.mouseMoveBy({45 / (Input::kMouseAxisPerPixel * 13), 0}); // 45 degrees at its look speed
     w.advanceFrames(1);
     EXPECT_NEAR(cam.transform().eulerAngles().y, 45, 1e-2);
 }

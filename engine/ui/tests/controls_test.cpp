@@ -373,4 +373,45 @@ TEST_F(UiFixture, TopControlTakesTheTouch) {
     EXPECT_EQ(counter.presses, 0);
 }
 
+// A game controller button presses the on-screen button bound to it as a tap on its middle would: only
+// the topmost one that a tap reaches, never one under a panel, hidden or switched off.
+TEST_F(UiFixture, ControllerButtonPressesLikeATap) {
+    auto& pause = world.createObject("Pause counter").add<UiTestCounter>();
+    auto& resume = world.createObject("Resume counter").add<UiTestCounter>();
+    const auto bound = [&](const char* name, float x, UiTestCounter& counter) -> Button& {
+        SceneObject& o = box(name, x, 360);
+        o.add<Image>().raycastTarget = true;
+        auto& b = o.add<Button>();
+        b.target = Ref<Component>(counter);
+        b.operation = "Add";
+        b.gamepadButton = "Start";
+        return b;
+    };
+    Button& pauseButton = bound("Pause", 300, pause);
+    SceneObject& panel = world.createObject("Panel", &canvas); // no rect: the whole screen
+    panel.add<Panel>();
+    panel.setActive(false);
+    Button& resumeButton = bound("Resume", 900, resume);
+    resumeButton.object().setParent(&panel);
+    const auto start = [&] {
+        input.gamepadButton(GamepadButton::Start, true);
+        frame();
+        input.gamepadButton(GamepadButton::Start, false);
+        frame();
+    };
+    start();
+    EXPECT_EQ(pause.presses, 1);
+    panel.setActive(true);
+    start();
+    EXPECT_EQ(resume.presses, 1) << "the panel's button, on top";
+    EXPECT_EQ(pause.presses, 1) << "one button per press, and the other lies under the panel";
+    resumeButton.interactable = false;
+    start();
+    EXPECT_EQ(pause.presses + resume.presses, 2) << "nothing a tap would not press";
+    panel.setActive(false);
+    pauseButton.object().get<Image>()->setEnabled(false);
+    start();
+    EXPECT_EQ(pause.presses, 1) << "nor a button whose picture is off";
+}
+
 } // namespace

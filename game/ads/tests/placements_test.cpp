@@ -2,6 +2,7 @@
 // or one day for an advert watched to the end, nothing for a skipped one or for another placement, the
 // interstitial's day at the request, the exact log lines of failed loads and shows, and answers that
 // arrive after their scene was left.
+#include <limits>
 #include <string>
 
 #include "engine/ads/ads.h"
@@ -71,6 +72,16 @@ TEST_F(AdvertTest, OnlyACompletedShowOfItsOwnPlacementPays) {
     EXPECT_EQ(menu->money, 10);
     unit->OnShowComplete("Rewarded_Android", hex::AdsCompletion::Completed);
     EXPECT_EQ(menu->money, 11);
+}
+
+TEST_F(AdvertTest, TheWalletStopsAtItsTop) {
+    // A menu whose wallet starts at the most it holds (a scene's start value): a watched advert leaves it
+    // there instead of wrapping it round to a debt.
+    load("Menu");
+    StartGame* menu = world.findFirst<StartGame>();
+    menu->money = std::numeric_limits<int>::max();
+    world.findFirst<RewardedAdUnit>()->OnShowComplete("Rewarded_Android", hex::AdsCompletion::Completed);
+    EXPECT_EQ(menu->money, std::numeric_limits<int>::max());
 }
 
 TEST_F(AdvertTest, TheEndImagesAdvertGivesOneDay) {

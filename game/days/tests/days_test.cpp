@@ -132,6 +132,26 @@ TEST_F(Days, ACatchInTheOpenRunsItsWakeUpToTheSecond) {
     });
 }
 
+// The wake-up camera's motion ends where he stands up; his own camera takes over facing the same way
+// (level), and keeps facing it, rather than the way he faced when caught.
+TEST_F(Days, HeGetsUpFacingWhereTheWakeUpEnded) {
+    until(0, 13);
+    player->Look = Vec2(20, 10);
+    w.advanceFrames(2);
+    object("Cameras/CameraAnimatinDeSeReve").transform().setRotation(math::euler(6, 135, 0));
+    const double t0 = w.time();
+    days->AttakEstFaite();
+    until(t0, 15.05);
+    const Vec3 view = player->CameraHolder->transformDirection(math::kForward);
+    EXPECT_NEAR(math::wrap360(player->Look.x), 135, 0.01);
+    EXPECT_NEAR(player->Look.y, 0, 1e-4);
+    EXPECT_NEAR(math::wrap360(body->transform().eulerAngles().y), 135, 0.01);
+    EXPECT_NEAR(view.y, 0, 1e-3) << "level";
+    EXPECT_NEAR(glm::degrees(std::atan2(view.x, view.z)), 135, 0.05);
+    until(t0, 17.5); // walking again, the camera holder reset once more
+    EXPECT_NEAR(math::wrap360(body->transform().eulerAngles().y), 135, 0.01) << "no jump back";
+}
+
 TEST_F(Days, CardsCountDownToEndImage) {
     until(0, 13);
     struct Case { int left; const char* card; };

@@ -110,12 +110,12 @@ TEST_F(MenuTest, TheStartsOfTheHouse) {
         const char* button; // under Menu/Shop
         const char* operation;
         bool baby, normal, hard;
-        const char* loading;
+        const char* loading; // none: the loading image is the shop's backdrop and goes with the shop
     };
     const Case cases[] = {
-        {"Play", "StartGameeOne", false, true, false, "Menu/Loading"},
+        {"Play", "StartGameeOne", false, true, false, nullptr},
         {"Difficulties/Baby", "BabyMode", true, false, false, "Menu/LoadingFull"},
-        {"Difficulties/Normal", "NormalMode", false, true, false, "Menu/Loading"},
+        {"Difficulties/Normal", "NormalMode", false, true, false, nullptr},
         {"Difficulties/Hard", "HardMode", false, false, true, "Menu/LoadingFull"},
     };
     for (const Case& c : cases) {
@@ -131,7 +131,9 @@ TEST_F(MenuTest, TheStartsOfTheHouse) {
             } else {
                 // The steps after the request still run in the menu: look before the frame ends.
                 menu->classInfo()->operation(c.operation)->call(*menu, nullptr, nullptr);
-                EXPECT_TRUE(shown(c.loading));
+                if (c.loading) {
+                    EXPECT_TRUE(shown(c.loading));
+                }
                 EXPECT_FALSE(shown("Menu/Shop"));
                 EXPECT_EQ(world.pendingScene(), "Game");
                 frames(1);
@@ -190,7 +192,8 @@ TEST_F(MenuTest, TheVideoPageAndQuitting) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], menu->videoPage);
     EXPECT_TRUE(opened[0].starts_with("https://"));
-    EXPECT_TRUE(shown("Menu/Loading"));
+    EXPECT_TRUE(at("Menu/Shop/Backdrop").activeSelf()) << "the loading image is shown";
+    EXPECT_FALSE(shown("Menu/Shop/Backdrop")) << "but it is the shop's backdrop: the menu stays usable";
 
     menu->videoPage = "javascript:alert(1)"; // a bad address in the scene is refused, never run
     menu->WatchVideo();

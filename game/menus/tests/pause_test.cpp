@@ -1,6 +1,6 @@
 // The pause menu in the house, through its buttons: the settings button after 14 s, a pause that freezes
 // sequences, animations and bodies and a resume that lets them go on, the confirmation (hidden again by
-// Resume), the way back to the menu, and Escape on a computer.
+// Resume), the way back to the menu, and Escape, the pointer and Start on a computer.
 #include "engine/animation/animator.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/widgets.h"
@@ -112,7 +112,7 @@ TEST_F(PauseTest, EscapeWithAFreePointerPauses) {
     key(hex::Key::Escape);
     EXPECT_EQ(world.timeScale(), 0.0f);
     EXPECT_TRUE(shown("Interface/PausePanel"));
-    // A click on Resume leaves the pointer free; a click in the game takes it up again.
+    // A click on Resume goes on with the pointer taken up again, for looking.
     const hex::Rect r = world.system<hex::Ui>().screenRect(at("Interface/PausePanel/Resume"));
     input.mouseMoveTo({r.x + r.w / 2, r.y + r.h / 2});
     input.mouseButton(hex::MouseButton::Left, true);
@@ -120,12 +120,46 @@ TEST_F(PauseTest, EscapeWithAFreePointerPauses) {
     input.mouseButton(hex::MouseButton::Left, false);
     frames(1);
     EXPECT_EQ(world.timeScale(), 1.0f);
-    EXPECT_FALSE(input.pointerCaptured());
-    input.mouseMoveTo({640, 500});
+    EXPECT_TRUE(input.pointerCaptured());
+}
+
+// Whenever the pause panel comes up in the keyboard-and-mouse mode the pointer is let go, so that a click
+// works at once; a click beside the panel does not take it; leaving the panel takes it again. Start on a
+// game controller pauses and, on the panel, resumes.
+TEST_F(PauseTest, PausePanelFreesThePointer) {
+    auto& input = world.system<hex::Input>();
+    seconds(15);
+    key(hex::Key::Tab);
+    ASSERT_TRUE(input.pointerCaptured());
+    input.gamepadButton(hex::GamepadButton::Start, true);
+    frames(1);
+    input.gamepadButton(hex::GamepadButton::Start, false);
+    frames(1);
+    EXPECT_EQ(world.timeScale(), 0.0f);
+    EXPECT_FALSE(input.pointerCaptured()) << "the panel came up with the pointer captured";
+    input.mouseMoveTo({100, 600});
     input.mouseButton(hex::MouseButton::Left, true);
     frames(1);
     input.mouseButton(hex::MouseButton::Left, false);
     frames(1);
+    EXPECT_FALSE(input.pointerCaptured()) << "a click beside the panel leaves the pointer free";
+    ASSERT_TRUE(press("Interface/PausePanel/Menu"));
+    ASSERT_TRUE(shown("Interface/PausePanel/AreYouSure"));
+    EXPECT_FALSE(input.pointerCaptured()) << "the confirmation too";
+    ASSERT_TRUE(press("Interface/PausePanel/AreYouSure/No"));
+    EXPECT_EQ(world.timeScale(), 1.0f);
+    EXPECT_TRUE(input.pointerCaptured()) << "No goes back to the game";
+    input.gamepadButton(hex::GamepadButton::Start, true);
+    frames(1);
+    input.gamepadButton(hex::GamepadButton::Start, false);
+    frames(1);
+    ASSERT_EQ(world.timeScale(), 0.0f);
+    input.gamepadButton(hex::GamepadButton::Start, true);
+    frames(1);
+    input.gamepadButton(hex::GamepadButton::Start, false);
+    frames(1);
+    EXPECT_EQ(world.timeScale(), 1.0f) << "Start on the panel resumes";
+    EXPECT_FALSE(shown("Interface/PausePanel"));
     EXPECT_TRUE(input.pointerCaptured());
 }
 

@@ -84,10 +84,10 @@ TEST_F(PlayerTest, PitchIsClampedAndHeadingIsNeverWrapped) {
     input.mouseMoveBy({0, -9000}); // far down
     w.advanceFrames(1);
     EXPECT_FLOAT_EQ(r.player->Look.y, 80);
-    input.mouseMoveBy({400, 0}); // 400 px * 0.1 * 10 = 400 degrees
+    input.mouseMoveBy({3000, 0}); // 3000 px * 0.015 * 10 = 450 degrees
     w.advanceFrames(1);
-    EXPECT_NEAR(r.player->Look.x, 400, 1e-3);
-    EXPECT_NEAR(r.body->transform().eulerAngles().y, 40, 1e-2);
+    EXPECT_NEAR(r.player->Look.x, 450, 1e-2);
+    EXPECT_NEAR(r.body->transform().eulerAngles().y, 90, 1e-2);
 }
 
 TEST_F(PlayerTest, GatesStopWalkAndLook) {
@@ -114,18 +114,21 @@ TEST_F(PlayerTest, GatesStopWalkAndLook) {
     EXPECT_NEAR(math::angle(heading, r.body->transform().rotation()), 0, 1e-3);
     r.player->CanLook = true;
     w.advanceFrames(1);
-    EXPECT_NEAR(math::angle(heading, r.body->transform().rotation()), 100, 1e-2) << "collected turns apply at once";
+    EXPECT_NEAR(math::angle(heading, r.body->transform().rotation()), 15, 1e-2) << "collected turns apply at once";
 }
 
-TEST_F(PlayerTest, FootstepsNeedBothAxes) {
+// Footsteps sound whenever the body is moved, on one axis too (W alone, a stick held on an axis); they
+// stop only while both move components are 0.
+TEST_F(PlayerTest, FootstepsStopOnlyWhenStill) {
     pcMode();
-    walk(1, 0); // one component exactly 0: a joystick snapped to an axis
-    w.advanceFrames(30);
-    EXPECT_FALSE(r.source->isPlaying());
-    walk(0.4f, 0.4f);
-    w.advanceFrames(2);
-    ASSERT_TRUE(r.source->isPlaying()) << "both components non-zero on a wooden floor";
-    ASSERT_EQ(r.source->voices().size(), 1u);
+    for (Vec2 push : {Vec2(0, 1), Vec2(0, -1), Vec2(1, 0), Vec2(-1, 0), Vec2(0.4f, 0.4f)}) {
+        walk(0, 0);
+        w.advanceSeconds(1);
+        EXPECT_FALSE(r.source->isPlaying()) << "standing still";
+        walk(push.x, push.y);
+        w.advanceFrames(3);
+        EXPECT_TRUE(r.source->isPlaying()) << push.x << " " << push.y;
+    }
     const auto first = r.source->voices()[0]->id;
     const double length = r.source->voices()[0]->clip->duration();
     w.advanceSeconds(length * 0.8);

@@ -54,6 +54,30 @@ TEST_F(TripWire, EachWalkIntoItCostsADay) {
     }
 }
 
+TEST_F(TripWire, AWalkInDuringAWakeUpIsLetGo) {
+    // The player walks again at 15.5 s of the wake-up, and its end at 17.5 s is what shows him after a
+    // catch: a shot in between, which hides him, would leave him hidden for good. It is let go as a whole,
+    // as a catch in a wake-up is.
+    const double t0 = w.time();
+    walkIn();
+    until(t0, 16);
+    ASSERT_TRUE(player().activeSelf());
+    ASSERT_TRUE(w.findFirst<LesDaysPourPlayer>()->wakeUpRunning());
+    walkIn();
+    EXPECT_TRUE(player().activeSelf());
+    EXPECT_EQ(sounds("CablePige", "gunshot"), 0) << "no second shot";
+    EXPECT_FALSE(shown("Interface/Blood"));
+    EXPECT_FALSE(deathCameraDraws());
+    until(t0, 25);
+    EXPECT_EQ(days(), 3) << "one day, for the first walk-in";
+    EXPECT_TRUE(player().activeSelf());
+    EXPECT_FALSE(w.findFirst<LesDaysPourPlayer>()->wakeUpRunning());
+    // Once it is over, the wire fires again.
+    walkIn();
+    EXPECT_EQ(sounds("CablePige", "gunshot"), 1);
+    EXPECT_FALSE(player().activeSelf());
+}
+
 TEST_F(TripWire, OtherThingsWalkThroughIt) {
     SceneObject& box = w.createObject("Box");
     box.transform().setPosition({0, 0.3f, -8.5f});

@@ -27,13 +27,13 @@ struct Layouts : ::testing::Test {
             items.push_back(&item);
             layouts->keys.push_back(item.ref());
         }
-        auto* lists = std::array{&layouts->TransormKeysNem1, &layouts->TransormKeysNem2, &layouts->TransormKeysNem3,
-                                 &layouts->TransormKeysNem4}.data();
+        const std::array lists{&layouts->TransormKeysNem1, &layouts->TransormKeysNem2, &layouts->TransormKeysNem3,
+                               &layouts->TransormKeysNem4};
         for (int n = 1; n <= 4; ++n)
             for (int i = 0; i < testttt::kItems; ++i) {
                 SceneObject& place = w.createObject("Place " + std::to_string(n) + "/" + std::to_string(i));
                 place.transform().setPosition({float(n), 0, float(i)});
-                lists[n - 1]->push_back(Ref<Transform>(&place.transform(), place.lifeBlock()));
+                lists[std::size_t(n - 1)]->push_back(Ref<Transform>(&place.transform(), place.lifeBlock()));
             }
     }
     // Puts the items back at the start (x 0, turned, item 3 hidden), draws with `seed` and returns the
