@@ -16,6 +16,7 @@ HEX_DESCRIBE(Camera) {
     c.field("depth", &Camera::depth);
     c.field("viewport", &Camera::viewport);
     c.field("backgroundColor", &Camera::backgroundColor);
+    c.field("overInterface", &Camera::overInterface);
 }
 
 Camera* Camera::main(World& world) { return RenderScene::of(world).mainCamera(); }

@@ -24,6 +24,9 @@ public:
     float depth = 0;
     Vec4 viewport{0, 0, 1, 1};  // x, y, width, height as fractions of the screen, from the bottom left
     Color backgroundColor{0.05f, 0.05f, 0.06f, 1};
+    // Drawn after the interface, over it (a jump-scare's picture hides the buttons, the dot and the hint).
+    // When such a camera covers the whole screen, nothing under it is drawn, the interface included.
+    bool overInterface = false;
 
     // The camera of the main picture (see RenderScene::mainCamera); nullptr when none takes part.
     static Camera* main(World& world);

@@ -254,6 +254,7 @@ struct Renderer::Frame {
     int targetW = 0, targetH = 0;  // the 3D picture's
     float scale = 1;               // of the 3D picture to the window's
     bool ownTarget = false;        // the 3D picture is drawn apart (smaller, or to be smoothed)
+    bool interface = true;         // drawn (not hidden by a camera over it that covers the screen)
 };
 
 struct Renderer::Gpu {
@@ -506,7 +507,7 @@ struct Renderer::Gpu {
     std::vector<int> lightSlot;        // the picture's table place of each of allLights (-1: not used yet)
     std::vector<LightReach> lightReach; // of each of allLights
     std::vector<const Light*> pictureLights;
-    std::vector<Camera*> cameras;
+    std::vector<Camera*> cameras, aboveCameras; // the frame's, under and over the interface
     std::vector<InView> solid, seeThrough;
     std::vector<Sprite> sprites;
     std::vector<SpriteVertex> spriteBatch;
@@ -1031,7 +1032,6 @@ ImageData Renderer::readPixels() const {
 }
 
 // A frame, pass by pass.
-// A frame, pass by pass.
 void Renderer::draw() {
     const Frame frame = gatherFrame();
     gpu_->chooseShadows(shadows_);
@@ -1041,7 +1041,16 @@ void Renderer::draw() {
     // the player's brightness over the 3D picture only: the interface drawn next keeps its own colours (a
     // brighter house must not wash out the pause panel)
     if (std::fabs(gamma_ - 1.0f) > 1e-3f) applyGamma(frame.screenW, frame.screenH);
-    drawInterface(frame);
+    if (frame.interface) drawInterface(frame);
+    if (!gpu_->aboveCameras.empty()) {
+        // cameras over the interface that leave some of it in view: straight into the window, in full
+        Frame window = frame;
+        window.scale = 1;
+        window.targetW = frame.screenW;
+        window.targetH = frame.screenH;
+        window.ownTarget = false;
+        for (Camera* camera : gpu_->aboveCameras) drawCamera(*camera, window);
+    }
     if (tools_) tools_();
 }
 
@@ -1073,6 +1082,23 @@ Renderer::Frame Renderer::gatherFrame() {
             gpu.unready.push_back(mr->texture.get());
     if (!gpu.unready.empty()) Texture::prepare(gpu.unready);
     scene.drawOrder(gpu.cameras);
+    // The cameras over the interface go after it, in the same order. From the last of them that covers the
+    // whole screen, they are the frame's 3D picture (smoothed, stretched and brightened as any) and the
+    // interface and the cameras under them are left out.
+    gpu.aboveCameras.clear();
+    std::size_t under = 0;
+    for (Camera* c : gpu.cameras) {
+        if (c->overInterface) gpu.aboveCameras.push_back(c);
+        else gpu.cameras[under++] = c;
+    }
+    gpu.cameras.resize(under);
+    for (std::size_t i = gpu.aboveCameras.size(); i-- > 0;)
+        if (gpu.aboveCameras[i]->coversWholeScreen()) {
+            gpu.cameras.assign(gpu.aboveCameras.begin() + std::ptrdiff_t(i), gpu.aboveCameras.end());
+            gpu.aboveCameras.clear();
+            f.interface = false;
+            break;
+        }
     return f;
 }
 

@@ -141,6 +141,35 @@ TEST_F(PixelTest, TheInterfaceIsDrawnOnTopAndScreenshotsArePng) {
     std::filesystem::remove(file);
 }
 
+// A camera over the interface (a jump-scare's) hides it where it draws: in an inset the interface round it
+// stays; over the whole screen nothing of it shows, at the window's size or stretched from half of it.
+TEST_F(PixelTest, ACameraOverTheInterfaceHidesIt) {
+    DrawList ui;
+    ui.commands.push_back({.kind = DrawCommand::Kind::Rect, .rect = {0, 0, 320, 240}, .color = {1, 1, 0, 1}});
+    renderer->setOverlay([&] { return &ui; });
+    Camera& scare = world.createObject("Scare").add<Camera>();
+    scare.overInterface = true;
+    scare.backgroundColor = Color{0, 0, 1, 1};
+    scare.viewport = Vec4(0.5f, 0.5f, 0.5f, 0.5f);
+    for (float scale : {1.0f, 0.5f}) {
+        renderer->setRenderScale(scale);
+        const ImageData inset = renderer->capture();
+        EXPECT_GT(at(inset, 300, 220).b, 0.9f) << scale;
+        EXPECT_LT(at(inset, 300, 220).g, 0.1f) << "the interface under the inset, " << scale;
+        EXPECT_GT(at(inset, 20, 20).g, 0.9f) << "the interface beside it, " << scale;
+    }
+    scare.viewport = Vec4(0, 0, 1, 1);
+    scare.depth = 10; // the main picture
+    for (float scale : {1.0f, 0.5f}) {
+        renderer->setRenderScale(scale);
+        const ImageData whole = renderer->capture();
+        for (auto [x, y] : {std::pair{20, 20}, {160, 120}, {300, 220}}) {
+            EXPECT_GT(at(whole, x, y).b, 0.9f) << x << "," << y << " " << scale;
+            EXPECT_LT(at(whole, x, y).g, 0.1f) << x << "," << y << " " << scale;
+        }
+    }
+}
+
 TEST_F(PixelTest, TheDemonstrationRoomLoadsAndIsLit) {
     world.removeNow(camera->object()); // the room brings its own camera
     const auto errors = world.loadSceneFile(HEX_DEMO_ROOM, "DemoRoom");
