@@ -71,7 +71,7 @@ double onePercentLow(std::vector<double> ms) {
 // ---------------------------------------------------------------- the raw scene
 
 
-const char* kRawVertex = R"(#version 330 core
+const char* kRawVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -93,9 +93,9 @@ void main() {
 }
 )";
 
-// The same light and fog per pixel as the house's (its falloff from the renderer's shaders), on the
-// group's lights; no shadows.
-const std::string kRawFragment = std::string("#version 330 core\n") + shaders::kLightFalloff + R"(
+// The same light and fog per pixel as the house's (the renderer's own GLSL for them), on the group's
+// lights; no shadows.
+const std::string kRawFragment = std::string(shaders::kSurfaceLight) + R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -104,10 +104,6 @@ in vec3 vEmission;
 uniform sampler2D uTexture;
 uniform int uTextured;
 uniform vec3 uAmbient;
-uniform vec3 uCameraPosition;
-uniform int uFogOn;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 uniform int uLightCount;
 uniform vec4 uLightPosition[8];
 uniform vec4 uLightColor[8];
@@ -119,28 +115,10 @@ void main() {
   vec3 n = normalize(vNormal);
   if (dot(n, uCameraPosition - vWorld) < 0.0) n = -n;
   vec3 light = uAmbient;
-  for (int i = 0; i < uLightCount; ++i) {
-    int type = int(uLightPosition[i].w + 0.5);
-    vec3 toLight;
-    float strength = 1.0;
-    if (type == 2) {
-      toLight = -uLightDirection[i].xyz;
-    } else {
-      vec3 d = uLightPosition[i].xyz - vWorld;
-      float dist = length(d);
-      toLight = d / max(dist, 1e-4);
-      strength = lightFalloff(dist, uLightColor[i].w);
-      if (type == 1) {
-        float edge = uLightDirection[i].w;
-        strength *= smoothstep(edge, mix(edge, 1.0, 0.25), dot(-toLight, uLightDirection[i].xyz));
-      }
-    }
-    light += uLightColor[i].rgb * max(dot(n, toLight), 0.0) * strength;
-  }
+  for (int i = 0; i < uLightCount; ++i)
+    light += lampLight(int(uLightPosition[i].w + 0.5), uLightPosition[i].xyz, uLightColor[i], uLightDirection[i], vWorld, n, 1.0);
   vec3 colour = base.rgb * light + vEmission;
-  float keep = 1.0;
-  if (uFogOn != 0) keep = clamp((uFogRange.y - distance(vWorld, uCameraPosition)) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
-  fragColor = vec4(mix(uFogColor, colour, keep), base.a);
+  fragColor = vec4(mix(uFogColor, colour, fogKeep(vWorld)), base.a);
 }
 )";
 
@@ -173,7 +151,8 @@ struct RawGroup {
 
 GLuint compileRaw(GLenum kind, const char* source) {
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* parts[] = {shaders::kPrologue, source};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     return s;
 }

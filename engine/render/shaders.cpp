@@ -28,9 +28,32 @@ namespace {
     "  float edge = clamp(1.0 - r * r * r * r, 0.0, 1.0);\n"                                               \
     "  return edge * edge / (1.0 + dist * dist);\n"                                                        \
     "}\n"
+
+// The light one lamp gives a point of a surface (world, its normal n toward the eye), `lit` of it reaching
+// the point past the shadow casters. type 0 point, 1 spot, 2 directional; colour: colour times intensity,
+// w the range (negative: the even falloff); direction: where it shines, w the cosine of half a spot's cone.
+#define HEX_LAMP_GLSL                                                                                       \
+    "vec3 lampLight(int type, vec3 position, vec4 colour, vec4 direction, vec3 world, vec3 n, float lit) {\n" \
+    "  vec3 toLight;\n"                                                                                     \
+    "  float strength = 1.0;\n"                                                                             \
+    "  if (type == 2) {\n"                                                                                  \
+    "    toLight = -direction.xyz;\n"                                                                       \
+    "  } else {\n"                                                                                          \
+    "    vec3 d = position - world;\n"                                                                      \
+    "    float dist = length(d);\n"                                                                         \
+    "    toLight = d / max(dist, 1e-4);\n"                                                                  \
+    "    strength = lightFalloff(dist, colour.w);\n"                                                        \
+    "    if (type == 1) {\n"                                                                                \
+    "      float edge = direction.w;\n"                                                                     \
+    "      strength *= smoothstep(edge, mix(edge, 1.0, 0.25), dot(-toLight, direction.xyz));\n"             \
+    "    }\n"                                                                                               \
+    "  }\n"                                                                                                 \
+    "  return colour.rgb * max(dot(n, toLight), 0.0) * (strength * lit);\n"                                 \
+    "}\n"
 } // namespace
 
-const char* const kLightFalloff = HEX_FALLOFF_GLSL;
+const char* const kPrologue = "#version 330 core\n";
+const char* const kSurfaceLight = HEX_FOG_GLSL HEX_FALLOFF_GLSL HEX_LAMP_GLSL;
 
 // Every mesh of the picture is drawn from one buffer: its vertices carry the number of its row in a
 // table (a texture buffer) that holds its pose and its look for the frame, and the lights reaching it are
@@ -38,7 +61,7 @@ const char* const kLightFalloff = HEX_FALLOFF_GLSL;
 // (which draws the same vertex shader with a fragment shader that does nothing) and the colour pass, so
 // each pixel is shaded once, by the surface that ends up in front. The shadow pass draws the shadow
 // casters with the same shaders, from a lamp.
-const char* const kMeshVertex = "#version 330 core\n#define TABLE_ROW " HEX_TEXT_OF(HEX_MESH_TABLE_ROW) R"(
+const char* const kMeshVertex = "#define TABLE_ROW " HEX_TEXT_OF(HEX_MESH_TABLE_ROW) R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -77,8 +100,7 @@ void main() {
 }
 )";
 
-const char* const kDepthFragment = R"(#version 330 core
-void main() {}
+const char* const kDepthFragment = R"(void main() {}
 )";
 
 // A light's kind and its shadow map share uLightPosition's w: kind + 4 * (map + 1), kind 0 point,
@@ -88,7 +110,7 @@ void main() {}
 // software renderer runs every line of a shader for every pixel, the branches not taken included.
 namespace {
 const std::string kMeshFragmentBody = std::string("#define PICTURE_LIGHTS " HEX_TEXT_OF(HEX_PICTURE_LIGHTS) "\n#define SHADOW_MAPS ")
-                                      + HEX_TEXT_OF(HEX_SHADOW_MAPS) "\n" HEX_FOG_GLSL HEX_FALLOFF_GLSL R"(
+                                      + HEX_TEXT_OF(HEX_SHADOW_MAPS) "\n" HEX_FOG_GLSL HEX_FALLOFF_GLSL HEX_LAMP_GLSL R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -130,26 +152,12 @@ void main() {
     for (int i = 0; i < vLightCount; ++i) {
       int k = i < 4 ? vLightsA[i] : vLightsB[i - 4];
       int code = int(uLightPosition[k].w + 0.5);
-      int type = code & 3;
-      vec3 toLight;
-      float strength = 1.0;
-      if (type == 2) {
-        toLight = -uLightDirection[k].xyz;
-      } else {
-        vec3 d = uLightPosition[k].xyz - vWorld;
-        float dist = length(d);
-        toLight = d / max(dist, 1e-4);
-        strength = lightFalloff(dist, uLightColor[k].w);
-        if (type == 1) {
-          float edge = uLightDirection[k].w;
-          strength *= smoothstep(edge, mix(edge, 1.0, 0.25), dot(-toLight, uLightDirection[k].xyz));
-        }
-      }
+      float reaching = 1.0;
 #if SHADOWS
       int map = (code >> 2) - 1;
-      if (map >= 0) strength *= lit[map];
+      if (map >= 0) reaching = lit[map];
 #endif
-      light += uLightColor[k].rgb * max(dot(n, toLight), 0.0) * strength;
+      light += lampLight(code & 3, uLightPosition[k].xyz, uLightColor[k], uLightDirection[k], vWorld, n, reaching);
     }
     colour *= light;
   }
@@ -157,15 +165,14 @@ void main() {
   fragColor = vec4(mix(uFogColor, colour, fogKeep(vWorld)), base.a);
 }
 )";
-const std::string kPlainMesh = "#version 330 core\n#define SHADOWS 0\n" + kMeshFragmentBody;
-const std::string kShadowedMesh = "#version 330 core\n#define SHADOWS 1\n" + kMeshFragmentBody;
+const std::string kPlainMesh = "#define SHADOWS 0\n" + kMeshFragmentBody;
+const std::string kShadowedMesh = "#define SHADOWS 1\n" + kMeshFragmentBody;
 } // namespace
 
 const char* const kMeshFragment = kPlainMesh.c_str();
 const char* const kShadowedMeshFragment = kShadowedMesh.c_str();
 
-const char* const kSpriteVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const kSpriteVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
@@ -180,7 +187,7 @@ void main() {
 }
 )";
 
-const char* const kSpriteFragment = "#version 330 core\n" HEX_FOG_GLSL R"(
+const char* const kSpriteFragment = HEX_FOG_GLSL R"(
 in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
@@ -198,8 +205,7 @@ void main() {
 
 // The interface in as few draws as its pictures allow: each quad carries its command's colour, rect,
 // corner radius and kind; text takes its coverage from the font (unit 1), pictures from unit 0.
-const char* const kUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+const char* const kUiVertex = R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aRect;
@@ -218,8 +224,7 @@ void main() {
 }
 )";
 
-const char* const kUiFragment = R"(#version 330 core
-in vec2 vUv;
+const char* const kUiFragment = R"(in vec2 vUv;
 flat in vec4 vColor;
 flat in vec4 vRect; // x, y, width, height in pixels from the bottom left
 flat in vec2 vShape;
@@ -246,8 +251,7 @@ void main() {
 )";
 
 // One triangle over the whole target, for the passes that work on a finished picture.
-const char* const kFullScreenVertex = R"(#version 330 core
-void main() {
+const char* const kFullScreenVertex = R"(void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
@@ -258,8 +262,7 @@ void main() {
 // instead of once across it. Green stands for the light (it carries most of it). Flat parts (most of a dark
 // house) keep their pixel; on a software renderer every pixel reads its neighbours (five plain reads) and
 // the two filtered ones, so it reads no more.
-const char* const kAntialiasFragment = R"(#version 330 core
-uniform sampler2D uPicture;
+const char* const kAntialiasFragment = R"(uniform sampler2D uPicture;
 uniform vec2 uPictureTexel; // one pixel of the picture, in texture coordinates
 uniform ivec2 uPictureLast; // the picture's last pixel
 out vec4 fragColor;
@@ -286,8 +289,7 @@ void main() {
 )";
 
 // The brightness curve over the 3D picture (before the interface is drawn on it): each channel c becomes c^(1/gamma).
-const char* const kBrightnessFragment = R"(#version 330 core
-uniform sampler2D uPicture;
+const char* const kBrightnessFragment = R"(uniform sampler2D uPicture;
 uniform float uInverseGamma;
 out vec4 fragColor;
 void main() {
@@ -296,6 +298,7 @@ void main() {
 }
 )";
 
+#undef HEX_LAMP_GLSL
 #undef HEX_FALLOFF_GLSL
 #undef HEX_FOG_GLSL
 #undef HEX_TEXT_OF

@@ -32,9 +32,15 @@ extern const char* const kFullScreenVertex;
 extern const char* const kAntialiasFragment;
 extern const char* const kBrightnessFragment;
 
-// How a light falls off with distance, as GLSL: `float lightFalloff(float distance, float range)` (a
-// negative range: the even falloff). The meshes light with it; a benchmark's raw scene includes it to
-// draw the same light.
-extern const char* const kLightFalloff;
+// The GLSL pieces a benchmark's raw scene shares with the meshes: `float fogKeep(vec3 world)` (with its
+// uniforms uFogOn, uFogColor, uFogRange, uCameraPosition), `float lightFalloff(float distance, float range)`
+// (a negative range: the even falloff) and `vec3 lampLight(...)`, the light of one lamp at a point.
+extern const char* const kSurfaceLight;
+
+// The lines every shader starts with on this target: the sources above have none of their own (no
+// #version), so that a build for the browser can put "#version 300 es" and its precision lines first.
+// Beyond them the sources keep to what OpenGL ES 3.0 also has, but for the frame's table of meshes, a
+// texture buffer (samplerBuffer), which it lacks.
+extern const char* const kPrologue;
 
 } // namespace hex::shaders
