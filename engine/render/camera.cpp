@@ -16,8 +16,9 @@ HEX_DESCRIBE(Camera) {
     c.field("depth", &Camera::depth);
     c.field("viewport", &Camera::viewport);
     c.field("backgroundColor", &Camera::backgroundColor);
-    c.field("overInterface", &Camera::overInterface);
 }
+
+HEX_DESCRIBE(OverInterface) {}
 
 Camera* Camera::main(World& world) { return RenderScene::of(world).mainCamera(); }
 

@@ -24,9 +24,6 @@ public:
     float depth = 0;
     Vec4 viewport{0, 0, 1, 1};  // x, y, width, height as fractions of the screen, from the bottom left
     Color backgroundColor{0.05f, 0.05f, 0.06f, 1};
-    // Drawn after the interface, over it (a jump-scare's picture hides the buttons, the dot and the hint).
-    // When such a camera covers the whole screen, nothing under it is drawn, the interface included.
-    bool overInterface = false;
 
     // The camera of the main picture (see RenderScene::mainCamera); nullptr when none takes part.
     static Camera* main(World& world);
@@ -48,5 +45,11 @@ public:
     void onEnable() override;
     void onDisable() override;
 };
+
+// On a camera's object: the camera is drawn after the interface, over it (a jump-scare's picture hides
+// the buttons, the dot and the hint); covering the whole screen, nothing under it is drawn, the interface
+// included. A mark without fields: how a picture is drawn is no part of the game's state, which the
+// replays' hashes read field by field.
+class OverInterface : public Component {};
 
 } // namespace hex

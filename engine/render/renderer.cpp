@@ -889,26 +889,7 @@ struct Renderer::Gpu {
         if (sceneColor) glDeleteTextures(1, &sceneColor);
         if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
         sceneFbo = sceneColor = sceneDepth = 0;
-        dropSmoothTarget();
     }
-    // The smoothed picture of the same size, when it is stretched to the window afterwards.
-    GLuint smoothFbo = 0, smoothColor = 0;
-    int smoothW = 0, smoothH = 0;
-    void ensureSmoothTarget(int w, int h) {
-        if (smoothFbo && w == smoothW && h == smoothH) return;
-        dropSmoothTarget();
-        glGenFramebuffers(1, &smoothFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, smoothFbo);
-        smoothColor = attachRenderbuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, w, h);
-        smoothW = w;
-        smoothH = h;
-    }
-    void dropSmoothTarget() {
-        if (smoothFbo) glDeleteFramebuffers(1, &smoothFbo);
-        if (smoothColor) glDeleteRenderbuffers(1, &smoothColor);
-        smoothFbo = smoothColor = 0;
-    }
-
     void forgetGoneImages() {
         for (auto it = uiImages.begin(); it != uiImages.end();) {
             if (it->second.source.expired()) {
@@ -1088,7 +1069,7 @@ Renderer::Frame Renderer::gatherFrame() {
     gpu.aboveCameras.clear();
     std::size_t under = 0;
     for (Camera* c : gpu.cameras) {
-        if (c->overInterface) gpu.aboveCameras.push_back(c);
+        if (c->object().get<OverInterface>()) gpu.aboveCameras.push_back(c);
         else gpu.cameras[under++] = c;
     }
     gpu.cameras.resize(under);
@@ -1162,41 +1143,34 @@ void Renderer::drawCamera(Camera& camera, const Frame& frame) {
     glDisable(GL_BLEND);
 }
 
-// The 3D picture into the window: smoothed (and stretched) by the antialiasing pass, or stretched as it
-// is, or (drawn in the window itself) left as it is.
+// The 3D picture into the window: smoothed and stretched at once by the antialiasing pass (run for the
+// window's pixels, each reading the picture where it falls: one pass, no second picture, no switch of
+// target more than the plain stretch), or stretched as it is, or (drawn in the window itself) left as it is.
 void Renderer::finishScene(const Frame& frame) {
     if (!frame.ownTarget) return;
     Gpu& gpu = *gpu_;
     glDisable(GL_SCISSOR_TEST);
-    GLuint stretchFrom = gpu.sceneFbo;
-    if (antialiasing_) {
-        // Smoothed at the picture's own size: into the window when it is the window's size, else into a
-        // second picture that is then stretched.
-        const bool scaled = frame.scale < 1.0f;
-        if (scaled) gpu.ensureSmoothTarget(frame.targetW, frame.targetH);
-        glBindFramebuffer(GL_FRAMEBUFFER, scaled ? gpu.smoothFbo : 0);
-        glViewport(0, 0, frame.targetW, frame.targetH);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, gpu.sceneColor);
-        ShaderProgram& as = gpu.antialiasShader;
-        as.use();
-        as.set("uPictureTexel", Vec2(1.0f / float(frame.targetW), 1.0f / float(frame.targetH)));
-        glUniform2i(as.location("uPictureLast"), frame.targetW - 1, frame.targetH - 1);
-        glBindVertexArray(gpu.fullScreenVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindVertexArray(0);
-        if (!scaled) {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            return;
-        }
-        stretchFrom = gpu.smoothFbo;
+    if (!antialiasing_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, frame.targetW, frame.targetH, 0, 0, frame.screenW, frame.screenH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, stretchFrom);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, frame.targetW, frame.targetH, 0, 0, frame.screenW, frame.screenH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, frame.screenW, frame.screenH);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, gpu.sceneColor);
+    ShaderProgram& as = gpu.antialiasShader;
+    as.use();
+    as.set("uPictureTexel", Vec2(1.0f / float(frame.targetW), 1.0f / float(frame.targetH)));
+    as.set("uPictureScale", Vec2(float(frame.targetW) / float(frame.screenW), float(frame.targetH) / float(frame.screenH)));
+    glUniform2i(as.location("uPictureLast"), frame.targetW - 1, frame.targetH - 1);
+    glBindVertexArray(gpu.fullScreenVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
 }
 
 // The user interface on top, in screen pixels: runs of commands that need no other picture are one draw.

@@ -257,18 +257,23 @@ const char* const kFullScreenVertex = R"(void main() {
 }
 )";
 
-// Edges smoothed on the finished 3D picture (fast approximate antialiasing), at its own size: where the
-// light of the four diagonal neighbours changes across the pixel, the picture is read twice along the edge
-// instead of once across it. Green stands for the light (it carries most of it). Flat parts (most of a dark
-// house) keep their pixel; on a software renderer every pixel reads its neighbours (five plain reads) and
-// the two filtered ones, so it reads no more.
-const char* const kAntialiasFragment = R"(uniform sampler2D uPicture;
+// Edges smoothed on the finished 3D picture (fast approximate antialiasing) as it goes into the window,
+// stretched when it is smaller: each window pixel reads the picture where it falls. Where the light of
+// the four diagonal neighbours changes across it, the picture is read twice along the edge instead of once
+// across it. Green stands for the light (it carries most of it). Flat parts (most of a dark house) keep
+// the picture's own colour; on a software renderer every pixel reads its neighbours (four plain reads), its
+// own and the two along the edge (filtered), so it reads no more.
+const char* const kAntialiasFragment = R"(
+uniform sampler2D uPicture;
 uniform vec2 uPictureTexel; // one pixel of the picture, in texture coordinates
+uniform vec2 uPictureScale; // the picture's pixels over the window's
 uniform ivec2 uPictureLast; // the picture's last pixel
 out vec4 fragColor;
 void main() {
-  ivec2 p = ivec2(gl_FragCoord.xy);
-  vec3 m = texelFetch(uPicture, p, 0).rgb;
+  vec2 at = gl_FragCoord.xy * uPictureScale; // where this pixel falls in the picture
+  ivec2 p = ivec2(at);
+  vec2 uv = at * uPictureTexel;
+  vec3 m = texture(uPicture, uv).rgb;
   float lNW = texelFetch(uPicture, clamp(p + ivec2(-1, 1), ivec2(0), uPictureLast), 0).g;
   float lNE = texelFetch(uPicture, clamp(p + ivec2(1, 1), ivec2(0), uPictureLast), 0).g;
   float lSW = texelFetch(uPicture, clamp(p + ivec2(-1, -1), ivec2(0), uPictureLast), 0).g;
@@ -282,7 +287,6 @@ void main() {
   vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
   float reduce = max((lNW + lNE + lSW + lSE) * (0.25 / 8.0), 1.0 / 128.0);
   float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-  vec2 uv = gl_FragCoord.xy * uPictureTexel;
   dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uPictureTexel;
   fragColor = vec4(0.5 * (texture(uPicture, uv - dir / 6.0).rgb + texture(uPicture, uv + dir / 6.0).rgb), 1.0);
 }

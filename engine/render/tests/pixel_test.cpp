@@ -147,8 +147,9 @@ TEST_F(PixelTest, ACameraOverTheInterfaceHidesIt) {
     DrawList ui;
     ui.commands.push_back({.kind = DrawCommand::Kind::Rect, .rect = {0, 0, 320, 240}, .color = {1, 1, 0, 1}});
     renderer->setOverlay([&] { return &ui; });
-    Camera& scare = world.createObject("Scare").add<Camera>();
-    scare.overInterface = true;
+    SceneObject& lens = world.createObject("Scare");
+    lens.add<OverInterface>();
+    Camera& scare = lens.add<Camera>();
     scare.backgroundColor = Color{0, 0, 1, 1};
     scare.viewport = Vec4(0.5f, 0.5f, 0.5f, 0.5f);
     for (float scale : {1.0f, 0.5f}) {
