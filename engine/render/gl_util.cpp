@@ -2,12 +2,16 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/render/shaders.h"
+
 namespace hex {
 
 namespace {
+// A source after the target's first lines (its #version).
 GLuint compile(GLenum kind, const char* source, std::string& log) {
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* parts[] = {shaders::kPrologue, source};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
