@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <string_view>
 
 #include "qa/autoplay.h"
 #include "app/session.h"
@@ -77,6 +78,10 @@ std::unique_ptr<WindowedRun> WindowedRun::start(const Options& o, Session& s, co
     // pictures taken with --screenshot are drawn in full. HEXHOUSE_RENDER_SCALE (0.25 .. 1) chooses.
     if (const char* env = std::getenv("HEXHOUSE_RENDER_SCALE"); env && *env) renderer.setRenderScale(float(std::atof(env)));
     else if (o.screenshot.empty() && renderer.softwareRendering()) renderer.setRenderScale(0.5f);
+    // The smoothing of edges and the shadows of the lamps are on; HEXHOUSE_ANTIALIAS=0, HEXHOUSE_SHADOWS=0 switch them off.
+    auto off = [](const char* name) { const char* env = std::getenv(name); return env && std::string_view(env) == "0"; };
+    if (off("HEXHOUSE_ANTIALIAS")) renderer.setAntialiasing(false);
+    if (off("HEXHOUSE_SHADOWS")) renderer.setShadows(false);
 
     hex::Input& input = world.system<hex::Input>();
     st.tools = std::make_unique<Tools>(world, *s.console, st.window->sdlWindow(), st.window->glContext());

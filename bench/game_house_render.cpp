@@ -35,6 +35,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_scene.h"
 #include "engine/render/renderer.h"
+#include "engine/render/shaders.h"
 #include "engine/render/window.h"
 #include "engine/ui/ui.h"
 #include "tests/support/allocation_counter.h"
@@ -70,7 +71,7 @@ double onePercentLow(std::vector<double> ms) {
 // ---------------------------------------------------------------- the raw scene
 
 
-const char* kRawVertex = R"(#version 330 core
+const char* kRawVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -92,8 +93,9 @@ void main() {
 }
 )";
 
-// The same light and fog per pixel as the house's, on the group's lights.
-const char* kRawFragment = R"(#version 330 core
+// The same light and fog per pixel as the house's (the renderer's own GLSL for them), on the group's
+// lights; no shadows.
+const std::string kRawFragment = std::string(shaders::kSurfaceLight) + R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -102,10 +104,6 @@ in vec3 vEmission;
 uniform sampler2D uTexture;
 uniform int uTextured;
 uniform vec3 uAmbient;
-uniform vec3 uCameraPosition;
-uniform int uFogOn;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 uniform int uLightCount;
 uniform vec4 uLightPosition[8];
 uniform vec4 uLightColor[8];
@@ -117,30 +115,10 @@ void main() {
   vec3 n = normalize(vNormal);
   if (dot(n, uCameraPosition - vWorld) < 0.0) n = -n;
   vec3 light = uAmbient;
-  for (int i = 0; i < uLightCount; ++i) {
-    int type = int(uLightPosition[i].w + 0.5);
-    vec3 toLight;
-    float strength = 1.0;
-    if (type == 2) {
-      toLight = -uLightDirection[i].xyz;
-    } else {
-      vec3 d = uLightPosition[i].xyz - vWorld;
-      float dist = length(d);
-      toLight = d / max(dist, 1e-4);
-      float r = dist / max(uLightColor[i].w, 1e-4);
-      strength = clamp(1.0 - r * r, 0.0, 1.0);
-      strength *= strength;
-      if (type == 1) {
-        float edge = uLightDirection[i].w;
-        strength *= smoothstep(edge, mix(edge, 1.0, 0.25), dot(-toLight, uLightDirection[i].xyz));
-      }
-    }
-    light += uLightColor[i].rgb * max(dot(n, toLight), 0.0) * strength;
-  }
+  for (int i = 0; i < uLightCount; ++i)
+    light += lampLight(int(uLightPosition[i].w + 0.5), uLightPosition[i].xyz, uLightColor[i], uLightDirection[i], vWorld, n, 1.0);
   vec3 colour = base.rgb * light + vEmission;
-  float keep = 1.0;
-  if (uFogOn != 0) keep = clamp((uFogRange.y - distance(vWorld, uCameraPosition)) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
-  fragColor = vec4(mix(uFogColor, colour, keep), base.a);
+  fragColor = vec4(mix(uFogColor, colour, fogKeep(vWorld)), base.a);
 }
 )";
 
@@ -173,7 +151,8 @@ struct RawGroup {
 
 GLuint compileRaw(GLenum kind, const char* source) {
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* parts[] = {shaders::kPrologue, source};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     return s;
 }
@@ -262,7 +241,8 @@ public:
                 const Light& l = *g.lights[std::size_t(k)];
                 const Vec3 p = l.transform().position(), f = l.transform().forward();
                 const float values[3][4] = {{p.x, p.y, p.z, float(int(l.type))},
-                                            {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, l.range},
+                                            {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity,
+                                             l.falloff == LightFalloff::Even ? -l.range : l.range},
                                             {f.x, f.y, f.z, std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad)}};
                 std::copy(values[0], values[0] + 4, g.lightBlock.position + k * 4);
                 std::copy(values[1], values[1] + 4, g.lightBlock.color + k * 4);
@@ -288,7 +268,7 @@ public:
         }
         glBindVertexArray(0);
         program_ = glCreateProgram();
-        const GLuint vs = compileRaw(GL_VERTEX_SHADER, kRawVertex), fs = compileRaw(GL_FRAGMENT_SHADER, kRawFragment);
+        const GLuint vs = compileRaw(GL_VERTEX_SHADER, kRawVertex), fs = compileRaw(GL_FRAGMENT_SHADER, kRawFragment.c_str());
         glAttachShader(program_, vs);
         glAttachShader(program_, fs);
         glLinkProgram(program_);

@@ -18,6 +18,8 @@ HEX_DESCRIBE(Camera) {
     c.field("backgroundColor", &Camera::backgroundColor);
 }
 
+HEX_DESCRIBE(OverInterface) {}
+
 Camera* Camera::main(World& world) { return RenderScene::of(world).mainCamera(); }
 
 void Camera::onEnable() { RenderScene::of(world()).cameras.add(*this); }

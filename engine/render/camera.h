@@ -46,4 +46,10 @@ public:
     void onDisable() override;
 };
 
+// On a camera's object: the camera is drawn after the interface, over it (a jump-scare's picture hides
+// the buttons, the dot and the hint); covering the whole screen, nothing under it is drawn, the interface
+// included. A mark without fields: how a picture is drawn is no part of the game's state, which the
+// replays' hashes read field by field.
+class OverInterface : public Component {};
+
 } // namespace hex

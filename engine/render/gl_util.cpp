@@ -2,30 +2,16 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include <string>
-#include <string_view>
+#include "engine/render/shaders.h"
 
 namespace hex {
 
 namespace {
-#ifdef __EMSCRIPTEN__
-// The shaders are written for OpenGL 3.3; WebGL 2 (OpenGL ES 3.0) compiles the same text under its own
-// version line, with the precisions it needs (floats read from the table texture must be highp).
-constexpr std::string_view kDesktopVersion = "#version 330 core\n";
-constexpr std::string_view kEsPrologue = "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                         "precision highp sampler2D;\nprecision highp sampler2DArray;\n";
-#endif
-
-GLuint compile(GLenum kind, const char* text, std::string& log) {
+// A source after the target's first lines (its #version).
+GLuint compile(GLenum kind, const char* source, std::string& log) {
     GLuint s = glCreateShader(kind);
-#ifdef __EMSCRIPTEN__
-    std::string es(text);
-    if (es.rfind(kDesktopVersion, 0) == 0) es.replace(0, kDesktopVersion.size(), kEsPrologue);
-    const char* source = es.c_str();
-#else
-    const char* source = text;
-#endif
-    glShaderSource(s, 1, &source, nullptr);
+    const char* parts[] = {shaders::kPrologue, source};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

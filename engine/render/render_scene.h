@@ -13,6 +13,7 @@ class Camera;
 class MeshRenderer;
 class Billboard;
 class Light;
+class ShadowCaster;
 class ParticleSystem;
 
 // Scene-wide lighting and fog, read from the scene file's "settings" and changed by game code:
@@ -69,6 +70,7 @@ public:
     ParticipantList<MeshRenderer> meshRenderers;
     ParticipantList<Billboard> billboards;
     ParticipantList<Light> lights;
+    ParticipantList<ShadowCaster> shadowCasters;
     ParticipantList<ParticleSystem> particleSystems;
 
     // The camera that draws the main picture: the highest-depth one that covers the whole screen (or,

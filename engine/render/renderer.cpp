@@ -9,6 +9,8 @@
 #include <emscripten/html5.h>
 #endif
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
@@ -17,211 +19,22 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particles.h"
 #include "engine/render/render_scene.h"
+#include "engine/render/shaders.h"
 #include "engine/render/window.h"
 
 namespace hex {
 
 namespace {
 
-constexpr int kMaxLights = 8;
+constexpr int kMaxLights = shaders::kMeshLights;
+constexpr int kTableRow = shaders::kMeshTableRow;
+constexpr std::size_t kTableWidth = shaders::kMeshTableWidth;
+constexpr int kPictureLights = shaders::kPictureLights;
+constexpr int kShadowMaps = shaders::kShadowMaps;
+constexpr int kShadowSize = 256; // pixels a side of a shadow map: it covers only the casters, seen from the lamp
 
-// Linear fog by distance from the camera, shared by the scene's shaders.
-#define HEX_FOG_GLSL                                                                                        \
-    "uniform int uFogOn; uniform vec3 uFogColor; uniform vec2 uFogRange; uniform vec3 uCameraPosition;\n"  \
-    "float fogKeep(vec3 world) {\n"                                                                         \
-    "  if (uFogOn == 0) return 1.0;\n"                                                                      \
-    "  float span = max(uFogRange.y - uFogRange.x, 1e-4);\n"                                                \
-    "  return clamp((uFogRange.y - distance(world, uCameraPosition)) / span, 0.0, 1.0);\n"                 \
-    "}\n"
-
-// Every mesh of the picture is drawn from one buffer: its vertices carry the number of its row in a
-// table (a float texture) that holds its pose and its look for the frame, and the lights reaching it are
-// numbers into the picture's table of lights. Positions are computed the same way in the depth pass
-// (which draws the same vertex shader with a fragment shader that does nothing) and the colour pass, so
-// each pixel is shaded once, by the surface that ends up in front.
-#define HEX_MESH_TABLE_ROW 13
-#define HEX_MESH_TABLE_WIDTH 1024 // texels a row of the table texture holds
-#define HEX_PICTURE_LIGHTS 64
-#define HEX_MESH_TEXT(x) #x
-#define HEX_MESH_TEXT_OF(x) HEX_MESH_TEXT(x)
-const char* kMeshVertex = "#version 330 core\n#define TABLE_ROW " HEX_MESH_TEXT_OF(HEX_MESH_TABLE_ROW)
-                          "\n#define TABLE_WIDTH " HEX_MESH_TEXT_OF(HEX_MESH_TABLE_WIDTH) R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in float aRow;
-uniform sampler2D uMeshes;
-// The table is a 2D texture TABLE_WIDTH texels wide, filled row after row.
-vec4 tableTexel(int i) { return texelFetch(uMeshes, ivec2(i % TABLE_WIDTH, i / TABLE_WIDTH), 0); }
-uniform mat4 uViewProjection;
-invariant gl_Position;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-flat out vec4 vColor;
-flat out vec4 vEmission;   // rgb; w: unlit
-flat out vec2 vTexture;    // x: textured; y: layer
-flat out int vLightCount;
-flat out ivec4 vLightsA;
-flat out ivec4 vLightsB;
-void main() {
-  int row = int(aRow) * TABLE_ROW;
-  mat4 model = mat4(tableTexel(row), tableTexel(row + 1), tableTexel(row + 2),
-                    tableTexel(row + 3));
-  mat3 normalMatrix = mat3(tableTexel(row + 4).xyz, tableTexel(row + 5).xyz,
-                           tableTexel(row + 6).xyz);
-  vec4 world = model * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = normalMatrix * aNormal;
-  vec4 look = tableTexel(row + 9);
-  vUv = aUv * look.xy;
-  vTexture = look.zw;
-  vColor = tableTexel(row + 7);
-  vEmission = tableTexel(row + 8);
-  vec4 lights = tableTexel(row + 10);
-  vLightCount = int(lights.x);
-  vLightsA = ivec4(tableTexel(row + 11));
-  vLightsB = ivec4(tableTexel(row + 12));
-  gl_Position = uViewProjection * world;
-}
-)";
-
-const char* kDepthFragment = R"(#version 330 core
-void main() {}
-)";
-
-const char* kMeshFragment = "#version 330 core\n#define PICTURE_LIGHTS " HEX_MESH_TEXT_OF(HEX_PICTURE_LIGHTS) "\n" HEX_FOG_GLSL R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-flat in vec4 vColor;
-flat in vec4 vEmission;
-flat in vec2 vTexture;
-flat in int vLightCount;
-flat in ivec4 vLightsA;
-flat in ivec4 vLightsB;
-uniform sampler2DArray uTextures;
-uniform vec3 uAmbient;
-uniform vec4 uLightPosition[PICTURE_LIGHTS];  // xyz; w: 0 point, 1 spot, 2 directional
-uniform vec4 uLightColor[PICTURE_LIGHTS];     // colour times intensity; w: range
-uniform vec4 uLightDirection[PICTURE_LIGHTS]; // xyz: where it shines; w: cosine of half the spot cone
-out vec4 fragColor;
-void main() {
-  vec4 base = vColor;
-  if (vTexture.x != 0.0) base *= texture(uTextures, vec3(vUv, vTexture.y));
-  vec3 colour = base.rgb;
-  if (vEmission.w == 0.0) {
-    vec3 n = normalize(vNormal);
-    if (dot(n, uCameraPosition - vWorld) < 0.0) n = -n; // both sides of thin things are lit
-    vec3 light = uAmbient;
-    for (int i = 0; i < vLightCount; ++i) {
-      int k = i < 4 ? vLightsA[i] : vLightsB[i - 4];
-      int type = int(uLightPosition[k].w + 0.5);
-      vec3 toLight;
-      float strength = 1.0;
-      if (type == 2) {
-        toLight = -uLightDirection[k].xyz;
-      } else {
-        vec3 d = uLightPosition[k].xyz - vWorld;
-        float dist = length(d);
-        toLight = d / max(dist, 1e-4);
-        float r = dist / max(uLightColor[k].w, 1e-4);
-        strength = clamp(1.0 - r * r, 0.0, 1.0);
-        strength *= strength;
-        if (type == 1) {
-          float edge = uLightDirection[k].w;
-          strength *= smoothstep(edge, mix(edge, 1.0, 0.25), dot(-toLight, uLightDirection[k].xyz));
-        }
-      }
-      light += uLightColor[k].rgb * max(dot(n, toLight), 0.0) * strength;
-    }
-    colour *= light;
-  }
-  colour += vEmission.rgb;
-  fragColor = vec4(mix(uFogColor, colour, fogKeep(vWorld)), base.a);
-}
-)";
-
-const char* kSpriteVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vWorld = aPosition;
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
-const char* kSpriteFragment = "#version 330 core\n" HEX_FOG_GLSL R"(
-in vec3 vWorld;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
-uniform int uAdditive;
-out vec4 fragColor;
-void main() {
-  vec4 c = vColor * texture(uTexture, vUv);
-  float keep = fogKeep(vWorld);
-  // Added light fades out in fog; blended sprites take the fog colour.
-  c.rgb = uAdditive != 0 ? c.rgb * keep : mix(uFogColor, c.rgb, keep);
-  fragColor = c;
-}
-)";
-
-// The interface in as few draws as its pictures allow: each quad carries its command's colour, rect,
-// corner radius and kind; text takes its coverage from the font (unit 1), pictures from unit 0.
-const char* kUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aRect;
-layout(location = 4) in vec2 aShape; // x: corner radius; y: 0 plain rect, 1 image, 2 text
-uniform vec2 uScreen;
-out vec2 vUv;
-flat out vec4 vColor;
-flat out vec4 vRect;
-flat out vec2 vShape;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  vRect = aRect;
-  vShape = aShape;
-  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* kUiFragment = R"(#version 330 core
-in vec2 vUv;
-flat in vec4 vColor;
-flat in vec4 vRect; // x, y, width, height in pixels from the bottom left
-flat in vec2 vShape;
-uniform sampler2D uTexture;
-uniform sampler2D uFont;
-out vec4 fragColor;
-// Coverage of a rounded rectangle at this pixel, from its signed distance (smooth over one pixel).
-float roundedCoverage() {
-  vec2 halfSize = vRect.zw * 0.5;
-  vec2 p = gl_FragCoord.xy - (vRect.xy + halfSize);
-  float r = clamp(vShape.x, 0.0, min(halfSize.x, halfSize.y));
-  vec2 q = abs(p) - halfSize + vec2(r);
-  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-  return clamp(0.5 - d, 0.0, 1.0);
-}
-void main() {
-  vec4 c = vColor;
-  int mode = int(vShape.y);
-  if (mode == 1) c *= texture(uTexture, vUv);
-  if (mode == 2) c.a *= texture(uFont, vUv).r;
-  else c.a *= roundedCoverage();
-  fragColor = c;
-}
-)";
+// Texture units of the mesh shaders: the meshes' textures, their table, the shadow maps.
+constexpr int kUnitTextures = 0, kUnitTable = 1, kUnitShadows = 2;
 
 // The six planes of a camera's view, from the rows of its view-projection matrix (points inside have
 // -w <= x, y, z <= w), normalised so that a sphere tests against them by its radius.
@@ -235,31 +48,13 @@ struct ViewVolume {
             planes[i] = len > 0 ? raw[i] / len : Vec4(0, 0, 0, 1);
         }
     }
-    // Is a sphere (world centre, radius) at least partly inside?
-    bool holds(const Vec3& centre, float radius) const {
-        for (const Vec4& p : planes)
-            if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    // Is a sphere (world centre, radius) at least partly inside? Beyond the far plane too, when asked.
+    bool holds(const Vec3& centre, float radius, bool beyondFar = false) const {
+        for (int i = 0; i < (beyondFar ? 5 : 6); ++i)
+            if (glm::dot(Vec3(planes[i]), centre) + planes[i].w < -radius) return false;
         return true;
     }
 };
-
-// The brightness curve over the 3D picture: each channel c becomes c^(1/gamma).
-const char* kGammaVertex = R"(#version 330 core
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)); // one triangle over the screen
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* kGammaFragment = R"(#version 330 core
-uniform sampler2D uPicture;
-uniform float uInverseGamma;
-out vec4 fragColor;
-void main() {
-  vec3 c = texelFetch(uPicture, ivec2(gl_FragCoord.xy), 0).rgb;
-  fragColor = vec4(pow(c, vec3(uInverseGamma)), 1.0);
-}
-)";
 
 struct SpriteVertex {
     Vec3 position;
@@ -310,15 +105,6 @@ struct BatchVertex {
     float row;
 };
 
-constexpr int kTableRow = HEX_MESH_TABLE_ROW;      // texels (four floats each) per mesh in the table
-constexpr int kTableWidth = HEX_MESH_TABLE_WIDTH;  // the table texture's width in texels
-constexpr int kPictureLights = HEX_PICTURE_LIGHTS; // lights one picture can use, over all its meshes
-#undef HEX_MESH_TEXT_OF
-#undef HEX_MESH_TEXT
-#undef HEX_MESH_TABLE_ROW
-#undef HEX_MESH_TABLE_WIDTH
-#undef HEX_PICTURE_LIGHTS
-
 // A text of the interface, laid out once and kept while its command stays the same.
 struct TextLayout {
     std::string text;
@@ -332,10 +118,152 @@ struct TextLayout {
     }
 };
 
+// A renderbuffer of a format, made and attached to the bound framebuffer.
+GLuint attachRenderbuffer(GLenum attachment, GLenum format, int w, int h) {
+    GLuint buffer = 0;
+    glGenRenderbuffers(1, &buffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer);
+    return buffer;
+}
+
+// What the meshes of a picture are tested against, light by light: where it is, how far it reaches, its
+// cone, and its shadow map (-1: none).
+struct LightReach {
+    LightType type;
+    Vec3 position, forward;
+    float range, cosHalf, sinHalf; // of half the spot's cone
+    int map;
+    LightReach(const Light& l, int shadowMap)
+        : type(l.type), position(l.transform().position()), forward(l.transform().forward()), range(l.range), map(shadowMap) {
+        const float half = std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad;
+        cosHalf = std::cos(half);
+        sinHalf = std::sin(half);
+    }
+    // Does it reach a bounding sphere? Within its range, and for a spot light within its cone widened by
+    // the angle a that the sphere takes up (sin a = radius / distance): the sphere's centre within
+    // half + a of the axis, or anywhere when half + a passes a half turn.
+    bool reaches(const Vec3& centre, float radius) const {
+        if (type == LightType::Directional) return true;
+        const Vec3 v = centre - position;
+        const float distance = glm::length(v);
+        if (!(distance < range + radius)) return false;
+        if (type != LightType::Spot || distance <= radius) return true;
+        const float sinA = radius / distance, cosA = std::sqrt(1 - sinA * sinA);
+        const float cosWidened = cosHalf * cosA - sinHalf * sinA, sinWidened = sinHalf * cosA + cosHalf * sinA;
+        return sinWidened < 0 || glm::dot(v, forward) > cosWidened * distance;
+    }
+};
+
+// A dynamic vertex array: attributes given as (count of floats) in order.
+void makeDynamicArray(GLuint& vao, GLuint& vbo, std::initializer_list<int> floatsPerAttribute) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    int stride = 0;
+    for (int n : floatsPerAttribute) stride += n;
+    int offset = 0;
+    GLuint index = 0;
+    for (int n : floatsPerAttribute) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(GLuint(index), n, GL_FLOAT, GL_FALSE, GLsizei(stride * int(sizeof(float))),
+                              reinterpret_cast<void*>(std::size_t(offset) * sizeof(float)));
+        offset += n;
+        ++index;
+    }
+    glBindVertexArray(0);
+}
+
+template <class V> void streamVertices(GLuint vao, GLuint vbo, const std::vector<V>& vertices) {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(V)), vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
+}
+
+void setFog(ShaderProgram& s, const RenderSettings& settings, Vec3 cameraPosition) {
+    s.set("uFogOn", settings.fogEnabled ? 1 : 0);
+    s.set("uFogColor", Vec3(settings.fogColor.r, settings.fogColor.g, settings.fogColor.b));
+    s.set("uFogRange", Vec2(settings.fogStart, settings.fogEnd));
+    s.set("uCameraPosition", cameraPosition);
+}
+
+// The lights that matter most for a camera, into `out`: directional ones first, then the nearest others
+// (equal ones keep the order they were switched on in).
+void chooseLights(const std::vector<Light*>& lights, Vec3 cameraPosition, std::vector<Light*>& out, std::vector<float>& keys) {
+    out.clear();
+    keys.clear();
+    for (Light* l : lights) {
+        const float key = l->type == LightType::Directional
+                              ? -1.0f
+                              : std::fmax(0.0f, math::distance(l->transform().position(), cameraPosition) - l->range);
+        // An insertion in order: a few dozen lights at most, and no buffer to allocate.
+        std::size_t at = out.size();
+        while (at > 0 && key < keys[at - 1]) --at;
+        out.insert(out.begin() + std::ptrdiff_t(at), l);
+        keys.insert(keys.begin() + std::ptrdiff_t(at), key);
+    }
+}
+
+// One camera's picture: where it looks from and what it sees.
+struct View {
+    Camera* camera;
+    Mat4 viewProjection;
+    Vec3 eye;
+};
+
+// Where each kind of mesh lies among a camera's indices: the solid ones (first those that no shadowing
+// lamp reaches, then those that one does), then the see-through ones.
+struct IndexRanges {
+    GLsizei solid = 0, shadowed = 0, seeThrough = 0; // solid counts the shadowed ones too
+};
+
+// A lamp that casts the shadow casters' shadows this frame: its shadow map's view, and the matrix that
+// takes a world point to the map's 0..1 cube.
+struct ShadowLight {
+    const Light* light = nullptr;
+    Mat4 viewProjection{1};
+    Mat4 lookup{1};
+    ViewVolume volume{Mat4(1)}; // where the shadow can fall: the view, and everything beyond it
+};
+
+// The shadow map's view from a lamp at `from` of everything within the box (lo, hi): a perspective
+// view that just holds it. False when the lamp stands in the box or beside it (no view holds it then).
+bool shadowView(Vec3 from, Vec3 lo, Vec3 hi, Mat4& viewProjection) {
+    const Vec3 centre = (lo + hi) * 0.5f;
+    const Vec3 ahead = centre - from;
+    if (glm::length(ahead) < 1e-3f) return false;
+    const Vec3 up = std::fabs(glm::normalize(ahead).y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const Mat4 view = glm::lookAtLH(from, centre, up);
+    float widest = 0, nearest = 1e9f, farthest = 0;
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
+        const Vec3 v = Vec3(view * Vec4(corner, 1));
+        if (v.z < 0.05f) return false;
+        widest = std::max({widest, std::fabs(v.x) / v.z, std::fabs(v.y) / v.z});
+        nearest = std::min(nearest, v.z);
+        farthest = std::max(farthest, v.z);
+    }
+    if (widest > 4) return false; // wider than about 150 degrees: too coarse to be worth it
+    const float fov = 2 * std::atan(widest * 1.02f);
+    viewProjection = glm::perspectiveLH_NO(fov, 1.0f, std::max(0.02f, nearest * 0.95f), farthest * 1.02f + 0.01f) * view;
+    return true;
+}
+
 } // namespace
 
+struct Renderer::Frame {
+    int screenW = 0, screenH = 0;  // the window's picture
+    int targetW = 0, targetH = 0;  // the 3D picture's
+    float scale = 1;               // of the 3D picture to the window's
+    bool ownTarget = false;        // the 3D picture is drawn apart (smaller, or to be smoothed)
+    bool interface = true;         // drawn (not hidden by a camera over it that covers the screen)
+};
+
 struct Renderer::Gpu {
-    ShaderProgram meshShader, depthShader, spriteShader, uiShader, gammaShader;
+    ShaderProgram meshShader, shadowedMeshShader, depthShader, spriteShader, uiShader, antialiasShader, brightnessShader;
     std::unordered_map<const Mesh*, float> meshRadius; // of the sphere round its origin that holds every vertex
     std::unordered_map<const Texture*, GLuint> textures;
     std::unordered_map<const ImageData*, UiImage> uiImages;
@@ -343,14 +271,15 @@ struct Renderer::Gpu {
     GLuint fontTexture = 0;
     GLuint spriteVao = 0, spriteVbo = 0;
     GLuint uiVao = 0, uiVbo = 0;
+    GLuint fullScreenVao = 0; // for the passes over a finished picture (its triangle needs no vertices)
     // A copy of the picture for the brightness curve, made only while the curve is not flat.
-    GLuint gammaVao = 0, gammaTexture = 0;
+    GLuint gammaTexture = 0;
     int gammaW = 0, gammaH = 0;
 
     ~Gpu() {
         dropSceneTarget();
         if (gammaTexture) glDeleteTextures(1, &gammaTexture);
-        glDeleteVertexArrays(1, &gammaVao);
+        glDeleteVertexArrays(1, &fullScreenVao);
         for (auto& [t, id] : textures) glDeleteTextures(1, &id);
         for (auto& [p, img] : uiImages) glDeleteTextures(1, &img.texture);
         if (fontTexture) glDeleteTextures(1, &fontTexture);
@@ -359,10 +288,11 @@ struct Renderer::Gpu {
         glDeleteBuffers(1, &spriteVbo);
         glDeleteVertexArrays(1, &uiVao);
         glDeleteBuffers(1, &uiVbo);
-        glDeleteVertexArrays(1, &batchVao);
         glDeleteBuffers(1, &batchVbo);
-        glDeleteBuffers(1, &batchEbo);
-        glDeleteTextures(1, &tableTexture);
+        cameraDraws.drop();
+        shadowDraws.drop();
+        glDeleteFramebuffers(1, &shadowFbo);
+        glDeleteTextures(1, &shadowMaps);
     }
 
     float radiusOf(const Mesh& m) {
@@ -371,6 +301,19 @@ struct Renderer::Gpu {
         float r = 0;
         for (const Vertex& v : m.vertices) r = std::max(r, glm::length(v.position));
         return meshRadius[&m] = r;
+    }
+
+    // The box that holds a mesh's vertices, in its own space.
+    std::unordered_map<const Mesh*, std::pair<Vec3, Vec3>> meshBounds;
+    const std::pair<Vec3, Vec3>& boundsOf(const Mesh& m) {
+        auto it = meshBounds.find(&m);
+        if (it != meshBounds.end()) return it->second;
+        Vec3 lo(m.vertices.empty() ? 0.0f : 1e30f), hi(m.vertices.empty() ? 0.0f : -1e30f);
+        for (const Vertex& v : m.vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        return meshBounds[&m] = {lo, hi};
     }
 
     GLuint texture(const Texture& t) {
@@ -432,30 +375,91 @@ struct Renderer::Gpu {
     std::vector<BatchVertex> batchVertices; // what the vertex buffer holds
     std::vector<unsigned> batchIndices;     // every slot's indices, pointing at its own vertices
     std::size_t uploadedVertices = 0, vertexCapacity = 0;
-    GLuint batchVao = 0, batchVbo = 0, batchEbo = 0;
-    std::size_t indexCapacity = 0;
-    GLuint tableTexture = 0;
-    std::size_t tableHeight = 0; // texel rows of the table texture
+    GLuint batchVbo = 0;
     std::vector<float> table;
-    std::vector<unsigned> frameIndices;
+    std::vector<unsigned> frameIndices, shadowedIndices, casterIndices;
+
+    // What a run of mesh draws reads besides the vertices: the table and the indices, in buffers of their
+    // own. The cameras have one, the shadow maps another, so that handing over the cameras' table does not
+    // wait for the shadow maps to be drawn from theirs.
+    struct MeshDraws {
+        GLuint vao = 0, indexBuffer = 0, tableTexture = 0;
+        std::size_t tableHeight = 0, indexCapacity = 0; // texel rows of the table's texture, indices
+        void make(GLuint vertexBuffer) {
+            glGenVertexArrays(1, &vao);
+            glGenBuffers(1, &indexBuffer);
+            glBindVertexArray(vao);
+            glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+            const auto attribute = [](GLuint index, int n, std::size_t offset) {
+                glEnableVertexAttribArray(index);
+                glVertexAttribPointer(index, n, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(offset));
+            };
+            attribute(0, 3, offsetof(BatchVertex, position));
+            attribute(1, 3, offsetof(BatchVertex, normal));
+            attribute(2, 2, offsetof(BatchVertex, uv));
+            attribute(3, 1, offsetof(BatchVertex, row));
+            glBindVertexArray(0);
+            glGenTextures(1, &tableTexture);
+        }
+        void drop() {
+            glDeleteVertexArrays(1, &vao);
+            glDeleteBuffers(1, &indexBuffer);
+            glDeleteTextures(1, &tableTexture);
+        }
+        // Hands the rows (those from `first` to before `end`, or all) and the indices over, and binds the
+        // vertex array and the table (unit kUnitTable).
+        void upload(const std::vector<float>& rows, const std::vector<unsigned>& indices, std::size_t first = 0,
+                    std::size_t end = ~std::size_t(0)) {
+            glBindVertexArray(vao);
+            constexpr std::size_t kRow = kTableRow * 4;
+            const std::size_t n = rows.size() / kRow;
+            end = std::min(end, n);
+            // The table is a float texture (OpenGL ES 3.0 has no texture buffers), kTableWidth texels wide
+            // and filled row after row; a mesh's texels may run on into the next row.
+            glActiveTexture(GL_TEXTURE0 + kUnitTable);
+            glBindTexture(GL_TEXTURE_2D, tableTexture);
+            const std::size_t height = (n * kTableRow + kTableWidth - 1) / kTableWidth;
+            if (height > tableHeight) {
+                tableHeight = std::max(height, tableHeight * 2);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kTableWidth, GLsizei(tableHeight), 0, GL_RGBA, GL_FLOAT, nullptr);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+            }
+            // The texels from `first`'s to `end`'s: the rest of a first row, whole rows, the start of a last.
+            std::size_t at = first * kTableRow;
+            const std::size_t stop = std::max(at, end * kTableRow);
+            while (at < stop) {
+                const std::size_t x = at % kTableWidth, y = at / kTableWidth;
+                const std::size_t rowsWhole = x == 0 ? (stop - at) / kTableWidth : 0;
+                const std::size_t w = rowsWhole > 0 ? kTableWidth : std::min(stop - at, kTableWidth - x);
+                const std::size_t h = rowsWhole > 0 ? rowsWhole : 1;
+                glTexSubImage2D(GL_TEXTURE_2D, 0, GLint(x), GLint(y), GLsizei(w), GLsizei(h), GL_RGBA, GL_FLOAT,
+                                rows.data() + at * 4);
+                at += w * h;
+            }
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+            if (indices.size() > indexCapacity) {
+                indexCapacity = std::max(indices.size(), indexCapacity * 2);
+                glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCapacity * sizeof(unsigned)), nullptr, GL_STREAM_DRAW);
+            }
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indices.size() * sizeof(unsigned)), indices.data());
+            bind();
+        }
+        // The vertex array and the table (unit kUnitTable), for the draws.
+        void bind() const {
+            glBindVertexArray(vao);
+            glActiveTexture(GL_TEXTURE0 + kUnitTable);
+            glBindTexture(GL_TEXTURE_2D, tableTexture);
+        }
+    };
+    MeshDraws cameraDraws, shadowDraws;
 
     void makeBatch() {
-        glGenVertexArrays(1, &batchVao);
         glGenBuffers(1, &batchVbo);
-        glGenBuffers(1, &batchEbo);
-        glBindVertexArray(batchVao);
-        glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchEbo);
-        const auto attribute = [](GLuint index, int n, std::size_t offset) {
-            glEnableVertexAttribArray(index);
-            glVertexAttribPointer(index, n, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(offset));
-        };
-        attribute(0, 3, offsetof(BatchVertex, position));
-        attribute(1, 3, offsetof(BatchVertex, normal));
-        attribute(2, 2, offsetof(BatchVertex, uv));
-        attribute(3, 1, offsetof(BatchVertex, row));
-        glBindVertexArray(0);
-        glGenTextures(1, &tableTexture);
+        cameraDraws.make(batchVbo);
+        shadowDraws.make(batchVbo);
     }
 
     // Forgets every slot when most of them belong to renderers that are gone (their memory is reused).
@@ -463,21 +467,35 @@ struct Renderer::Gpu {
         if (slots.size() <= 2 * liveRenderers + 64) return;
         slots.clear();
         slotOf.clear();
+        shadowSlotOf.clear();
         batchVertices.clear();
         batchIndices.clear();
         uploadedVertices = 0;
     }
 
-    unsigned slotFor(const MeshRenderer& mr) {
+    unsigned slotFor(const MeshRenderer& mr) { return slotIn(slotOf, mr, *mr.mesh); }
+    // A shadow caster is drawn into the shadow maps from a slot of its own, with a coarser copy of its mesh
+    // where that is one of the rounded primitives: its shadow needs no more.
+    std::unordered_map<const MeshRenderer*, unsigned> shadowSlotOf;
+    unsigned shadowSlotFor(const MeshRenderer& mr) {
+        static const std::pair<const Mesh*, std::shared_ptr<Mesh>> coarse[] = {
+            {Mesh::primitive("sphere").get(), std::make_shared<Mesh>(makeSphere(10, 6))},
+            {Mesh::primitive("cylinder").get(), std::make_shared<Mesh>(makeCylinder(10))},
+            {Mesh::primitive("capsule").get(), std::make_shared<Mesh>(makeCapsule(10, 3))}};
         const Mesh* mesh = mr.mesh.get();
-        if (auto it = slotOf.find(&mr); it != slotOf.end() && slots[it->second].mesh == mesh) return it->second;
+        for (const auto& [fine, rough] : coarse)
+            if (fine == mesh) mesh = rough.get();
+        return slotIn(shadowSlotOf, mr, *mesh);
+    }
+    unsigned slotIn(std::unordered_map<const MeshRenderer*, unsigned>& slotsOf, const MeshRenderer& mr, const Mesh& mesh) {
+        if (auto it = slotsOf.find(&mr); it != slotsOf.end() && slots[it->second].mesh == &mesh) return it->second;
         // A new one (or a renderer that changed its mesh): its vertices go at the end of the buffer.
         const auto slot = unsigned(slots.size());
         const auto firstVertex = unsigned(batchVertices.size());
-        for (const Vertex& v : mesh->vertices) batchVertices.push_back({v.position, v.normal, v.uv, float(slot)});
-        slots.push_back({mesh, batchIndices.size(), mesh->indices.size()});
-        for (unsigned i : mesh->indices) batchIndices.push_back(firstVertex + i);
-        slotOf[&mr] = slot;
+        for (const Vertex& v : mesh.vertices) batchVertices.push_back({v.position, v.normal, v.uv, float(slot)});
+        slots.push_back({&mesh, batchIndices.size(), mesh.indices.size()});
+        for (unsigned i : mesh.indices) batchIndices.push_back(firstVertex + i);
+        slotsOf[&mr] = slot;
         return slot;
     }
 
@@ -496,35 +514,6 @@ struct Renderer::Gpu {
         uploadedVertices = batchVertices.size();
     }
 
-    // Hands the frame's rows and indices over (with the mesh buffer's vertex array bound).
-    void uploadFrame() {
-        // The table in a float texture (OpenGL ES 3.0 has no texture buffers): whole texel rows, then the
-        // rest of the last one.
-        const std::size_t texels = slots.size() * kTableRow;
-        const std::size_t height = (texels + kTableWidth - 1) / kTableWidth;
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, tableTexture);
-        if (height > tableHeight) {
-            tableHeight = std::max(height, tableHeight * 2);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kTableWidth, GLsizei(tableHeight), 0, GL_RGBA, GL_FLOAT, nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        }
-        const std::size_t whole = texels / kTableWidth, rest = texels % kTableWidth;
-        if (whole > 0) glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kTableWidth, GLsizei(whole), GL_RGBA, GL_FLOAT, table.data());
-        if (rest > 0)
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, GLint(whole), GLsizei(rest), 1, GL_RGBA, GL_FLOAT,
-                            table.data() + whole * kTableWidth * 4);
-        glActiveTexture(GL_TEXTURE0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchEbo);
-        if (frameIndices.size() > indexCapacity) {
-            indexCapacity = std::max(frameIndices.size(), indexCapacity * 2);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCapacity * sizeof(unsigned)), nullptr, GL_STREAM_DRAW);
-        }
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(frameIndices.size() * sizeof(unsigned)), frameIndices.data());
-    }
-
     // --- storage of the frame, kept from frame to frame
     std::vector<MeshRenderer*> renderers;
     std::vector<const Texture*> unready;
@@ -533,8 +522,9 @@ struct Renderer::Gpu {
     std::vector<Light*> sceneLights, allLights;
     std::vector<float> lightKeys;
     std::vector<int> lightSlot;        // the picture's table place of each of allLights (-1: not used yet)
+    std::vector<LightReach> lightReach; // of each of allLights
     std::vector<const Light*> pictureLights;
-    std::vector<Camera*> cameras;
+    std::vector<Camera*> cameras, aboveCameras; // the frame's, under and over the interface
     std::vector<InView> solid, seeThrough;
     std::vector<Sprite> sprites;
     std::vector<SpriteVertex> spriteBatch;
@@ -542,7 +532,358 @@ struct Renderer::Gpu {
     std::vector<TextLayout> texts; // by the place of the text among the interface's texts
     float lightData[3][kPictureLights * 4] = {};
 
-    // An offscreen picture for the 3D scene when it is drawn at less than the window's size.
+    // --- shadows: the casters' meshes, and the lamps that cast their shadows this frame (the strongest
+    // at the casters first), each with a shadow map: the maps lie side by side in one depth texture, so
+    // that they are drawn in one go.
+    std::vector<ShadowCaster*> shadowCasters;
+    std::vector<MeshRenderer*> casterMeshes;
+    ShadowLight shadowLights[kShadowMaps];
+    int shadowCount = 0;
+    bool shadowMapsDrawn = false; // this frame
+    GLuint shadowFbo = 0, shadowMaps = 0;
+    float shadowMatrices[kShadowMaps * 16] = {};
+
+    void makeShadowMaps() {
+        glGenTextures(1, &shadowMaps);
+        glBindTexture(GL_TEXTURE_2D, shadowMaps);
+        // 24-bit depth comes as unsigned ints in OpenGL ES 3.0 (WebGL 2 refuses floats for it).
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize * kShadowMaps, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMaps, 0);
+        const GLenum noColour = GL_NONE;
+        glDrawBuffers(1, &noColour); // glDrawBuffer is not in OpenGL ES 3.0
+        glReadBuffer(GL_NONE);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    // The meshes of an object and of everything under it that are drawn now.
+    void collectCasters(const SceneObject& o) {
+        if (!o.activeInHierarchy()) return;
+        if (MeshRenderer* mr = o.get<MeshRenderer>(); mr && mr->mesh && mr->isActiveAndEnabled()) casterMeshes.push_back(mr);
+        for (const auto& child : o.children()) collectCasters(*child);
+    }
+
+    // The lamps that cast the casters' shadows this frame: those with shadows on whose range reaches the
+    // box round the casters, the strongest there first, each with a view from the lamp that holds the box.
+    void chooseShadows(bool on) {
+        shadowCount = 0;
+        shadowMapsDrawn = false;
+        casterMeshes.clear();
+        if (!on) return;
+        for (ShadowCaster* c : shadowCasters) collectCasters(c->object());
+        if (casterMeshes.empty()) return;
+        Vec3 lo(1e30f), hi(-1e30f);
+        for (MeshRenderer* mr : casterMeshes) {
+            const auto& [meshLo, meshHi] = boundsOf(*mr->mesh);
+            const Mat4& model = mr->transform().localToWorld();
+            for (int i = 0; i < 8; ++i) {
+                const Vec3 corner{i & 1 ? meshHi.x : meshLo.x, i & 2 ? meshHi.y : meshLo.y, i & 4 ? meshHi.z : meshLo.z};
+                const Vec3 w = Vec3(model * Vec4(corner, 1));
+                lo = glm::min(lo, w);
+                hi = glm::max(hi, w);
+            }
+        }
+        const Vec3 centre = (lo + hi) * 0.5f;
+        const float reach = glm::length(hi - centre);
+        // The strongest few at the casters, in order (an insertion into a short list: no allocation).
+        constexpr int kCandidates = 8;
+        const Light* best[kCandidates];
+        float strength[kCandidates];
+        int n = 0;
+        for (const Light* l : sceneLights) {
+            if (!l->shadows || l->type == LightType::Directional) continue;
+            const float d = math::distance(l->transform().position(), centre);
+            if (d >= l->range + reach) continue;
+            const float s = l->intensity / (1 + d * d);
+            int at = std::min(n, kCandidates);
+            while (at > 0 && s > strength[at - 1]) --at;
+            if (at == kCandidates) continue;
+            for (int k = std::min(n, kCandidates - 1); k > at; --k) {
+                best[k] = best[k - 1];
+                strength[k] = strength[k - 1];
+            }
+            best[at] = l;
+            strength[at] = s;
+            n = std::min(n + 1, kCandidates);
+        }
+        const Mat4 toUnitCube = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
+        for (int i = 0; i < n && shadowCount < kShadowMaps; ++i) {
+            ShadowLight& s = shadowLights[shadowCount];
+            if (!shadowView(best[i]->transform().position(), lo, hi, s.viewProjection)) continue;
+            s.light = best[i];
+            s.lookup = toUnitCube * s.viewProjection;
+            s.volume = ViewVolume(s.viewProjection);
+            std::copy(&s.lookup[0][0], &s.lookup[0][0] + 16, shadowMatrices + shadowCount * 16);
+            ++shadowCount;
+        }
+    }
+    int shadowMapOf(const Light* l) const {
+        for (int i = 0; i < shadowCount; ++i)
+            if (shadowLights[i].light == l) return i;
+        return -1;
+    }
+
+    // --- one camera's meshes: only what it can see; solid ones the nearest first (the depth test then
+    // spares hidden pixels), see-through ones from the back to the front after them.
+    void cullMeshes(const View& v) {
+        const ViewVolume volume(v.viewProjection);
+        solid.clear();
+        seeThrough.clear();
+        for (MeshRenderer* mr : renderers) {
+            if (!mr->mesh) continue;
+            const Vec3 s = glm::abs(mr->transform().lossyScale());
+            const float radius = radiusOf(*mr->mesh) * std::max({s.x, s.y, s.z});
+            const Vec3 centre = mr->transform().position();
+            if (!volume.holds(centre, radius)) continue;
+            const float distance = math::distance(centre, v.eye);
+            const unsigned slot = slotFor(*mr);
+            if (mr->transparent()) seeThrough.push_back({distance, seeThrough.size(), mr, centre, radius, slot});
+            else solid.push_back({distance - radius, solid.size(), mr, centre, radius, slot});
+        }
+        std::sort(solid.begin(), solid.end(), [](const InView& a, const InView& b) { return a.distance < b.distance; });
+        std::sort(seeThrough.begin(), seeThrough.end(), [](const InView& a, const InView& b) {
+            return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+        });
+    }
+
+    // A mesh's pose in its table row.
+    void writePose(float* row, const MeshRenderer& mr) {
+        const Mat4& model = mr.transform().localToWorld();
+        const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(model)));
+        for (int c = 0; c < 4; ++c)
+            for (int k = 0; k < 4; ++k) row[c * 4 + k] = model[c][k];
+        for (int c = 0; c < 3; ++c) {
+            for (int k = 0; k < 3; ++k) row[16 + c * 4 + k] = normals[c][k];
+            row[16 + c * 4 + 3] = 0;
+        }
+    }
+
+    // The frame's table rows and indices for one camera: the meshes in view with their look and the
+    // lights that reach each (at most kMaxLights: a light's range against the mesh's bounding sphere, the
+    // lights nearest the camera first; most things in a house are lit by one or two lamps, which keeps the
+    // per-pixel work small on a software renderer).
+    IndexRanges fillTable(const View& v) {
+        chooseLights(sceneLights, v.eye, allLights, lightKeys);
+        lightSlot.assign(allLights.size(), -1);
+        lightReach.clear();
+        for (const Light* l : allLights) lightReach.emplace_back(*l, shadowMapOf(l));
+        pictureLights.clear();
+        table.resize(slots.size() * kTableRow * 4);
+        frameIndices.clear();
+        shadowedIndices.clear();
+        auto addIndices = [&](std::vector<unsigned>& to, unsigned slot) {
+            const Slot& s = slots[slot];
+            to.insert(to.end(), batchIndices.begin() + std::ptrdiff_t(s.firstIndex),
+                      batchIndices.begin() + std::ptrdiff_t(s.firstIndex + s.indexCount));
+        };
+        auto addMesh = [&](const InView& m, bool seeThrough) {
+            MeshRenderer& mr = *m.renderer;
+            float* row = table.data() + std::size_t(m.slot) * kTableRow * 4;
+            writePose(row, mr);
+            const float put[4][4] = {{mr.color.r, mr.color.g, mr.color.b, mr.color.a},
+                                     {mr.emission.r, mr.emission.g, mr.emission.b, mr.unlit ? 1.0f : 0.0f},
+                                     {mr.tiling.x, mr.tiling.y, 0, 0},
+                                     {0, 0, 0, 0}};
+            std::copy(&put[0][0], &put[0][0] + 16, row + 28);
+            if (mr.texture) {
+                const int layer = layerOf(*mr.texture);
+                if (layer >= 0) {
+                    row[36 + 2] = 1;
+                    row[36 + 3] = float(layer);
+                }
+            }
+            float* lights = row + 40; // count, then eight places in the picture's lights
+            std::fill(lights, lights + 12, 0.0f);
+            int count = 0;
+            bool shadowed = false;
+            for (std::size_t i = 0; i < allLights.size() && count < kMaxLights; ++i) {
+                const LightReach& reach = lightReach[i];
+                if (!reach.reaches(m.centre, m.radius)) continue;
+                shadowed = shadowed || (reach.map >= 0 && shadowLights[reach.map].volume.holds(m.centre, m.radius, true));
+                if (lightSlot[i] < 0) {
+                    if (pictureLights.size() == std::size_t(kPictureLights)) continue; // the picture's table is full
+                    lightSlot[i] = int(pictureLights.size());
+                    pictureLights.push_back(allLights[i]);
+                }
+                lights[4 + count++] = float(lightSlot[i]);
+            }
+            lights[0] = float(count);
+            addIndices(shadowed && !seeThrough ? shadowedIndices : frameIndices, m.slot);
+        };
+        IndexRanges ranges;
+        for (const InView& m : solid) addMesh(m, false);
+        ranges.shadowed = GLsizei(shadowedIndices.size());
+        frameIndices.insert(frameIndices.end(), shadowedIndices.begin(), shadowedIndices.end());
+        ranges.solid = GLsizei(frameIndices.size());
+        for (const InView& m : seeThrough) addMesh(m, true);
+        ranges.seeThrough = GLsizei(frameIndices.size()) - ranges.solid;
+        return ranges;
+    }
+
+    // The shadow maps: the casters' depth seen from each shadowing lamp, drawn once a frame, for the first
+    // camera that sees a mesh they can darken, before its picture (so that the software renderer draws
+    // them apart, in one go).
+    void drawShadowMaps() {
+        casterIndices.clear();
+        unsigned first = ~0u, last = 0;
+        for (MeshRenderer* mr : casterMeshes) {
+            const unsigned slot = shadowSlotFor(*mr);
+            table.resize(slots.size() * kTableRow * 4);
+            writePose(table.data() + std::size_t(slot) * kTableRow * 4, *mr);
+            first = std::min(first, slot);
+            last = std::max(last, slot);
+            const Slot& s = slots[slot];
+            casterIndices.insert(casterIndices.end(), batchIndices.begin() + std::ptrdiff_t(s.firstIndex),
+                                 batchIndices.begin() + std::ptrdiff_t(s.firstIndex + s.indexCount));
+        }
+        uploadVertices();
+        shadowDraws.upload(table, casterIndices, first, last + 1);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, kShadowSize * shadowCount, kShadowSize);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.0f, 4.0f); // the casters' own surfaces do not shadow themselves
+        depthShader.use();
+        glEnable(GL_SCISSOR_TEST);
+        for (int i = 0; i < shadowCount; ++i) {
+            glViewport(kShadowSize * i, 0, kShadowSize, kShadowSize);
+            glScissor(kShadowSize * i, 0, kShadowSize, kShadowSize);
+            depthShader.set("uViewProjection", shadowLights[i].viewProjection);
+            glDrawElements(GL_TRIANGLES, GLsizei(casterIndices.size()), GL_UNSIGNED_INT, nullptr);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindVertexArray(0);
+        shadowMapsDrawn = true;
+    }
+
+    // Depth first, then colour where the depth is the nearest (each pixel is shaded once), then the
+    // see-through meshes blended over them (with the mesh buffer bound).
+    void drawMeshes(const View& v, const IndexRanges& ranges, const RenderSettings& settings) {
+        glDisable(GL_BLEND);
+        if (ranges.solid > 0) {
+            depthShader.use();
+            depthShader.set("uViewProjection", v.viewProjection);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glDrawElements(GL_TRIANGLES, ranges.solid, GL_UNSIGNED_INT, nullptr);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        }
+        const auto used = GLsizei(pictureLights.size());
+        for (GLsizei i = 0; i < used; ++i) {
+            const Light& l = *pictureLights[std::size_t(i)];
+            const Vec3 forward = l.transform().forward();
+            const Vec3 at = l.transform().position();
+            const float code = float(int(l.type) + 4 * (shadowMapOf(&l) + 1));
+            const float values[3][4] = {
+                {at.x, at.y, at.z, code},
+                {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity,
+                 l.falloff == LightFalloff::Even ? -l.range : l.range},
+                {forward.x, forward.y, forward.z, std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad)}};
+            for (int a = 0; a < 3; ++a) std::copy(values[a], values[a] + 4, lightData[a] + i * 4);
+        }
+        auto prepare = [&](ShaderProgram& ms) {
+            ms.use();
+            ms.set("uViewProjection", v.viewProjection);
+            ms.set("uAmbient", Vec3(settings.ambient.r, settings.ambient.g, settings.ambient.b));
+            setFog(ms, settings, v.eye);
+            if (used > 0) {
+                glUniform4fv(ms.location("uLightPosition"), used, lightData[0]);
+                glUniform4fv(ms.location("uLightColor"), used, lightData[1]);
+                glUniform4fv(ms.location("uLightDirection"), used, lightData[2]);
+            }
+        };
+        const GLsizei plain = ranges.solid - ranges.shadowed;
+        if (ranges.shadowed > 0) {
+            prepare(shadowedMeshShader);
+            glUniformMatrix4fv(shadowedMeshShader.location("uShadowMatrix"), shadowCount, GL_FALSE, shadowMatrices);
+            glDrawElements(GL_TRIANGLES, ranges.shadowed, GL_UNSIGNED_INT, reinterpret_cast<void*>(std::size_t(plain) * sizeof(unsigned)));
+        }
+        prepare(meshShader);
+        if (plain > 0) glDrawElements(GL_TRIANGLES, plain, GL_UNSIGNED_INT, nullptr);
+        if (ranges.seeThrough > 0) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            glDrawElements(GL_TRIANGLES, ranges.seeThrough, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(std::size_t(ranges.solid) * sizeof(unsigned)));
+        }
+    }
+
+    // Billboards and particles face the camera; blended ones back to front, then glows.
+    void drawSprites(const View& v, const RenderSettings& settings) {
+        const Texture* particle = particleTexture.get();
+        sprites.clear();
+        for (Billboard* b : billboards) {
+            const Vec3 s = b->transform().lossyScale();
+            sprites.push_back({b->transform().position(), b->size * Vec2(s.x, s.y), b->color, b->texture ? b->texture.get() : particle,
+                               b->additive, math::distance(b->transform().position(), v.eye), sprites.size()});
+        }
+        for (ParticleSystem* ps : particleSystems) {
+            const ParticleLook& look = particleLook(ps->kind);
+            for (const Particle& p : ps->particles()) {
+                const float t = p.lifetime > 0 ? p.age / p.lifetime : 1;
+                const float size = math::lerp(p.size, look.endSize * ps->sizeScale, t);
+                const Color c{math::lerp(look.startColor.r, look.endColor.r, t), math::lerp(look.startColor.g, look.endColor.g, t),
+                              math::lerp(look.startColor.b, look.endColor.b, t), math::lerp(look.startColor.a, look.endColor.a, t)};
+                sprites.push_back({p.position, Vec2(size), c, particle, look.additive, math::distance(p.position, v.eye), sprites.size()});
+            }
+        }
+        if (sprites.empty()) return;
+        std::sort(sprites.begin(), sprites.end(), [](const Sprite& a, const Sprite& b) {
+            if (a.additive != b.additive) return !a.additive;
+            if (a.distance != b.distance) return a.distance > b.distance;
+            return a.order < b.order;
+        });
+        ShaderProgram& ss = spriteShader;
+        ss.use();
+        ss.set("uViewProjection", v.viewProjection);
+        ss.set("uTexture", 0);
+        setFog(ss, settings, v.eye);
+        glActiveTexture(GL_TEXTURE0);
+        const Quat rot = v.camera->transform().rotation();
+        const Vec3 right = rot * math::kRight, up = rot * math::kUp;
+        std::vector<SpriteVertex>& batch = spriteBatch;
+        batch.clear();
+        const Texture* batchTexture = nullptr;
+        bool batchAdditive = false;
+        auto flush = [&] {
+            if (batch.empty()) return;
+            glBlendFunc(GL_SRC_ALPHA, batchAdditive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+            ss.set("uAdditive", batchAdditive ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, texture(*batchTexture));
+            streamVertices(spriteVao, spriteVbo, batch);
+            batch.clear();
+        };
+        for (const Sprite& s : sprites) {
+            if (s.texture != batchTexture || s.additive != batchAdditive) {
+                flush();
+                batchTexture = s.texture;
+                batchAdditive = s.additive;
+            }
+            const Vec3 dx = right * (s.size.x / 2), dy = up * (s.size.y / 2);
+            const Vec4 c{s.color.r, s.color.g, s.color.b, s.color.a};
+            const SpriteVertex a{s.centre - dx - dy, {0, 0}, c}, b{s.centre - dx + dy, {0, 1}, c}, cc{s.centre + dx + dy, {1, 1}, c},
+                d{s.centre + dx - dy, {1, 0}, c};
+            batch.insert(batch.end(), {a, b, cc, a, cc, d});
+        }
+        flush();
+    }
+
+    // An offscreen picture for the 3D scene when it is drawn at less than the window's size or smoothed:
+    // a colour texture (read by the finishing pass) and a depth buffer.
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int sceneW = 0, sceneH = 0;
     void ensureSceneTarget(int w, int h) {
@@ -550,24 +891,24 @@ struct Renderer::Gpu {
         dropSceneTarget();
         glGenFramebuffers(1, &sceneFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-        glGenRenderbuffers(1, &sceneColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
-        glGenRenderbuffers(1, &sceneDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        glGenTextures(1, &sceneColor);
+        glBindTexture(GL_TEXTURE_2D, sceneColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+        sceneDepth = attachRenderbuffer(GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, w, h);
         sceneW = w;
         sceneH = h;
     }
     void dropSceneTarget() {
         if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
-        if (sceneColor) glDeleteRenderbuffers(1, &sceneColor);
+        if (sceneColor) glDeleteTextures(1, &sceneColor);
         if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
         sceneFbo = sceneColor = sceneDepth = 0;
     }
-
     void forgetGoneImages() {
         for (auto it = uiImages.begin(); it != uiImages.end();) {
             if (it->second.source.expired()) {
@@ -594,60 +935,6 @@ struct Renderer::Gpu {
     }
 };
 
-namespace {
-
-// A dynamic vertex array: attributes given as (count of floats) in order.
-void makeDynamicArray(GLuint& vao, GLuint& vbo, std::initializer_list<int> floatsPerAttribute) {
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    int stride = 0;
-    for (int n : floatsPerAttribute) stride += n;
-    int offset = 0;
-    GLuint index = 0;
-    for (int n : floatsPerAttribute) {
-        glEnableVertexAttribArray(index);
-        glVertexAttribPointer(GLuint(index), n, GL_FLOAT, GL_FALSE, GLsizei(stride * int(sizeof(float))),
-                              reinterpret_cast<void*>(std::size_t(offset) * sizeof(float)));
-        offset += n;
-        ++index;
-    }
-    glBindVertexArray(0);
-}
-
-template <class V> void streamVertices(GLuint vao, GLuint vbo, const std::vector<V>& vertices) {
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(V)), vertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
-}
-
-void setFog(ShaderProgram& s, const RenderSettings& settings, Vec3 cameraPosition) {
-    s.set("uFogOn", settings.fogEnabled ? 1 : 0);
-    s.set("uFogColor", Vec3(settings.fogColor.r, settings.fogColor.g, settings.fogColor.b));
-    s.set("uFogRange", Vec2(settings.fogStart, settings.fogEnd));
-    s.set("uCameraPosition", cameraPosition);
-}
-
-// The lights that matter most for a camera, into `out`: directional ones first, then the nearest others
-// (equal ones keep the order they were switched on in).
-void chooseLights(const std::vector<Light*>& lights, Vec3 cameraPosition, std::vector<Light*>& out, std::vector<float>& keys) {
-    out.clear();
-    keys.clear();
-    for (Light* l : lights) {
-        const float key = l->type == LightType::Directional
-                              ? -1.0f
-                              : std::fmax(0.0f, math::distance(l->transform().position(), cameraPosition) - l->range);
-        // An insertion in order: a few dozen lights at most, and no buffer to allocate.
-        std::size_t at = out.size();
-        while (at > 0 && key < keys[at - 1]) --at;
-        out.insert(out.begin() + std::ptrdiff_t(at), l);
-        keys.insert(keys.begin() + std::ptrdiff_t(at), key);
-    }
-}
-
-} // namespace
 
 Renderer::Renderer(World& world) : world_(world) {
     // The scene's lists exist before the renderer, so particles move before they are drawn each frame.
@@ -660,27 +947,38 @@ bool Renderer::attach(Window& window, std::string& error) {
     detach();
     window.makeCurrent();
     auto gpu = std::make_unique<Gpu>();
-    if (!gpu->meshShader.build("mesh", kMeshVertex, kMeshFragment, error) ||
-        !gpu->depthShader.build("depth", kMeshVertex, kDepthFragment, error) ||
-        !gpu->spriteShader.build("sprite", kSpriteVertex, kSpriteFragment, error) ||
-        !gpu->uiShader.build("interface", kUiVertex, kUiFragment, error) ||
-        !gpu->gammaShader.build("brightness", kGammaVertex, kGammaFragment, error))
+    namespace s = shaders;
+    if (!gpu->meshShader.build("mesh", s::kMeshVertex, s::kMeshFragment, error) ||
+        !gpu->shadowedMeshShader.build("shadowed mesh", s::kMeshVertex, s::kShadowedMeshFragment, error) ||
+        !gpu->depthShader.build("depth", s::kMeshVertex, s::kDepthFragment, error) ||
+        !gpu->spriteShader.build("sprite", s::kSpriteVertex, s::kSpriteFragment, error) ||
+        !gpu->uiShader.build("interface", s::kUiVertex, s::kUiFragment, error) ||
+        !gpu->antialiasShader.build("antialias", s::kFullScreenVertex, s::kAntialiasFragment, error) ||
+        !gpu->brightnessShader.build("brightness", s::kFullScreenVertex, s::kBrightnessFragment, error))
         return false;
-    glGenVertexArrays(1, &gpu->gammaVao);
+    glGenVertexArrays(1, &gpu->fullScreenVao);
     makeDynamicArray(gpu->spriteVao, gpu->spriteVbo, {3, 2, 4});
     makeDynamicArray(gpu->uiVao, gpu->uiVbo, {2, 2, 4, 4, 2});
     gpu->makeBatch();
+    gpu->makeShadowMaps();
     gpu->particleTexture = Texture::byName("particle");
-    // Texture units: the meshes' textures on 0 and their table on 1; the interface's pictures on 0 and
-    // the font on 1.
-    gpu->meshShader.use();
-    gpu->meshShader.set("uTextures", 0);
-    gpu->meshShader.set("uMeshes", 1);
+    // Texture units: the meshes' textures, their table and the shadow maps (kUnit...); the interface's
+    // pictures on 0 and the font on 1; a finished picture on 0.
+    for (ShaderProgram* ms : {&gpu->meshShader, &gpu->shadowedMeshShader}) {
+        ms->use();
+        ms->set("uTextures", kUnitTextures);
+        ms->set("uMeshes", kUnitTable);
+    }
+    gpu->shadowedMeshShader.set("uShadows", kUnitShadows);
     gpu->depthShader.use();
-    gpu->depthShader.set("uMeshes", 1);
+    gpu->depthShader.set("uMeshes", kUnitTable);
     gpu->uiShader.use();
     gpu->uiShader.set("uTexture", 0);
     gpu->uiShader.set("uFont", 1);
+    gpu->antialiasShader.use();
+    gpu->antialiasShader.set("uPicture", 0);
+    gpu->brightnessShader.use();
+    gpu->brightnessShader.set("uPicture", 0);
     glUseProgram(0);
     gpu_ = std::move(gpu);
     window_ = &window;
@@ -741,34 +1039,48 @@ ImageData Renderer::readPixels() const {
     return image;
 }
 
+// A frame, pass by pass.
 void Renderer::draw() {
+    const Frame frame = gatherFrame();
+    gpu_->chooseShadows(shadows_);
+    beginScene(frame);
+    for (Camera* camera : gpu_->cameras) drawCamera(*camera, frame);
+    finishScene(frame);
+    // the player's brightness over the 3D picture only: the interface drawn next keeps its own colours (a
+    // brighter house must not wash out the pause panel)
+    if (std::fabs(gamma_ - 1.0f) > 1e-3f) applyGamma(frame.screenW, frame.screenH);
+    if (frame.interface) drawInterface(frame);
+    if (!gpu_->aboveCameras.empty()) {
+        // cameras over the interface that leave some of it in view: straight into the window, in full
+        Frame window = frame;
+        window.scale = 1;
+        window.targetW = frame.screenW;
+        window.targetH = frame.screenH;
+        window.ownTarget = false;
+        for (Camera* camera : gpu_->aboveCameras) drawCamera(*camera, window);
+    }
+    if (tools_) tools_();
+}
+
+// The frame's lists (what takes part now) and the sizes of its pictures. The 3D scene may be drawn
+// smaller and stretched to the window (software rendering), and is drawn apart to be smoothed; the
+// interface is always drawn at the window's own size.
+Renderer::Frame Renderer::gatherFrame() {
     Gpu& gpu = *gpu_;
     RenderScene& scene = RenderScene::of(world_);
-    const RenderSettings& settings = scene.settings;
-    const int screenW = world_.screen().width, screenH = world_.screen().height;
-
-    // The 3D scene may be drawn smaller and stretched to the window (software rendering); the interface
-    // is always drawn at the window's own size.
-    const bool scaled = renderScale_ < 0.999f;
-    const float scale = scaled ? renderScale_ : 1.0f;
-    const int targetW = std::max(1, int(std::lround(float(screenW) * scale)));
-    const int targetH = std::max(1, int(std::lround(float(screenH) * scale)));
-    glDisable(GL_SCISSOR_TEST);
-    if (scaled) {
-        gpu.ensureSceneTarget(targetW, targetH);
-        glBindFramebuffer(GL_FRAMEBUFFER, gpu.sceneFbo);
-    }
-    glViewport(0, 0, targetW, targetH);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
+    Frame f;
+    f.screenW = world_.screen().width;
+    f.screenH = world_.screen().height;
+    f.scale = renderScale_ < 0.999f ? renderScale_ : 1.0f;
+    f.targetW = std::max(1, int(std::lround(float(f.screenW) * f.scale)));
+    f.targetH = std::max(1, int(std::lround(float(f.screenH) * f.scale)));
+    f.ownTarget = f.scale < 1.0f || antialiasing_;
 
     scene.meshRenderers.live(gpu.renderers);
     scene.billboards.live(gpu.billboards);
     scene.particleSystems.live(gpu.particleSystems);
     scene.lights.live(gpu.sceneLights);
-    const Texture* particleTexture = gpu.particleTexture.get();
+    scene.shadowCasters.live(gpu.shadowCasters);
     gpu.compactSlots(gpu.renderers.size());
     // Textures not made yet (the first pictures) are made all at once, side by side.
     gpu.unready.clear();
@@ -777,233 +1089,122 @@ void Renderer::draw() {
             std::find(gpu.unready.begin(), gpu.unready.end(), mr->texture.get()) == gpu.unready.end())
             gpu.unready.push_back(mr->texture.get());
     if (!gpu.unready.empty()) Texture::prepare(gpu.unready);
-
     scene.drawOrder(gpu.cameras);
-    for (Camera* camera : gpu.cameras) {
-        const Rect r = camera->pixelRect();
-        const GLint x = GLint(std::lround(r.x * scale)), y = GLint(std::lround(r.y * scale));
-        const GLsizei w = GLsizei(std::lround(r.w * scale)), h = GLsizei(std::lround(r.h * scale));
-        if (w <= 0 || h <= 0) continue;
-        glViewport(x, y, w, h);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(x, y, w, h);
-        const Color bg = camera->backgroundColor;
-        glClearColor(bg.r, bg.g, bg.b, 1);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-
-        const Mat4 viewProjection = camera->projectionMatrix() * camera->viewMatrix();
-        const Vec3 eye = camera->transform().position();
-
-        // --- meshes: only what the camera can see; solid ones the nearest first (the depth test then
-        // spares hidden pixels), see-through ones from the back to the front after them.
-        const ViewVolume view(viewProjection);
-        gpu.solid.clear();
-        gpu.seeThrough.clear();
-        for (MeshRenderer* mr : gpu.renderers) {
-            if (!mr->mesh) continue;
-            const Vec3 s = glm::abs(mr->transform().lossyScale());
-            const float radius = gpu.radiusOf(*mr->mesh) * std::max({s.x, s.y, s.z});
-            const Vec3 centre = mr->transform().position();
-            if (!view.holds(centre, radius)) continue;
-            const float distance = math::distance(centre, eye);
-            const unsigned slot = gpu.slotFor(*mr);
-            if (mr->transparent()) gpu.seeThrough.push_back({distance, gpu.seeThrough.size(), mr, centre, radius, slot});
-            else gpu.solid.push_back({distance - radius, gpu.solid.size(), mr, centre, radius, slot});
-        }
-        std::sort(gpu.solid.begin(), gpu.solid.end(), [](const InView& a, const InView& b) { return a.distance < b.distance; });
-        std::sort(gpu.seeThrough.begin(), gpu.seeThrough.end(), [](const InView& a, const InView& b) {
-            return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
-        });
-
-        // Each mesh is lit by the lights that reach it (at most kMaxLights): a light's range against the
-        // mesh's bounding sphere, the lights nearest the camera first. Most things in a house are lit by
-        // one or two lamps, which keeps the per-pixel work small on a software renderer.
-        chooseLights(gpu.sceneLights, eye, gpu.allLights, gpu.lightKeys);
-        gpu.lightSlot.assign(gpu.allLights.size(), -1);
-        gpu.pictureLights.clear();
-        gpu.table.resize(gpu.slots.size() * kTableRow * 4);
-        gpu.frameIndices.clear();
-        auto addMesh = [&](const InView& v) {
-            MeshRenderer& mr = *v.renderer;
-            float* row = gpu.table.data() + std::size_t(v.slot) * kTableRow * 4;
-            const Mat4& model = mr.transform().localToWorld();
-            const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(model)));
-            for (int c = 0; c < 4; ++c)
-                for (int k = 0; k < 4; ++k) row[c * 4 + k] = model[c][k];
-            for (int c = 0; c < 3; ++c) {
-                for (int k = 0; k < 3; ++k) row[16 + c * 4 + k] = normals[c][k];
-                row[16 + c * 4 + 3] = 0;
-            }
-            const float put[4][4] = {{mr.color.r, mr.color.g, mr.color.b, mr.color.a},
-                                     {mr.emission.r, mr.emission.g, mr.emission.b, mr.unlit ? 1.0f : 0.0f},
-                                     {mr.tiling.x, mr.tiling.y, 0, 0},
-                                     {0, 0, 0, 0}};
-            std::copy(&put[0][0], &put[0][0] + 16, row + 28);
-            if (mr.texture) {
-                const int layer = gpu.layerOf(*mr.texture);
-                if (layer >= 0) {
-                    row[36 + 2] = 1;
-                    row[36 + 3] = float(layer);
-                }
-            }
-            float* lights = row + 40; // count, then eight places in the picture's lights
-            std::fill(lights, lights + 12, 0.0f);
-            int count = 0;
-            for (std::size_t i = 0; i < gpu.allLights.size() && count < kMaxLights; ++i) {
-                const Light* l = gpu.allLights[i];
-                if (l->type != LightType::Directional && !(math::distance(l->transform().position(), v.centre) < l->range + v.radius))
-                    continue;
-                if (gpu.lightSlot[i] < 0) {
-                    if (gpu.pictureLights.size() == std::size_t(kPictureLights)) continue; // the picture's table is full
-                    gpu.lightSlot[i] = int(gpu.pictureLights.size());
-                    gpu.pictureLights.push_back(l);
-                }
-                lights[4 + count++] = float(gpu.lightSlot[i]);
-            }
-            lights[0] = float(count);
-            const Gpu::Slot& slot = gpu.slots[v.slot];
-            gpu.frameIndices.insert(gpu.frameIndices.end(), gpu.batchIndices.begin() + std::ptrdiff_t(slot.firstIndex),
-                                    gpu.batchIndices.begin() + std::ptrdiff_t(slot.firstIndex + slot.indexCount));
-        };
-        for (const InView& v : gpu.solid) addMesh(v);
-        const auto solidIndices = GLsizei(gpu.frameIndices.size());
-        for (const InView& v : gpu.seeThrough) addMesh(v);
-        const auto seeThroughIndices = GLsizei(gpu.frameIndices.size()) - solidIndices;
-
-        if (!gpu.frameIndices.empty()) {
-            glBindVertexArray(gpu.batchVao);
-            gpu.uploadVertices();
-            gpu.uploadFrame();
-            glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, gpu.tableTexture);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D_ARRAY, gpu.layers);
-            glDisable(GL_BLEND);
-            if (solidIndices > 0) {
-                // Depth first, then colour where the depth is the nearest: each pixel is shaded once.
-                ShaderProgram& ds = gpu.depthShader;
-                ds.use();
-                ds.set("uViewProjection", viewProjection);
-                glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-                glDrawElements(GL_TRIANGLES, solidIndices, GL_UNSIGNED_INT, nullptr);
-                glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            }
-            ShaderProgram& ms = gpu.meshShader;
-            ms.use();
-            ms.set("uViewProjection", viewProjection);
-            ms.set("uAmbient", Vec3(settings.ambient.r, settings.ambient.g, settings.ambient.b));
-            setFog(ms, settings, eye);
-            const auto used = GLsizei(gpu.pictureLights.size());
-            for (GLsizei i = 0; i < used; ++i) {
-                const Light& l = *gpu.pictureLights[std::size_t(i)];
-                const Vec3 forward = l.transform().forward();
-                const Vec3 at = l.transform().position();
-                const float values[3][4] = {
-                    {at.x, at.y, at.z, float(int(l.type))},
-                    {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, l.range},
-                    {forward.x, forward.y, forward.z, std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad)}};
-                for (int a = 0; a < 3; ++a) std::copy(values[a], values[a] + 4, gpu.lightData[a] + i * 4);
-            }
-            if (used > 0) {
-                glUniform4fv(ms.location("uLightPosition"), used, gpu.lightData[0]);
-                glUniform4fv(ms.location("uLightColor"), used, gpu.lightData[1]);
-                glUniform4fv(ms.location("uLightDirection"), used, gpu.lightData[2]);
-            }
-            if (solidIndices > 0) glDrawElements(GL_TRIANGLES, solidIndices, GL_UNSIGNED_INT, nullptr);
-            if (seeThroughIndices > 0) {
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(GL_FALSE);
-                glDrawElements(GL_TRIANGLES, seeThroughIndices, GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>(std::size_t(solidIndices) * sizeof(unsigned)));
-            }
-            glBindVertexArray(0);
-        }
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-
-        // --- sprites: billboards and particles face the camera; blended ones back to front, then glows
-        std::vector<Sprite>& sprites = gpu.sprites;
-        sprites.clear();
-        for (Billboard* b : gpu.billboards) {
-            const Vec3 s = b->transform().lossyScale();
-            sprites.push_back({b->transform().position(), b->size * Vec2(s.x, s.y), b->color,
-                               b->texture ? b->texture.get() : particleTexture, b->additive,
-                               math::distance(b->transform().position(), eye), sprites.size()});
-        }
-        for (ParticleSystem* ps : gpu.particleSystems) {
-            const ParticleLook& look = particleLook(ps->kind);
-            for (const Particle& p : ps->particles()) {
-                const float t = p.lifetime > 0 ? p.age / p.lifetime : 1;
-                const float size = math::lerp(p.size, look.endSize * ps->sizeScale, t);
-                const Color c{math::lerp(look.startColor.r, look.endColor.r, t), math::lerp(look.startColor.g, look.endColor.g, t),
-                              math::lerp(look.startColor.b, look.endColor.b, t), math::lerp(look.startColor.a, look.endColor.a, t)};
-                sprites.push_back({p.position, Vec2(size), c, particleTexture, look.additive, math::distance(p.position, eye),
-                                   sprites.size()});
-            }
-        }
-        if (!sprites.empty()) {
-            std::sort(sprites.begin(), sprites.end(), [](const Sprite& a, const Sprite& b) {
-                if (a.additive != b.additive) return !a.additive;
-                if (a.distance != b.distance) return a.distance > b.distance;
-                return a.order < b.order;
-            });
-            ShaderProgram& ss = gpu.spriteShader;
-            ss.use();
-            ss.set("uViewProjection", viewProjection);
-            ss.set("uTexture", 0);
-            setFog(ss, settings, eye);
-            glActiveTexture(GL_TEXTURE0);
-            const Quat rot = camera->transform().rotation();
-            const Vec3 right = rot * math::kRight, up = rot * math::kUp;
-            std::vector<SpriteVertex>& batch = gpu.spriteBatch;
-            batch.clear();
-            const Texture* batchTexture = nullptr;
-            bool batchAdditive = false;
-            auto flush = [&] {
-                if (batch.empty()) return;
-                glBlendFunc(GL_SRC_ALPHA, batchAdditive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-                ss.set("uAdditive", batchAdditive ? 1 : 0);
-                glBindTexture(GL_TEXTURE_2D, gpu.texture(*batchTexture));
-                streamVertices(gpu.spriteVao, gpu.spriteVbo, batch);
-                batch.clear();
-            };
-            for (const Sprite& s : sprites) {
-                if (s.texture != batchTexture || s.additive != batchAdditive) {
-                    flush();
-                    batchTexture = s.texture;
-                    batchAdditive = s.additive;
-                }
-                const Vec3 dx = right * (s.size.x / 2), dy = up * (s.size.y / 2);
-                const Vec4 c{s.color.r, s.color.g, s.color.b, s.color.a};
-                const SpriteVertex a{s.centre - dx - dy, {0, 0}, c}, b{s.centre - dx + dy, {0, 1}, c},
-                    cc{s.centre + dx + dy, {1, 1}, c}, d{s.centre + dx - dy, {1, 0}, c};
-                batch.insert(batch.end(), {a, b, cc, a, cc, d});
-            }
-            flush();
-        }
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
+    // The cameras over the interface go after it, in the same order. From the last of them that covers the
+    // whole screen, they are the frame's 3D picture (smoothed, stretched and brightened as any) and the
+    // interface and the cameras under them are left out.
+    gpu.aboveCameras.clear();
+    std::size_t under = 0;
+    for (Camera* c : gpu.cameras) {
+        if (c->object().get<OverInterface>()) gpu.aboveCameras.push_back(c);
+        else gpu.cameras[under++] = c;
     }
+    gpu.cameras.resize(under);
+    for (std::size_t i = gpu.aboveCameras.size(); i-- > 0;)
+        if (gpu.aboveCameras[i]->coversWholeScreen()) {
+            gpu.cameras.assign(gpu.aboveCameras.begin() + std::ptrdiff_t(i), gpu.aboveCameras.end());
+            gpu.aboveCameras.clear();
+            f.interface = false;
+            break;
+        }
+    return f;
+}
 
-    if (scaled) {
-        glDisable(GL_SCISSOR_TEST);
+// The 3D picture's target, made; cleared where no camera draws (the main one clears its own picture).
+void Renderer::beginScene(const Frame& frame) {
+    Gpu& gpu = *gpu_;
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    if (frame.ownTarget) gpu.ensureSceneTarget(frame.targetW, frame.targetH);
+    if (!gpu.cameras.empty() && gpu.cameras.front()->coversWholeScreen()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, frame.ownTarget ? gpu.sceneFbo : 0);
+    glViewport(0, 0, frame.targetW, frame.targetH);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// One camera's picture in its rectangle: its meshes (the shadow maps first when they darken one of
+// them and are not drawn yet), then its billboards and particles.
+void Renderer::drawCamera(Camera& camera, const Frame& frame) {
+    Gpu& gpu = *gpu_;
+    const RenderSettings& settings = RenderScene::of(world_).settings;
+    const Rect r = camera.pixelRect();
+    const GLint x = GLint(std::lround(r.x * frame.scale)), y = GLint(std::lround(r.y * frame.scale));
+    const GLsizei w = GLsizei(std::lround(r.w * frame.scale)), h = GLsizei(std::lround(r.h * frame.scale));
+    if (w <= 0 || h <= 0) return;
+    const View view{&camera, camera.projectionMatrix() * camera.viewMatrix(), camera.transform().position()};
+
+    gpu.cullMeshes(view);
+    const IndexRanges ranges = gpu.fillTable(view);
+    const bool meshes = !gpu.frameIndices.empty();
+    if (meshes) {
+        gpu.uploadVertices();
+        gpu.cameraDraws.upload(gpu.table, gpu.frameIndices);
+        glActiveTexture(GL_TEXTURE0 + kUnitShadows);
+        glBindTexture(GL_TEXTURE_2D, gpu.shadowMaps);
+        glActiveTexture(GL_TEXTURE0 + kUnitTextures);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, gpu.layers);
+        if (ranges.shadowed > 0 && !gpu.shadowMapsDrawn) gpu.drawShadowMaps();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, frame.ownTarget ? gpu.sceneFbo : 0);
+    if (meshes) gpu.cameraDraws.bind();
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    const Color bg = camera.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    if (meshes) {
+        gpu.drawMeshes(view, ranges, settings);
+        glBindVertexArray(0);
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    gpu.drawSprites(view, settings);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+// The 3D picture into the window: smoothed and stretched at once by the antialiasing pass (run for the
+// window's pixels, each reading the picture where it falls: one pass, no second picture, no switch of
+// target more than the plain stretch), or stretched as it is, or (drawn in the window itself) left as it is.
+void Renderer::finishScene(const Frame& frame) {
+    if (!frame.ownTarget) return;
+    Gpu& gpu = *gpu_;
+    glDisable(GL_SCISSOR_TEST);
+    if (!antialiasing_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.sceneFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, targetW, targetH, 0, 0, screenW, screenH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBlitFramebuffer(0, 0, frame.targetW, frame.targetH, 0, 0, frame.screenW, frame.screenH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, frame.screenW, frame.screenH);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, gpu.sceneColor);
+    ShaderProgram& as = gpu.antialiasShader;
+    as.use();
+    as.set("uPictureTexel", Vec2(1.0f / float(frame.targetW), 1.0f / float(frame.targetH)));
+    as.set("uPictureScale", Vec2(float(frame.targetW) / float(frame.screenW), float(frame.targetH) / float(frame.screenH)));
+    glUniform2i(as.location("uPictureLast"), frame.targetW - 1, frame.targetH - 1);
+    glBindVertexArray(gpu.fullScreenVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
 
-    // --- the player's brightness: a curve over the 3D picture only, so the interface drawn next keeps its
-    // own colours (a brighter house must not wash out the pause panel).
-    if (std::fabs(gamma_ - 1.0f) > 1e-3f) applyGamma(screenW, screenH);
-
-    // --- the user interface on top, in screen pixels: runs of commands that need no other picture are
-    // one draw. Texts are laid out once and kept while their command stays the same.
+// The user interface on top, in screen pixels: runs of commands that need no other picture are one draw.
+// Texts are laid out once and kept while their command stays the same.
+void Renderer::drawInterface(const Frame& frame) {
+    Gpu& gpu = *gpu_;
+    const int screenW = frame.screenW, screenH = frame.screenH;
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glViewport(0, 0, screenW, screenH);
@@ -1071,7 +1272,6 @@ void Renderer::draw() {
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
-    if (tools_) tools_();
 }
 
 void Renderer::applyGamma(int w, int h) {
@@ -1092,10 +1292,9 @@ void Renderer::applyGamma(int w, int h) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, w, h);
-    gpu.gammaShader.use();
-    gpu.gammaShader.set("uPicture", 0);
-    gpu.gammaShader.set("uInverseGamma", 1.0f / gamma_);
-    glBindVertexArray(gpu.gammaVao);
+    gpu.brightnessShader.use();
+    gpu.brightnessShader.set("uInverseGamma", 1.0f / gamma_);
+    glBindVertexArray(gpu.fullScreenVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
 }

@@ -2,9 +2,11 @@
 // The renderer: draws the scene at the end of every frame into the window it is attached to. Without a
 // window (headless runs, tests) it does nothing and touches no GL at all.
 //
-// Each frame: the main camera's picture, then the cameras with a smaller viewport in their own
-// rectangles, then the user interface's DrawList on top (from the overlay hook), then the tools hook
-// (the console and inspector draw themselves there), then the picture is shown.
+// Each frame, in passes (Renderer::draw): the lamps' shadows of the shadow casters; the main camera's
+// picture, then the cameras with a smaller viewport in their own rectangles; the 3D picture smoothed
+// (antialiasing) and stretched to the window; the user interface's DrawList on top (from the overlay
+// hook); the brightness curve; the tools hook (the console and inspector draw themselves there); then
+// the picture is shown. The shaders are in shaders.cpp.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -54,6 +56,12 @@ public:
     // c^(1/gamma). 1 leaves the picture as drawn; above 1 lifts the dark parts. Kept within 0.3 .. 3.
     void setGamma(float gamma) { gamma_ = std::isfinite(gamma) ? std::clamp(gamma, 0.3f, 3.0f) : 1.0f; }
     float gamma() const { return gamma_; }
+    // Smooths the edges of the 3D picture (a fast approximate antialiasing pass over it); on by default.
+    void setAntialiasing(bool on) { antialiasing_ = on; }
+    bool antialiasing() const { return antialiasing_; }
+    // The shadows that the shadow casters cast from the lamps with shadows on; on by default.
+    void setShadows(bool on) { shadows_ = on; }
+    bool shadows() const { return shadows_; }
     // Writes the next drawn frame to a picture file (PNG, JPEG or BMP by its extension) and logs the outcome ("screenshot written: FILE").
     void requestScreenshot(const std::filesystem::path& file) { pendingShot_ = file; }
     // Draws the current scene now and returns its pixels (RGBA, rows from the bottom up).
@@ -64,8 +72,15 @@ public:
 
 private:
     struct Gpu;
+    struct Frame; // the sizes of a frame's pictures
     void draw();
-    void applyGamma(int width, int height);
+    // The passes of a frame, in the order draw() runs them.
+    Frame gatherFrame();                                // the frame's lists and the sizes of its pictures
+    void beginScene(const Frame& frame);                // the 3D picture's target
+    void drawCamera(Camera& camera, const Frame& frame); // the shadow maps (once), a camera's meshes, its sprites
+    void finishScene(const Frame& frame);               // antialiasing, the 3D picture stretched to the window
+    void drawInterface(const Frame& frame);             // the interface on top
+    void applyGamma(int width, int height);             // the brightness curve
     ImageData readPixels() const;
 
     World& world_;
@@ -76,6 +91,8 @@ private:
     std::filesystem::path pendingShot_;
     float renderScale_ = 1;
     float gamma_ = 1;
+    bool antialiasing_ = true;
+    bool shadows_ = true;
     std::string rendererName_;
 };
 

@@ -69,6 +69,7 @@ TEST_F(PixelTest, ALitRedBoxIsRed) {
     box({0, 0, 3}, Color{1, 0, 0, 1});
     Light& lamp = light(LightType::Point, {0, 0.5f, 0.5f});
     lamp.range = 10;
+    lamp.intensity = 4; // two units from the box: a fifth of its light reaches it
     const ImageData img = renderer->capture();
     ASSERT_EQ(img.width, world.screen().width);
     const Color centre = at(img, img.width / 2, img.height / 2);
@@ -140,6 +141,36 @@ TEST_F(PixelTest, TheInterfaceIsDrawnOnTopAndScreenshotsArePng) {
     std::filesystem::remove(file);
 }
 
+// A camera over the interface (a jump-scare's) hides it where it draws: in an inset the interface round it
+// stays; over the whole screen nothing of it shows, at the window's size or stretched from half of it.
+TEST_F(PixelTest, ACameraOverTheInterfaceHidesIt) {
+    DrawList ui;
+    ui.commands.push_back({.kind = DrawCommand::Kind::Rect, .rect = {0, 0, 320, 240}, .color = {1, 1, 0, 1}});
+    renderer->setOverlay([&] { return &ui; });
+    SceneObject& lens = world.createObject("Scare");
+    lens.add<OverInterface>();
+    Camera& scare = lens.add<Camera>();
+    scare.backgroundColor = Color{0, 0, 1, 1};
+    scare.viewport = Vec4(0.5f, 0.5f, 0.5f, 0.5f);
+    for (float scale : {1.0f, 0.5f}) {
+        renderer->setRenderScale(scale);
+        const ImageData inset = renderer->capture();
+        EXPECT_GT(at(inset, 300, 220).b, 0.9f) << scale;
+        EXPECT_LT(at(inset, 300, 220).g, 0.1f) << "the interface under the inset, " << scale;
+        EXPECT_GT(at(inset, 20, 20).g, 0.9f) << "the interface beside it, " << scale;
+    }
+    scare.viewport = Vec4(0, 0, 1, 1);
+    scare.depth = 10; // the main picture
+    for (float scale : {1.0f, 0.5f}) {
+        renderer->setRenderScale(scale);
+        const ImageData whole = renderer->capture();
+        for (auto [x, y] : {std::pair{20, 20}, {160, 120}, {300, 220}}) {
+            EXPECT_GT(at(whole, x, y).b, 0.9f) << x << "," << y << " " << scale;
+            EXPECT_LT(at(whole, x, y).g, 0.1f) << x << "," << y << " " << scale;
+        }
+    }
+}
+
 TEST_F(PixelTest, TheDemonstrationRoomLoadsAndIsLit) {
     world.removeNow(camera->object()); // the room brings its own camera
     const auto errors = world.loadSceneFile(HEX_DEMO_ROOM, "DemoRoom");
@@ -171,4 +202,71 @@ TEST_F(PixelTest, BrightnessLiftsThePictureNotTheInterface) {
     }
     renderer->setGamma(std::nanf(""));
     EXPECT_EQ(renderer->gamma(), 1.0f);
+}
+
+TEST_F(PixelTest, ALampFallsOffWithDistanceAndEndsAtItsRange) {
+    // A wall of boxes side by side, lit by a lamp in front of the first: the farther along, the darker,
+    // and nothing of the lamp beyond its range (only the ambient light, switched off here).
+    RenderSettings::of(world).ambient = Color{0, 0, 0, 1};
+    camera->transform().setPosition({3, 0, -4});
+    const float along[] = {0, 1.5f, 3, 6};
+    for (float x : along) box({x, 0, 2}, Color{1, 1, 1, 1});
+    Light& lamp = light(LightType::Point, {0, 0, 1});
+    lamp.range = 5;
+    lamp.intensity = 2;
+    const ImageData img = renderer->capture();
+    const float near = pixelOf({0, 0, 1.5f}, img).r, middle = pixelOf({1.5f, 0, 1.5f}, img).r, far = pixelOf({3, 0, 1.5f}, img).r;
+    EXPECT_GT(near, 0.8f);
+    EXPECT_LT(middle, near * 0.6f);
+    EXPECT_LT(far, middle * 0.5f);
+    EXPECT_GT(far, 0.0f);
+    EXPECT_EQ(pixelOf({6, 0, 1.5f}, img).r, 0.0f); // beyond the range
+}
+
+TEST_F(PixelTest, AShadowCasterDarkensTheWallBehindItForShadowingLamps) {
+    // A wall, a lamp before it and a post between them: the post's shadow falls on the wall only when
+    // the post is a shadow caster and the lamp casts shadows; beside the shadow the wall stays lit.
+    MeshRenderer& wall = box({0, 0, 6}, Color{1, 1, 1, 1});
+    wall.object().transform().setLocalScale({8, 6, 0.2f});
+    MeshRenderer& post = box({0, 0, 4}, Color{0.5f, 0.5f, 0.5f, 1});
+    post.object().transform().setLocalScale({0.4f, 3, 0.4f});
+    Light& lamp = light(LightType::Point, {0, 0, 2});
+    lamp.range = 10;
+    lamp.intensity = 6;
+    camera->transform().setPosition({2.5f, 0, 0});
+    const Vec3 inShadow{0, 0, 5.85f}, beside{1.5f, 0, 5.85f};
+    auto wallAt = [&](const ImageData& img, Vec3 p) { return pixelOf(p, img).r; };
+
+    const ImageData plain = renderer->capture();
+    post.object().add<ShadowCaster>();
+    const ImageData noShadowingLamp = renderer->capture();
+    lamp.shadows = true;
+    const ImageData shadowed = renderer->capture();
+    EXPECT_NEAR(wallAt(noShadowingLamp, inShadow), wallAt(plain, inShadow), 0.01f);
+    EXPECT_LT(wallAt(shadowed, inShadow), wallAt(plain, inShadow) * 0.3f);
+    EXPECT_NEAR(wallAt(shadowed, beside), wallAt(plain, beside), 0.02f);
+    EXPECT_GT(wallAt(shadowed, beside), 0.2f);
+
+    lamp.shadows = false; // a lamp that does not cast them
+    EXPECT_NEAR(wallAt(renderer->capture(), inShadow), wallAt(plain, inShadow), 0.01f);
+}
+
+TEST_F(PixelTest, AntialiasingSoftensASlantedEdge) {
+    // A bright box turned about the view axis over a dark background: without the pass its edge is a
+    // staircase of pixels that are either box or background; with it, edge pixels take values between.
+    camera->backgroundColor = Color{0, 0, 0, 1};
+    MeshRenderer& b = box({0, 0, 3}, Color{1, 1, 1, 1});
+    b.unlit = true;
+    b.object().transform().setEulerAngles({0, 0, 20});
+    auto between = [&](const ImageData& img) {
+        int n = 0;
+        for (std::size_t i = 0; i < img.rgba.size(); i += 4) n += img.rgba[i] > 40 && img.rgba[i] < 215;
+        return n;
+    };
+    EXPECT_TRUE(renderer->antialiasing()); // on by default
+    const int smooth = between(renderer->capture());
+    renderer->setAntialiasing(false);
+    const int hard = between(renderer->capture());
+    EXPECT_LT(hard, 10);
+    EXPECT_GT(smooth, 100);
 }
