@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "qa/autoplay.h"
 #include "app/options.h"
 #include "app/replay.h"
 #include "app/session.h"
 #include "app/windowed.h"
 #include "engine/core/log.h"
 #include "engine/platform/browser.h"
+#include "qa/autoplay.h"
 
 namespace {
 
