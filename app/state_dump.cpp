@@ -1,12 +1,14 @@
 #include "app/state_dump.h"
 
 #include <csignal>
-#include <cstdio>
-#include <fstream>
+#include <iostream>
+#include <sstream>
 
 #include "engine/core/console.h"
+#include "engine/core/file_io.h"
 
 namespace {
+constexpr std::size_t kAskLimit = 1 << 20; // a question file is a few console lines
 volatile std::sig_atomic_t asked = 0;
 extern "C" void onStateSignal(int) { asked = 1; }
 } // namespace
@@ -26,18 +28,21 @@ bool StateDump::requested() const { return !file_.empty() && asked; }
 
 void StateDump::write(const std::vector<std::pair<std::string, std::string>>& facts, hex::Console& console) {
     asked = 0;
-    const std::string aside = file_ + ".part";
-    {
-        std::ofstream out(aside, std::ios::trunc);
-        out << "dump " << ++written_ << "\n";
-        for (const auto& [key, value] : facts) out << key << " " << value << "\n";
-        std::ifstream ask(file_ + ".ask");
-        std::string line;
-        while (std::getline(ask, line)) {
-            if (line.empty()) continue;
-            const hex::CommandResult r = console.execute(line);
-            out << "> " << line << "\n" << (r.ok ? r.output : "error: " + r.error) << "\n";
-        }
+    std::string text = "dump " + std::to_string(++written_) + "\n";
+    for (const auto& [key, value] : facts) text += key + " " + value + "\n";
+    std::string ask, askError;
+    if (hex::readFileLimited(file_ + ".ask", kAskLimit, "a state question file", ask, askError) ==
+        hex::ReadResult::Refused)
+        text += "error: " + askError + "\n";
+    std::istringstream lines(ask);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.empty()) continue;
+        const hex::CommandResult r = console.execute(line);
+        text += "> " + line + "\n" + (r.ok ? r.output : "error: " + r.error) + "\n";
     }
-    std::rename(aside.c_str(), file_.c_str());
+    // Replaced whole or not at all, so a reader never meets half an answer; a failure is told once.
+    const std::string why = hex::replaceFileWhole(file_, text);
+    if (!why.empty() && why != lastError_) std::cerr << "--state: " << why << "\n";
+    lastError_ = why;
 }
