@@ -9,7 +9,6 @@
 #include <memory>
 #include <string_view>
 
-#include "qa/autoplay.h"
 #include "app/session.h"
 #include "app/state_dump.h"
 #include "app/tools.h"
@@ -17,6 +16,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/ui/ui.h"
+#include "qa/autoplay.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -48,9 +48,12 @@ WindowedRun::~WindowedRun() {
     if (s_->attached) s_->world.system<hex::Renderer>().detach();
 }
 
-hex::Console& WindowedRun::console() { return *s_->s.console; }
+hex::Console& WindowedRun::console() {
+    return *s_->s.console;
+}
 
-std::unique_ptr<WindowedRun> WindowedRun::start(const Options& o, Session& s, const std::string& assetRoot, int& code) {
+std::unique_ptr<WindowedRun> WindowedRun::start(const Options& o, Session& s, const std::string& assetRoot,
+                                                int& code) {
     hex::World& world = *s.world;
     std::string error;
     hex::WindowOptions wo;
@@ -76,10 +79,16 @@ std::unique_ptr<WindowedRun> WindowedRun::start(const Options& o, Session& s, co
     st.attached = true;
     // Drawn on the processor (no GPU), the house is drawn at half the window's size to stay playable;
     // pictures taken with --screenshot are drawn in full. HEXHOUSE_RENDER_SCALE (0.25 .. 1) chooses.
-    if (const char* env = std::getenv("HEXHOUSE_RENDER_SCALE"); env && *env) renderer.setRenderScale(float(std::atof(env)));
-    else if (o.screenshot.empty() && renderer.softwareRendering()) renderer.setRenderScale(0.5f);
-    // The smoothing of edges and the shadows of the lamps are on; HEXHOUSE_ANTIALIAS=0, HEXHOUSE_SHADOWS=0 switch them off.
-    auto off = [](const char* name) { const char* env = std::getenv(name); return env && std::string_view(env) == "0"; };
+    if (const char* env = std::getenv("HEXHOUSE_RENDER_SCALE"); env && *env)
+        renderer.setRenderScale(float(std::atof(env)));
+    else if (o.screenshot.empty() && renderer.softwareRendering())
+        renderer.setRenderScale(0.5f);
+    // The smoothing of edges and the shadows of the lamps are on; HEXHOUSE_ANTIALIAS=0, HEXHOUSE_SHADOWS=0
+    // switch them off.
+    auto off = [](const char* name) {
+        const char* env = std::getenv(name);
+        return env && std::string_view(env) == "0";
+    };
     if (off("HEXHOUSE_ANTIALIAS")) renderer.setAntialiasing(false);
     if (off("HEXHOUSE_SHADOWS")) renderer.setShadows(false);
 
@@ -95,11 +104,13 @@ std::unique_ptr<WindowedRun> WindowedRun::start(const Options& o, Session& s, co
         st.tools->draw();
     });
 
-    s.console->addCommand("screenshot", "screenshot FILE (.png, .jpg or .bmp)", [&renderer](const std::vector<std::string>& w) {
-        if (w.size() != 1) return hex::CommandResult::failure("usage: screenshot FILE (.png, .jpg or .bmp)");
-        const std::string error = renderer.screenshot(hex::Console::unquote(w[0]));
-        return error.empty() ? hex::CommandResult{} : hex::CommandResult::failure(error);
-    });
+    s.console->addCommand(
+        "screenshot", "screenshot FILE (.png, .jpg or .bmp)", [&renderer](const std::vector<std::string>& w) {
+            if (w.size() != 1)
+                return hex::CommandResult::failure("usage: screenshot FILE (.png, .jpg or .bmp)");
+            const std::string error = renderer.screenshot(hex::Console::unquote(w[0]));
+            return error.empty() ? hex::CommandResult{} : hex::CommandResult::failure(error);
+        });
     // The exit code follows the script's failures, whether it ends with quit or the player closes the
     // window afterwards.
     if (!o.script.empty()) {
@@ -137,8 +148,10 @@ bool WindowedRun::tick() {
     const auto now = Clock::now();
     double dt = std::chrono::duration<double>(now - st.last).count();
     st.last = now;
-    if (o.fixedDt) dt = *o.fixedDt;
-    else if (!o.screenshot.empty()) dt = 1.0 / 30.0; // a picture at a moment of game time, however slow the machine
+    if (o.fixedDt)
+        dt = *o.fixedDt;
+    else if (!o.screenshot.empty())
+        dt = 1.0 / 30.0; // a picture at a moment of game time, however slow the machine
     if (st.bot) {
         st.bot->beforeFrame();
         if (st.bot->finished()) {
@@ -152,15 +165,16 @@ bool WindowedRun::tick() {
         int w = 0, h = 0;
         SDL_GetWindowSize(window.sdlWindow(), &w, &h);
         const auto yesNo = [](bool b) { return std::string(b ? "true" : "false"); };
-        st.state.write({{"frames", std::to_string(world.clock().frameCount)},
-                        {"drawn", std::to_string(st.drawn)},
-                        {"window", std::to_string(w) + " " + std::to_string(h)},
-                        {"screen", std::to_string(world.screen().width) + " " + std::to_string(world.screen().height)},
-                        {"fullscreen", yesNo(window.fullscreen())},
-                        {"pointer", SDL_GetRelativeMouseMode() ? "captured" : "free"},
-                        {"console", st.tools->consoleOpen() ? "open" : "closed"},
-                        {"inspector", st.tools->inspectorOpen() ? "open" : "closed"}},
-                       *st.s.console);
+        st.state.write(
+            {{"frames", std::to_string(world.clock().frameCount)},
+             {"drawn", std::to_string(st.drawn)},
+             {"window", std::to_string(w) + " " + std::to_string(h)},
+             {"screen", std::to_string(world.screen().width) + " " + std::to_string(world.screen().height)},
+             {"fullscreen", yesNo(window.fullscreen())},
+             {"pointer", SDL_GetRelativeMouseMode() ? "captured" : "free"},
+             {"console", st.tools->consoleOpen() ? "open" : "closed"},
+             {"inspector", st.tools->inspectorOpen() ? "open" : "closed"}},
+            *st.s.console);
     }
     if (!o.screenshot.empty()) {
         const double elapsed = world.clock().unscaledTime - st.started;

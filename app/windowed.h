@@ -18,10 +18,11 @@ class Console;
 }
 
 class WindowedRun {
-public:
+  public:
     // Opens the window, starts the renderer and the tools and runs --script; nullptr with `code` set when
     // that fails or the script quits.
-    static std::unique_ptr<WindowedRun> start(const Options& o, Session& s, const std::string& assetRoot, int& code);
+    static std::unique_ptr<WindowedRun> start(const Options& o, Session& s, const std::string& assetRoot,
+                                              int& code);
     ~WindowedRun();
     WindowedRun(const WindowedRun&) = delete;
     WindowedRun& operator=(const WindowedRun&) = delete;
@@ -33,7 +34,7 @@ public:
     // The console the testers' tools type into (a browser page's queries go there too).
     hex::Console& console();
 
-private:
+  private:
     struct State;
     explicit WindowedRun(std::unique_ptr<State> s);
     std::unique_ptr<State> s_;

@@ -33,7 +33,11 @@ Page* page = nullptr;
 // The page learns how the game ended (the bot's summary is printed before) and shows it.
 void ended(int code) {
     std::cout.flush();
-    EM_ASM({ if (Module.onGameEnd) Module.onGameEnd($0); }, code);
+    EM_ASM(
+        {
+            if (Module.onGameEnd) Module.onGameEnd($0);
+        },
+        code);
 }
 
 void tick(void* arg) {
@@ -41,7 +45,9 @@ void tick(void* arg) {
     const bool going = p->run->tick();
     if (p->firstFrame) {
         p->firstFrame = false;
-        EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+        EM_ASM({
+            if (Module.onFirstFrame) Module.onFirstFrame();
+        });
     }
     if (going) return;
     emscripten_cancel_main_loop();
@@ -74,7 +80,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (o.headless) {
-        const int code = page->watch.finish(o.autoplay ? runAutoplayHeadless(botOptions(o), *page->s.world, *page->s.console, assetRoot) : runHeadless(o, page->s));
+        const int code = page->watch.finish(
+            o.autoplay ? runAutoplayHeadless(botOptions(o), *page->s.world, *page->s.console, assetRoot)
+                       : runHeadless(o, page->s));
         ended(code);
         return code;
     }
