@@ -9,12 +9,11 @@
 #include "app/options.h"
 #include "app/replay.h"
 #include "app/session.h"
+#include "app/windowed.h"
 #include "engine/core/log.h"
 #include "engine/input/recording.h"
 #include "qa/autoplay.h"
 #include "qa/monkey.h"
-
-int runWindowed(const Options& o, Session& s, const std::string& assetRoot);
 
 int main(int argc, char** argv) {
     Options o;

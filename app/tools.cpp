@@ -31,7 +31,11 @@ Tools::Tools(hex::World& world, hex::Console& console, SDL_Window* window, void*
     ImGui::GetIO().IniFilename = nullptr; // the game stores nothing
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(window, glContext);
+#ifdef __EMSCRIPTEN__
+    ImGui_ImplOpenGL3_Init("#version 300 es"); // WebGL 2
+#else
     ImGui_ImplOpenGL3_Init("#version 330 core");
+#endif
 }
 
 Tools::~Tools() {

@@ -7,6 +7,10 @@
 
 #include "engine/core/file_io.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace hex {
 
 namespace fs = std::filesystem;
@@ -70,6 +74,13 @@ std::string UserSettings::save() {
     const std::string why = replaceFileWhole(file_, j.dump(1) + "\n");
     if (why.empty()) {
         lastError_.clear();
+#ifdef __EMSCRIPTEN__
+        // In a browser the settings folder is IndexedDB's (the page mounts it): the new file is written
+        // through to it now, so that it outlives the page.
+        EM_ASM({
+            FS.syncfs(false, function(err) { if (err) console.warn("Settings: not kept in IndexedDB: " + err); });
+        });
+#endif
         return {};
     }
     const std::string e = "Settings: " + why + "; the file keeps its last settings";

@@ -5,6 +5,10 @@
 #include <map>
 #include <unordered_map>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/object.h"
@@ -24,6 +28,7 @@ namespace {
 
 constexpr int kMaxLights = shaders::kMeshLights;
 constexpr int kTableRow = shaders::kMeshTableRow;
+constexpr std::size_t kTableWidth = shaders::kMeshTableWidth;
 constexpr int kPictureLights = shaders::kPictureLights;
 constexpr int kShadowMaps = shaders::kShadowMaps;
 constexpr int kShadowSize = 256; // pixels a side of a shadow map: it covers only the casters, seen from the lamp
@@ -378,8 +383,8 @@ struct Renderer::Gpu {
     // own. The cameras have one, the shadow maps another, so that handing over the cameras' table does not
     // wait for the shadow maps to be drawn from theirs.
     struct MeshDraws {
-        GLuint vao = 0, indexBuffer = 0, tableBuffer = 0, tableTexture = 0;
-        std::size_t tableCapacity = 0, indexCapacity = 0; // rows, indices
+        GLuint vao = 0, indexBuffer = 0, tableTexture = 0;
+        std::size_t tableHeight = 0, indexCapacity = 0; // texel rows of the table's texture, indices
         void make(GLuint vertexBuffer) {
             glGenVertexArrays(1, &vao);
             glGenBuffers(1, &indexBuffer);
@@ -395,13 +400,11 @@ struct Renderer::Gpu {
             attribute(2, 2, offsetof(BatchVertex, uv));
             attribute(3, 1, offsetof(BatchVertex, row));
             glBindVertexArray(0);
-            glGenBuffers(1, &tableBuffer);
             glGenTextures(1, &tableTexture);
         }
         void drop() {
             glDeleteVertexArrays(1, &vao);
             glDeleteBuffers(1, &indexBuffer);
-            glDeleteBuffers(1, &tableBuffer);
             glDeleteTextures(1, &tableTexture);
         }
         // Hands the rows (those from `first` to before `end`, or all) and the indices over, and binds the
@@ -412,16 +415,30 @@ struct Renderer::Gpu {
             constexpr std::size_t kRow = kTableRow * 4;
             const std::size_t n = rows.size() / kRow;
             end = std::min(end, n);
-            glBindBuffer(GL_TEXTURE_BUFFER, tableBuffer);
-            if (n > tableCapacity) {
-                tableCapacity = std::max(n, tableCapacity * 2);
-                glBufferData(GL_TEXTURE_BUFFER, GLsizeiptr(tableCapacity * kRow * sizeof(float)), nullptr, GL_STREAM_DRAW);
-                glBindTexture(GL_TEXTURE_BUFFER, tableTexture);
-                glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, tableBuffer);
+            // The table is a float texture (OpenGL ES 3.0 has no texture buffers), kTableWidth texels wide
+            // and filled row after row; a mesh's texels may run on into the next row.
+            glActiveTexture(GL_TEXTURE0 + kUnitTable);
+            glBindTexture(GL_TEXTURE_2D, tableTexture);
+            const std::size_t height = (n * kTableRow + kTableWidth - 1) / kTableWidth;
+            if (height > tableHeight) {
+                tableHeight = std::max(height, tableHeight * 2);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kTableWidth, GLsizei(tableHeight), 0, GL_RGBA, GL_FLOAT, nullptr);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
             }
-            if (first < end)
-                glBufferSubData(GL_TEXTURE_BUFFER, GLintptr(first * kRow * sizeof(float)), GLsizeiptr((end - first) * kRow * sizeof(float)),
-                                rows.data() + first * kRow);
+            // The texels from `first`'s to `end`'s: the rest of a first row, whole rows, the start of a last.
+            std::size_t at = first * kTableRow;
+            const std::size_t stop = std::max(at, end * kTableRow);
+            while (at < stop) {
+                const std::size_t x = at % kTableWidth, y = at / kTableWidth;
+                const std::size_t rowsWhole = x == 0 ? (stop - at) / kTableWidth : 0;
+                const std::size_t w = rowsWhole > 0 ? kTableWidth : std::min(stop - at, kTableWidth - x);
+                const std::size_t h = rowsWhole > 0 ? rowsWhole : 1;
+                glTexSubImage2D(GL_TEXTURE_2D, 0, GLint(x), GLint(y), GLsizei(w), GLsizei(h), GL_RGBA, GL_FLOAT,
+                                rows.data() + at * 4);
+                at += w * h;
+            }
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
             if (indices.size() > indexCapacity) {
                 indexCapacity = std::max(indices.size(), indexCapacity * 2);
@@ -434,7 +451,7 @@ struct Renderer::Gpu {
         void bind() const {
             glBindVertexArray(vao);
             glActiveTexture(GL_TEXTURE0 + kUnitTable);
-            glBindTexture(GL_TEXTURE_BUFFER, tableTexture);
+            glBindTexture(GL_TEXTURE_2D, tableTexture);
         }
     };
     MeshDraws cameraDraws, shadowDraws;
@@ -529,8 +546,9 @@ struct Renderer::Gpu {
     void makeShadowMaps() {
         glGenTextures(1, &shadowMaps);
         glBindTexture(GL_TEXTURE_2D, shadowMaps);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize * kShadowMaps, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-                     nullptr);
+        // 24-bit depth comes as unsigned ints in OpenGL ES 3.0 (WebGL 2 refuses floats for it).
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize * kShadowMaps, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -540,7 +558,8 @@ struct Renderer::Gpu {
         glGenFramebuffers(1, &shadowFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMaps, 0);
-        glDrawBuffer(GL_NONE);
+        const GLenum noColour = GL_NONE;
+        glDrawBuffers(1, &noColour); // glDrawBuffer is not in OpenGL ES 3.0
         glReadBuffer(GL_NONE);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -963,7 +982,15 @@ bool Renderer::attach(Window& window, std::string& error) {
     glUseProgram(0);
     gpu_ = std::move(gpu);
     window_ = &window;
+#ifdef __EMSCRIPTEN__
+    // WebGL calls itself "WebKit WebGL"; the driver behind it (SwiftShader draws on the processor) is its
+    // unmasked name, which the page gives once the extension is on.
+    emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(), "WEBGL_debug_renderer_info");
+    const char* name = reinterpret_cast<const char*>(glGetString(0x9246 /* UNMASKED_RENDERER_WEBGL */));
+    if (!name) name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+#else
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+#endif
     rendererName_ = name ? name : "";
     return true;
 }

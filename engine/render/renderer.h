@@ -45,10 +45,12 @@ public:
     // interface stays sharp. The app lowers it where the picture is drawn in software.
     void setRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.25f, 1.0f); }
     float renderScale() const { return renderScale_; }
-    // The OpenGL driver's name, and whether it draws on the processor (Mesa's llvmpipe or softpipe).
+    // The OpenGL driver's name, and whether it draws on the processor (Mesa's llvmpipe or softpipe;
+    // SwiftShader under WebGL).
     const std::string& rendererName() const { return rendererName_; }
     bool softwareRendering() const {
-        return rendererName_.find("llvmpipe") != std::string::npos || rendererName_.find("softpipe") != std::string::npos;
+        return rendererName_.find("llvmpipe") != std::string::npos || rendererName_.find("softpipe") != std::string::npos ||
+               rendererName_.find("SwiftShader") != std::string::npos;
     }
     // A brightness curve over the 3D picture (not the interface drawn on it): each channel c becomes
     // c^(1/gamma). 1 leaves the picture as drawn; above 1 lifts the dark parts. Kept within 0.3 .. 3.

@@ -52,21 +52,31 @@ namespace {
     "}\n"
 } // namespace
 
+#ifdef __EMSCRIPTEN__
+// WebGL 2 (OpenGL ES 3.0), with the precisions it has no default for or defaults too low: the table's
+// floats and the shadow maps' depths are read in full.
+const char* const kPrologue = "#version 300 es\n"
+                              "precision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+                              "precision highp sampler2DArray;\nprecision highp sampler2DShadow;\n";
+#else
 const char* const kPrologue = "#version 330 core\n";
+#endif
 const char* const kSurfaceLight = HEX_FOG_GLSL HEX_FALLOFF_GLSL HEX_LAMP_GLSL;
 
 // Every mesh of the picture is drawn from one buffer: its vertices carry the number of its row in a
-// table (a texture buffer) that holds its pose and its look for the frame, and the lights reaching it are
+// table (a float texture, TABLE_WIDTH texels wide and filled row after row) that holds its pose and its look for the frame, and the lights reaching it are
 // numbers into the picture's table of lights. Positions are computed the same way in the depth pass
 // (which draws the same vertex shader with a fragment shader that does nothing) and the colour pass, so
 // each pixel is shaded once, by the surface that ends up in front. The shadow pass draws the shadow
 // casters with the same shaders, from a lamp.
-const char* const kMeshVertex = "#define TABLE_ROW " HEX_TEXT_OF(HEX_MESH_TABLE_ROW) R"(
+const char* const kMeshVertex = "#define TABLE_ROW " HEX_TEXT_OF(HEX_MESH_TABLE_ROW)
+                                "\n#define TABLE_WIDTH " HEX_TEXT_OF(HEX_MESH_TABLE_WIDTH) R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in float aRow;
-uniform samplerBuffer uMeshes;
+uniform sampler2D uMeshes;
+vec4 tableTexel(int i) { return texelFetch(uMeshes, ivec2(i % TABLE_WIDTH, i / TABLE_WIDTH), 0); }
 uniform mat4 uViewProjection;
 invariant gl_Position;
 out vec3 vWorld;
@@ -80,22 +90,22 @@ flat out ivec4 vLightsA;
 flat out ivec4 vLightsB;
 void main() {
   int row = int(aRow) * TABLE_ROW;
-  mat4 model = mat4(texelFetch(uMeshes, row), texelFetch(uMeshes, row + 1), texelFetch(uMeshes, row + 2),
-                    texelFetch(uMeshes, row + 3));
-  mat3 normalMatrix = mat3(texelFetch(uMeshes, row + 4).xyz, texelFetch(uMeshes, row + 5).xyz,
-                           texelFetch(uMeshes, row + 6).xyz);
+  mat4 model = mat4(tableTexel(row), tableTexel(row + 1), tableTexel(row + 2),
+                    tableTexel(row + 3));
+  mat3 normalMatrix = mat3(tableTexel(row + 4).xyz, tableTexel(row + 5).xyz,
+                           tableTexel(row + 6).xyz);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = normalMatrix * aNormal;
-  vec4 look = texelFetch(uMeshes, row + 9);
+  vec4 look = tableTexel(row + 9);
   vUv = aUv * look.xy;
   vTexture = look.zw;
-  vColor = texelFetch(uMeshes, row + 7);
-  vEmission = texelFetch(uMeshes, row + 8);
-  vec4 lights = texelFetch(uMeshes, row + 10);
+  vColor = tableTexel(row + 7);
+  vEmission = tableTexel(row + 8);
+  vec4 lights = tableTexel(row + 10);
   vLightCount = int(lights.x);
-  vLightsA = ivec4(texelFetch(uMeshes, row + 11));
-  vLightsB = ivec4(texelFetch(uMeshes, row + 12));
+  vLightsA = ivec4(tableTexel(row + 11));
+  vLightsB = ivec4(tableTexel(row + 12));
   gl_Position = uViewProjection * world;
 }
 )";

@@ -10,12 +10,14 @@
 //   interface    interface vertex + interface fragment
 //   brightness   full-screen vertex + brightness fragment
 #define HEX_MESH_TABLE_ROW 13  // texels (four floats each) per mesh in the frame's table
+#define HEX_MESH_TABLE_WIDTH 1024 // texels in a row of the table's texture
 #define HEX_PICTURE_LIGHTS 64  // lights one picture can use, over all its meshes
 #define HEX_SHADOW_MAPS 1      // lamps that cast the shadow casters' shadows at once
 
 namespace hex::shaders {
 
 constexpr int kMeshTableRow = HEX_MESH_TABLE_ROW;
+constexpr int kMeshTableWidth = HEX_MESH_TABLE_WIDTH;
 constexpr int kPictureLights = HEX_PICTURE_LIGHTS;
 constexpr int kShadowMaps = HEX_SHADOW_MAPS;
 constexpr int kMeshLights = 8; // lights that reach one mesh
@@ -39,8 +41,8 @@ extern const char* const kSurfaceLight;
 
 // The lines every shader starts with on this target: the sources above have none of their own (no
 // #version), so that a build for the browser can put "#version 300 es" and its precision lines first.
-// Beyond them the sources keep to what OpenGL ES 3.0 also has, but for the frame's table of meshes, a
-// texture buffer (samplerBuffer), which it lacks.
+// Beyond them the sources keep to what OpenGL ES 3.0 also has (the frame's table of meshes is a float
+// 2D texture, not a texture buffer, which it lacks).
 extern const char* const kPrologue;
 
 } // namespace hex::shaders
