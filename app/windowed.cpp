@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <string_view>
 
 #include "qa/autoplay.h"
 #include "app/session.h"
 #include "app/state_dump.h"
 #include "app/tools.h"
 #include "engine/input/input.h"
+#include "engine/render/render_switches.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/ui/ui.h"
@@ -38,10 +38,8 @@ int runWindowed(const Options& o, Session& s, const std::string& assetRoot) {
     // pictures taken with --screenshot are drawn in full. HEXHOUSE_RENDER_SCALE (0.25 .. 1) chooses.
     if (const char* env = std::getenv("HEXHOUSE_RENDER_SCALE"); env && *env) renderer.setRenderScale(float(std::atof(env)));
     else if (o.screenshot.empty() && renderer.softwareRendering()) renderer.setRenderScale(0.5f);
-    // The smoothing of edges and the shadows of the lamps are on; HEXHOUSE_ANTIALIAS=0, HEXHOUSE_SHADOWS=0 switch them off.
-    auto off = [](const char* name) { const char* env = std::getenv(name); return env && std::string_view(env) == "0"; };
-    if (off("HEXHOUSE_ANTIALIAS")) renderer.setAntialiasing(false);
-    if (off("HEXHOUSE_SHADOWS")) renderer.setShadows(false);
+    // The smoothing of edges and the shadows of the lamps are on unless the environment switches them off.
+    hex::applyRenderSwitches(renderer);
     // The renderer lets go of the window on every way out of here.
     struct Detach {
         hex::Renderer& r;
