@@ -31,6 +31,11 @@ constexpr int kShadowSize = 256; // pixels a side of a shadow map: it covers onl
 // Texture units of the mesh shaders: the meshes' textures, their table, the shadow maps.
 constexpr int kUnitTextures = 0, kUnitTable = 1, kUnitShadows = 2;
 
+// A box along the world's axes round a mesh: its centre and half its size.
+struct Box {
+    Vec3 centre{0}, half{0};
+};
+
 // The six planes of a camera's view, from the rows of its view-projection matrix (points inside have
 // -w <= x, y, z <= w), normalised so that a sphere tests against them by its radius.
 struct ViewVolume {
@@ -47,6 +52,15 @@ struct ViewVolume {
     bool holds(const Vec3& centre, float radius, bool beyondFar = false) const {
         for (int i = 0; i < (beyondFar ? 5 : 6); ++i)
             if (glm::dot(Vec3(planes[i]), centre) + planes[i].w < -radius) return false;
+        return true;
+    }
+    // The same for a box along the world's axes (centre, half its size): a long wall or floor slab, whose
+    // sphere reaches far beyond it, is tested by its box too.
+    bool holds(const Box& box, bool beyondFar = false) const {
+        for (int i = 0; i < (beyondFar ? 5 : 6); ++i) {
+            const Vec3 n(planes[i]);
+            if (glm::dot(n, box.centre) + planes[i].w < -glm::dot(glm::abs(n), box.half)) return false;
+        }
         return true;
     }
 };
@@ -82,7 +96,7 @@ struct Sprite {
     std::size_t order; // where it came in, so that equal ones keep their order
 };
 
-// A mesh in view: its bounding sphere (for the lights that reach it) and its distance (for the order).
+// A mesh in view: its bounding sphere and box (for the lights that reach it) and its distance (for the order).
 struct InView {
     float distance;
     std::size_t order; // where it came in, so that equal ones keep their order where that matters
@@ -90,6 +104,7 @@ struct InView {
     Vec3 centre;
     float radius;
     unsigned slot;
+    Box box;
 };
 
 // A vertex of the mesh buffer: a mesh's own vertex, with the number of its mesh's row in the table.
@@ -148,6 +163,12 @@ struct LightReach {
         const float sinA = radius / distance, cosA = std::sqrt(1 - sinA * sinA);
         const float cosWidened = cosHalf * cosA - sinHalf * sinA, sinWidened = sinHalf * cosA + cosHalf * sinA;
         return sinWidened < 0 || glm::dot(v, forward) > cosWidened * distance;
+    }
+    // Does its range reach a box? (A long slab's sphere is reached by lamps that light none of it.)
+    bool reaches(const Box& box) const {
+        if (type == LightType::Directional) return true;
+        const Vec3 outside = glm::max(glm::abs(position - box.centre) - box.half, Vec3(0));
+        return glm::dot(outside, outside) < range * range;
     }
 };
 
@@ -296,6 +317,18 @@ struct Renderer::Gpu {
         float r = 0;
         for (const Vertex& v : m.vertices) r = std::max(r, glm::length(v.position));
         return meshRadius[&m] = r;
+    }
+
+    // The box along the world's axes that holds a renderer's mesh where it stands now.
+    Box worldBox(const MeshRenderer& mr) {
+        const auto& [lo, hi] = boundsOf(*mr.mesh);
+        const Mat4& model = mr.transform().localToWorld();
+        const glm::mat3 turn(model);
+        const Vec3 localCentre = (lo + hi) * 0.5f, localHalf = (hi - lo) * 0.5f;
+        Box b;
+        b.centre = Vec3(model * Vec4(localCentre, 1));
+        for (int c = 0; c < 3; ++c) b.half += glm::abs(turn[c]) * localHalf[c];
+        return b;
     }
 
     // The box that holds a mesh's vertices, in its own space.
@@ -458,8 +491,11 @@ struct Renderer::Gpu {
 
     unsigned slotFor(const MeshRenderer& mr) { return slotIn(slotOf, mr, *mr.mesh); }
     // A shadow caster is drawn into the shadow maps from a slot of its own, with a coarser copy of its mesh
-    // where that is one of the rounded primitives: its shadow needs no more.
+    // where that is one of the rounded primitives or a fine mesh of a model file: its shadow needs no more.
     std::unordered_map<const MeshRenderer*, unsigned> shadowSlotOf;
+    // Those of model files (her face, her hands, her robe: thousands of triangles) get a copy with their
+    // vertices merged on a grid (coarseForShadows), made once for each mesh.
+    std::unordered_map<const Mesh*, std::pair<std::shared_ptr<const Mesh>, Mesh>> coarseModels; // the model's mesh kept alive
     unsigned shadowSlotFor(const MeshRenderer& mr) {
         static const std::pair<const Mesh*, std::shared_ptr<Mesh>> coarse[] = {
             {Mesh::primitive("sphere").get(), std::make_shared<Mesh>(makeSphere(10, 6))},
@@ -468,7 +504,41 @@ struct Renderer::Gpu {
         const Mesh* mesh = mr.mesh.get();
         for (const auto& [fine, rough] : coarse)
             if (fine == mesh) mesh = rough.get();
+        if (mesh == mr.mesh.get() && mesh->triangleCount() > kCoarseAbove) {
+            auto it = coarseModels.find(mesh);
+            if (it == coarseModels.end()) it = coarseModels.emplace(mesh, std::pair{mr.mesh, coarseForShadows(*mesh)}).first;
+            mesh = &it->second.second;
+        }
         return slotIn(shadowSlotOf, mr, *mesh);
+    }
+    static constexpr std::size_t kCoarseAbove = 200; // triangles
+    // A mesh with its vertices merged on a grid of cells (a 48th of its longest side) and the triangles
+    // that fold away dropped: the same shape within a cell, a few millimetres on her, less than a texel
+    // of the shadow maps where her shadow falls.
+    static Mesh coarseForShadows(const Mesh& fine) {
+        Vec3 lo(1e30f), hi(-1e30f);
+        for (const Vertex& v : fine.vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        const Vec3 size = hi - lo;
+        const float cell = std::max({size.x, size.y, size.z, 1e-6f}) / 48;
+        Mesh out;
+        out.name = fine.name;
+        std::unordered_map<std::uint64_t, unsigned> vertexOfCell;
+        std::vector<unsigned> merged(fine.vertices.size());
+        for (std::size_t i = 0; i < fine.vertices.size(); ++i) {
+            const glm::uvec3 at((fine.vertices[i].position - lo) / cell + 0.5f);
+            const std::uint64_t key = (std::uint64_t(at.x) << 42) | (std::uint64_t(at.y) << 21) | std::uint64_t(at.z);
+            const auto [it, fresh] = vertexOfCell.emplace(key, unsigned(out.vertices.size()));
+            if (fresh) out.vertices.push_back(fine.vertices[i]);
+            merged[i] = it->second;
+        }
+        for (std::size_t t = 0; t + 2 < fine.indices.size(); t += 3) {
+            const unsigned a = merged[fine.indices[t]], b = merged[fine.indices[t + 1]], c = merged[fine.indices[t + 2]];
+            if (a != b && b != c && a != c) out.indices.insert(out.indices.end(), {a, b, c});
+        }
+        return out;
     }
     unsigned slotIn(std::unordered_map<const MeshRenderer*, unsigned>& slotsOf, const MeshRenderer& mr, const Mesh& mesh) {
         if (auto it = slotsOf.find(&mr); it != slotsOf.end() && slots[it->second].mesh == &mesh) return it->second;
@@ -525,6 +595,15 @@ struct Renderer::Gpu {
     bool shadowMapsDrawn = false; // this frame
     GLuint shadowFbo = 0, shadowMaps = 0;
     float shadowMatrices[kShadowMaps * 16] = {};
+    // What the maps were last drawn from: the casters' meshes and poses, the lamps and their views. While
+    // none of it changes (she stands still, the lamp hangs still) the maps still hold and are not drawn.
+    struct DrawnShadows {
+        std::vector<const Mesh*> meshes;
+        std::vector<float> poses; // each caster's slot and the pose of its table row
+        const Light* lights[kShadowMaps] = {};
+        Mat4 views[kShadowMaps];
+        int count = -1;
+    } drawnShadows, nextShadows;
 
     void makeShadowMaps() {
         glGenTextures(1, &shadowMaps);
@@ -624,12 +703,18 @@ struct Renderer::Gpu {
             const float radius = radiusOf(*mr->mesh) * std::max({s.x, s.y, s.z});
             const Vec3 centre = mr->transform().position();
             if (!volume.holds(centre, radius)) continue;
+            const Box box = worldBox(*mr);
+            if (!volume.holds(box)) continue;
             const float distance = math::distance(centre, v.eye);
             const unsigned slot = slotFor(*mr);
-            if (mr->transparent()) seeThrough.push_back({distance, seeThrough.size(), mr, centre, radius, slot});
-            else solid.push_back({distance - radius, solid.size(), mr, centre, radius, slot});
+            if (mr->transparent()) seeThrough.push_back({distance, seeThrough.size(), mr, centre, radius, slot, box});
+            else solid.push_back({distance - radius, solid.size(), mr, centre, radius, slot, box});
         }
-        std::sort(solid.begin(), solid.end(), [](const InView& a, const InView& b) { return a.distance < b.distance; });
+        // (Equal ones in the order they came, so that of two surfaces in one place the same one shows
+        // whatever else is in view.)
+        std::sort(solid.begin(), solid.end(), [](const InView& a, const InView& b) {
+            return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
+        });
         std::sort(seeThrough.begin(), seeThrough.end(), [](const InView& a, const InView& b) {
             return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
         });
@@ -683,12 +768,17 @@ struct Renderer::Gpu {
             }
             float* lights = row + 40; // count, then eight places in the picture's lights
             std::fill(lights, lights + 12, 0.0f);
-            int count = 0;
+            // The first kMaxLights that reach its sphere light it; of these, those whose range misses its
+            // box add nothing to it, and are left out of its shader's work.
+            int count = 0, taken = 0;
             bool shadowed = false;
-            for (std::size_t i = 0; i < allLights.size() && count < kMaxLights; ++i) {
+            for (std::size_t i = 0; i < allLights.size() && taken < kMaxLights; ++i) {
                 const LightReach& reach = lightReach[i];
                 if (!reach.reaches(m.centre, m.radius)) continue;
-                shadowed = shadowed || (reach.map >= 0 && shadowLights[reach.map].volume.holds(m.centre, m.radius, true));
+                ++taken;
+                if (!reach.reaches(m.box)) continue;
+                shadowed = shadowed || (reach.map >= 0 && shadowLights[reach.map].volume.holds(m.centre, m.radius, true) &&
+                                        shadowLights[reach.map].volume.holds(m.box, true));
                 if (lightSlot[i] < 0) {
                     if (pictureLights.size() == std::size_t(kPictureLights)) continue; // the picture's table is full
                     lightSlot[i] = int(pictureLights.size());
@@ -714,17 +804,35 @@ struct Renderer::Gpu {
     // them apart, in one go).
     void drawShadowMaps() {
         casterIndices.clear();
+        DrawnShadows& next = nextShadows;
+        next.meshes.clear();
+        next.poses.clear();
         unsigned first = ~0u, last = 0;
         for (MeshRenderer* mr : casterMeshes) {
             const unsigned slot = shadowSlotFor(*mr);
             table.resize(slots.size() * kTableRow * 4);
-            writePose(table.data() + std::size_t(slot) * kTableRow * 4, *mr);
+            float* row = table.data() + std::size_t(slot) * kTableRow * 4;
+            writePose(row, *mr);
             first = std::min(first, slot);
             last = std::max(last, slot);
             const Slot& s = slots[slot];
             casterIndices.insert(casterIndices.end(), batchIndices.begin() + std::ptrdiff_t(s.firstIndex),
                                  batchIndices.begin() + std::ptrdiff_t(s.firstIndex + s.indexCount));
+            next.meshes.push_back(s.mesh);
+            next.poses.push_back(float(slot));
+            next.poses.insert(next.poses.end(), row, row + 28);
         }
+        next.count = shadowCount;
+        for (int i = 0; i < shadowCount; ++i) {
+            next.lights[i] = shadowLights[i].light;
+            next.views[i] = shadowLights[i].viewProjection;
+        }
+        shadowMapsDrawn = true;
+        const DrawnShadows& drawn = drawnShadows;
+        if (next.count == drawn.count && next.meshes == drawn.meshes && next.poses == drawn.poses &&
+            std::equal(next.lights, next.lights + next.count, drawn.lights) && std::equal(next.views, next.views + next.count, drawn.views))
+            return; // the maps already hold this
+        std::swap(drawnShadows, nextShadows);
         uploadVertices();
         shadowDraws.upload(table, casterIndices, first, last + 1);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
@@ -748,7 +856,6 @@ struct Renderer::Gpu {
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindVertexArray(0);
-        shadowMapsDrawn = true;
     }
 
     // Depth first, then colour where the depth is the nearest (each pixel is shaded once), then the
@@ -889,6 +996,18 @@ struct Renderer::Gpu {
         if (sceneColor) glDeleteTextures(1, &sceneColor);
         if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
         sceneFbo = sceneColor = sceneDepth = 0;
+        if (smoothFbo) glDeleteFramebuffers(1, &smoothFbo);
+        if (smoothColor) glDeleteRenderbuffers(1, &smoothColor);
+        smoothFbo = smoothColor = 0;
+    }
+    // The smoothed 3D picture at its own size, when it is smaller than the window: the antialiasing pass
+    // runs for its pixels (a quarter of the window's at half size) and the stretch to the window follows.
+    GLuint smoothFbo = 0, smoothColor = 0;
+    void ensureSmoothTarget() {
+        if (smoothFbo) return;
+        glGenFramebuffers(1, &smoothFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, smoothFbo);
+        smoothColor = attachRenderbuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, sceneW, sceneH);
     }
     void forgetGoneImages() {
         for (auto it = uiImages.begin(); it != uiImages.end();) {
@@ -1143,22 +1262,27 @@ void Renderer::drawCamera(Camera& camera, const Frame& frame) {
     glDisable(GL_BLEND);
 }
 
-// The 3D picture into the window: smoothed and stretched at once by the antialiasing pass (run for the
-// window's pixels, each reading the picture where it falls: one pass, no second picture, no switch of
-// target more than the plain stretch), or stretched as it is, or (drawn in the window itself) left as it is.
+// The 3D picture into the window: smoothed by the antialiasing pass at its own size (straight into the
+// window when it is the window's size), then stretched to the window when it is smaller; or stretched as
+// it is; or (drawn in the window itself) left as it is.
 void Renderer::finishScene(const Frame& frame) {
     if (!frame.ownTarget) return;
     Gpu& gpu = *gpu_;
     glDisable(GL_SCISSOR_TEST);
-    if (!antialiasing_) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.sceneFbo);
+    const bool stretch = frame.targetW != frame.screenW || frame.targetH != frame.screenH;
+    auto stretchFrom = [&](GLuint fbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, frame.targetW, frame.targetH, 0, 0, frame.screenW, frame.screenH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    };
+    if (!antialiasing_) {
+        stretchFrom(gpu.sceneFbo);
         return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, frame.screenW, frame.screenH);
+    if (stretch) gpu.ensureSmoothTarget();
+    glBindFramebuffer(GL_FRAMEBUFFER, stretch ? gpu.smoothFbo : 0);
+    glViewport(0, 0, frame.targetW, frame.targetH);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
@@ -1166,11 +1290,11 @@ void Renderer::finishScene(const Frame& frame) {
     ShaderProgram& as = gpu.antialiasShader;
     as.use();
     as.set("uPictureTexel", Vec2(1.0f / float(frame.targetW), 1.0f / float(frame.targetH)));
-    as.set("uPictureScale", Vec2(float(frame.targetW) / float(frame.screenW), float(frame.targetH) / float(frame.screenH)));
     glUniform2i(as.location("uPictureLast"), frame.targetW - 1, frame.targetH - 1);
     glBindVertexArray(gpu.fullScreenVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    if (stretch) stretchFrom(gpu.smoothFbo);
 }
 
 // The user interface on top, in screen pixels: runs of commands that need no other picture are one draw.
