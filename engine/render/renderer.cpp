@@ -1141,8 +1141,9 @@ void Renderer::draw() {
     // the player's brightness over the 3D picture only: the interface drawn next keeps its own colours (a
     // brighter house must not wash out the pause panel)
     if (std::fabs(gamma_ - 1.0f) > 1e-3f) applyGamma(frame.screenW, frame.screenH);
-    if (frame.interface) drawInterface(frame);
-    if (!gpu_->aboveCameras.empty()) {
+    const bool above = !gpu_->aboveCameras.empty();
+    if (frame.interface) drawInterface(frame, above ? InterfaceLayer::UnderCameras : InterfaceLayer::Whole);
+    if (above) {
         // cameras over the interface that leave some of it in view: straight into the window, in full
         Frame window = frame;
         window.scale = 1;
@@ -1151,6 +1152,8 @@ void Renderer::draw() {
         window.ownTarget = false;
         for (Camera* camera : gpu_->aboveCameras) drawCamera(*camera, window);
     }
+    // what of the interface a player must read whatever shows (the captions), over those cameras too
+    if (above || !frame.interface) drawInterface(frame, InterfaceLayer::OverCameras);
     if (tools_) tools_();
 }
 
@@ -1298,8 +1301,9 @@ void Renderer::finishScene(const Frame& frame) {
 }
 
 // The user interface on top, in screen pixels: runs of commands that need no other picture are one draw.
-// Texts are laid out once and kept while their command stays the same.
-void Renderer::drawInterface(const Frame& frame) {
+// Texts are laid out once and kept while their command stays the same (by their place among the list's
+// texts, whichever layer is drawn).
+void Renderer::drawInterface(const Frame& frame, InterfaceLayer layer) {
     Gpu& gpu = *gpu_;
     const int screenW = frame.screenW, screenH = frame.screenH;
     glDisable(GL_SCISSOR_TEST);
@@ -1338,12 +1342,14 @@ void Renderer::drawInterface(const Frame& frame) {
                 d{{r.x + r.w, r.y}, {uvMax.x, vBottom}, color, rect, shape};
             quads.insert(quads.end(), {a, b, c, a, c, d});
         };
-        std::size_t textIndex = 0;
+        std::size_t texts = 0;
         for (const DrawCommand& cmd : list->commands) {
+            const std::size_t textIndex = cmd.kind == DrawCommand::Kind::Text ? texts++ : 0;
+            if (layer != InterfaceLayer::Whole && cmd.overCameras != (layer == InterfaceLayer::OverCameras)) continue;
             if (cmd.kind == DrawCommand::Kind::Text) {
                 if (!font || cmd.text.empty()) continue;
                 if (gpu.texts.size() <= textIndex) gpu.texts.resize(textIndex + 1);
-                TextLayout& layout = gpu.texts[textIndex++];
+                TextLayout& layout = gpu.texts[textIndex];
                 if (!layout.matches(cmd)) {
                     layout.text.assign(cmd.text);
                     layout.fontSize = cmd.fontSize;
