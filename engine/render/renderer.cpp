@@ -506,23 +506,27 @@ struct Renderer::Gpu {
             if (fine == mesh) mesh = rough.get();
         if (mesh == mr.mesh.get() && mesh->triangleCount() > kCoarseAbove) {
             auto it = coarseModels.find(mesh);
-            if (it == coarseModels.end()) it = coarseModels.emplace(mesh, std::pair{mr.mesh, coarseForShadows(*mesh)}).first;
+            if (it == coarseModels.end()) {
+                const Vec3 scale = glm::abs(mr.transform().lossyScale());
+                const float cell = kShadowCell / std::max({scale.x, scale.y, scale.z, 1e-6f});
+                it = coarseModels.emplace(mesh, std::pair{mr.mesh, coarseForShadows(*mesh, cell)}).first;
+            }
             mesh = &it->second.second;
         }
         return slotIn(shadowSlotOf, mr, *mesh);
     }
     static constexpr std::size_t kCoarseAbove = 200; // triangles
-    // A mesh with its vertices merged on a grid of cells (a 48th of its longest side) and the triangles
-    // that fold away dropped: the same shape within a cell, a few millimetres on her, less than a texel
-    // of the shadow maps where her shadow falls.
-    static Mesh coarseForShadows(const Mesh& fine) {
+    static constexpr float kShadowCell = 0.02f;     // world units: about two texels of a map that holds her
+    // A mesh with its vertices merged on a grid of cells (`cell` in its own units) and the triangles that
+    // fold away dropped: the same outline within a cell, which the shadow maps do not resolve.
+    static Mesh coarseForShadows(const Mesh& fine, float cell) {
         Vec3 lo(1e30f), hi(-1e30f);
         for (const Vertex& v : fine.vertices) {
             lo = glm::min(lo, v.position);
             hi = glm::max(hi, v.position);
         }
         const Vec3 size = hi - lo;
-        const float cell = std::max({size.x, size.y, size.z, 1e-6f}) / 48;
+        cell = std::max(cell, std::max({size.x, size.y, size.z}) / 1e6f); // the cells' numbers fit the key
         Mesh out;
         out.name = fine.name;
         std::unordered_map<std::uint64_t, unsigned> vertexOfCell;
