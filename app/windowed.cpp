@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <string_view>
 
 #include "app/session.h"
 #include "app/state_dump.h"
 #include "app/tools.h"
 #include "engine/input/input.h"
+#include "engine/render/render_switches.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/ui/ui.h"
@@ -83,14 +83,8 @@ std::unique_ptr<WindowedRun> WindowedRun::start(const Options& o, Session& s, co
         renderer.setRenderScale(float(std::atof(env)));
     else if (o.screenshot.empty() && renderer.softwareRendering())
         renderer.setRenderScale(0.5f);
-    // The smoothing of edges and the shadows of the lamps are on; HEXHOUSE_ANTIALIAS=0, HEXHOUSE_SHADOWS=0
-    // switch them off.
-    auto off = [](const char* name) {
-        const char* env = std::getenv(name);
-        return env && std::string_view(env) == "0";
-    };
-    if (off("HEXHOUSE_ANTIALIAS")) renderer.setAntialiasing(false);
-    if (off("HEXHOUSE_SHADOWS")) renderer.setShadows(false);
+    // The smoothing of edges and the shadows of the lamps are on unless the environment switches them off.
+    hex::applyRenderSwitches(renderer);
 
     hex::Input& input = world.system<hex::Input>();
     st.tools = std::make_unique<Tools>(world, *s.console, st.window->sdlWindow(), st.window->glContext());

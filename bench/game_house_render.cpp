@@ -8,13 +8,17 @@
 // the window's), and the peak resident memory of a windowed run. Goals: the house at full size at least
 // 60 fps and at least 0.8 of the raw scene's frame rate (medians; the 1 % low beside them); at most 20
 // heap allocations a frame (counted on the frame's thread, the GL driver's and the sound device's work
-// on it included); at most 150 MB resident.
+// on it included); at most 150 MB resident. Beside the frame rates, the house's CPU time a frame (medians:
+// cpu_ms, the frame's own thread; all_threads_cpu_ms, the whole process, llvmpipe's shading threads
+// included), which moves far less than the wall clock with the load of a shared machine. The renderer's
+// switches come from the environment as the game takes them (HEXHOUSE_SHADOWS=0, HEXHOUSE_ANTIALIAS=0).
 //
 // Needs a display: make bench runs it under xvfb-run -a -s "-screen 0 1280x720x24" where none exists.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -34,6 +38,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_scene.h"
+#include "engine/render/render_switches.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shaders.h"
 #include "engine/render/window.h"
@@ -51,6 +56,28 @@ constexpr int kMeasuredFrames = test::HouseWalk::kRoundFrames;
 constexpr int kMaxLights = 8;
 
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+// Processor time so far in milliseconds, of this thread or of the whole process (every thread: llvmpipe
+// shades on threads of its own).
+double cpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+// The CPU time of one frame, both ways.
+struct CpuTimes {
+    std::vector<double> thread, process;
+    void reserve(std::size_t n) {
+        thread.reserve(n);
+        process.reserve(n);
+    }
+    template <class F> void time(F&& frame) {
+        const double t0 = cpuMs(CLOCK_THREAD_CPUTIME_ID), p0 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        frame();
+        thread.push_back(cpuMs(CLOCK_THREAD_CPUTIME_ID) - t0);
+        process.push_back(cpuMs(CLOCK_PROCESS_CPUTIME_ID) - p0);
+    }
+};
 
 
 double median(std::vector<double> v) {
@@ -424,6 +451,7 @@ struct HouseInAWindow {
         renderer = &world.system<Renderer>();
         if (!renderer->attach(*window, error)) return false;
         renderer->setOverlay([&ui] { return &ui.drawList(); });
+        applyRenderSwitches(*renderer); // HEXHOUSE_ANTIALIAS=0, HEXHOUSE_SHADOWS=0, as the game reads them
         return walk.begin(error);
     }
     // One frame as the game runs it: the window's events, the world's frame (which draws and shows it).
@@ -485,12 +513,14 @@ void BM_HouseBesideRawScene(benchmark::State& state) {
     }
     std::vector<double> houseMs, rawMs;
     for (auto* v : {&houseMs, &rawMs}) v->reserve(std::size_t(state.max_iterations));
+    CpuTimes cpu;
+    cpu.reserve(std::size_t(state.max_iterations));
     FrameAllocations allocations;
     allocations.start();
     for (auto _ : state) {
         test::AllocationCounter::setMark(long(houseMs.size()));
         const auto t0 = Clock::now();
-        house.frame();
+        cpu.time([&] { house.frame(); });
         houseMs.push_back(msSince(t0));
         test::AllocationCounter::pause();
         const auto t1 = Clock::now();
@@ -505,17 +535,20 @@ void BM_HouseBesideRawScene(benchmark::State& state) {
     const double fps = 1000 / houseMedian, low = onePercentLow(houseMs);
     state.counters["fps"] = fps;
     state.counters["fps_1pct_low"] = low;
+    state.counters["cpu_ms"] = median(cpu.thread);
+    state.counters["all_threads_cpu_ms"] = median(cpu.process);
     state.counters["raw_fps"] = 1000 / rawMedian;
     state.counters["raw_fps_1pct_low"] = onePercentLow(rawMs);
     state.counters["ratio"] = ratio;
     state.counters["allocs_per_frame"] = perFrame;
     state.counters["driver_allocs_per_frame"] = allocations.driverPerFrame;
-    char label[480];
+    char label[560];
     std::snprintf(label, sizeof label,
-                  "%.1f fps at 1280x720 in full (goal >= 60)%s, 1 %% low %.1f fps; %.2f of the raw scene's %.1f fps (1 %% low "
-                  "%.1f) (goal >= 0.8)%s [raw: %zu triangles, %zu lights, %zu draws in the last frame]; %.1f allocations a "
+                  "%.1f fps at 1280x720 in full (goal >= 60)%s, 1 %% low %.1f fps, CPU %.2f ms a frame (%.1f ms on all "
+                  "threads); %.2f of the raw scene's %.1f fps (1 %% low %.1f) (goal >= 0.8)%s [raw: %zu triangles, %zu lights, %zu draws in the last frame]; %.1f allocations a "
                   "frame (goal <= 20)%s, %.0f more inside the GL driver",
-                  fps, missed(fps >= 60), low, ratio, 1000 / rawMedian, onePercentLow(rawMs), missed(ratio >= 0.8),
+                  fps, missed(fps >= 60), low, median(cpu.thread), median(cpu.process), ratio, 1000 / rawMedian,
+                  onePercentLow(rawMs), missed(ratio >= 0.8),
                   raw.triangles, raw.lightCount, raw.draws(), perFrame, missed(perFrame <= 20), allocations.driverPerFrame);
     state.SetLabel(label);
     house.window->makeCurrent();
@@ -532,12 +565,14 @@ void BM_HouseAtTheSoftwareDefault(benchmark::State& state) {
     for (int i = 0; i < kSettleFrames; ++i) house.frame();
     std::vector<double> ms;
     ms.reserve(std::size_t(state.max_iterations));
+    CpuTimes cpu;
+    cpu.reserve(std::size_t(state.max_iterations));
     FrameAllocations allocations;
     allocations.start();
     for (auto _ : state) {
         test::AllocationCounter::setMark(long(ms.size()));
         const auto t0 = Clock::now();
-        house.frame();
+        cpu.time([&] { house.frame(); });
         ms.push_back(msSince(t0));
         state.SetIterationTime(ms.back() / 1000);
     }
@@ -546,13 +581,16 @@ void BM_HouseAtTheSoftwareDefault(benchmark::State& state) {
     const double m = median(ms);
     state.counters["fps"] = 1000 / m;
     state.counters["fps_1pct_low"] = onePercentLow(ms);
+    state.counters["cpu_ms"] = median(cpu.thread);
+    state.counters["all_threads_cpu_ms"] = median(cpu.process);
     state.counters["allocs_per_frame"] = perFrame;
     state.counters["driver_allocs_per_frame"] = allocations.driverPerFrame;
-    char label[320];
+    char label[400];
     std::snprintf(label, sizeof label,
-                  "%.1f fps, 1 %% low %.1f fps, 3D drawn at %.0f%% of 1280x720 (%s); %.1f allocations a frame (goal <= 20)%s, "
-                  "%.0f more inside the GL driver",
-                  1000 / m, onePercentLow(ms), house.renderer->renderScale() * 100, house.renderer->rendererName().c_str(),
+                  "%.1f fps, 1 %% low %.1f fps, CPU %.2f ms a frame (%.1f ms on all threads), 3D drawn at %.0f%% of 1280x720 "
+                  "(%s); %.1f allocations a frame (goal <= 20)%s, %.0f more inside the GL driver",
+                  1000 / m, onePercentLow(ms), median(cpu.thread), median(cpu.process), house.renderer->renderScale() * 100,
+                  house.renderer->rendererName().c_str(),
                   perFrame, missed(perFrame <= 20), allocations.driverPerFrame);
     state.SetLabel(label);
 }

@@ -36,6 +36,11 @@ constexpr int kShadowSize = 256; // pixels a side of a shadow map: it covers onl
 // Texture units of the mesh shaders: the meshes' textures, their table, the shadow maps.
 constexpr int kUnitTextures = 0, kUnitTable = 1, kUnitShadows = 2;
 
+// A box along the world's axes round a mesh: its centre and half its size.
+struct Box {
+    Vec3 centre{0}, half{0};
+};
+
 // The six planes of a camera's view, from the rows of its view-projection matrix (points inside have
 // -w <= x, y, z <= w), normalised so that a sphere tests against them by its radius.
 struct ViewVolume {
@@ -52,6 +57,15 @@ struct ViewVolume {
     bool holds(const Vec3& centre, float radius, bool beyondFar = false) const {
         for (int i = 0; i < (beyondFar ? 5 : 6); ++i)
             if (glm::dot(Vec3(planes[i]), centre) + planes[i].w < -radius) return false;
+        return true;
+    }
+    // The same for a box along the world's axes (centre, half its size): a long wall or floor slab, whose
+    // sphere reaches far beyond it, is tested by its box too.
+    bool holds(const Box& box, bool beyondFar = false) const {
+        for (int i = 0; i < (beyondFar ? 5 : 6); ++i) {
+            const Vec3 n(planes[i]);
+            if (glm::dot(n, box.centre) + planes[i].w < -glm::dot(glm::abs(n), box.half)) return false;
+        }
         return true;
     }
 };
@@ -87,7 +101,7 @@ struct Sprite {
     std::size_t order; // where it came in, so that equal ones keep their order
 };
 
-// A mesh in view: its bounding sphere (for the lights that reach it) and its distance (for the order).
+// A mesh in view: its bounding sphere and box (for the lights that reach it) and its distance (for the order).
 struct InView {
     float distance;
     std::size_t order; // where it came in, so that equal ones keep their order where that matters
@@ -95,6 +109,7 @@ struct InView {
     Vec3 centre;
     float radius;
     unsigned slot;
+    Box box;
 };
 
 // A vertex of the mesh buffer: a mesh's own vertex, with the number of its mesh's row in the table.
@@ -153,6 +168,12 @@ struct LightReach {
         const float sinA = radius / distance, cosA = std::sqrt(1 - sinA * sinA);
         const float cosWidened = cosHalf * cosA - sinHalf * sinA, sinWidened = sinHalf * cosA + cosHalf * sinA;
         return sinWidened < 0 || glm::dot(v, forward) > cosWidened * distance;
+    }
+    // Does its range reach a box? (A long slab's sphere is reached by lamps that light none of it.)
+    bool reaches(const Box& box) const {
+        if (type == LightType::Directional) return true;
+        const Vec3 outside = glm::max(glm::abs(position - box.centre) - box.half, Vec3(0));
+        return glm::dot(outside, outside) < range * range;
     }
 };
 
@@ -301,6 +322,18 @@ struct Renderer::Gpu {
         float r = 0;
         for (const Vertex& v : m.vertices) r = std::max(r, glm::length(v.position));
         return meshRadius[&m] = r;
+    }
+
+    // The box along the world's axes that holds a renderer's mesh where it stands now.
+    Box worldBox(const MeshRenderer& mr) {
+        const auto& [lo, hi] = boundsOf(*mr.mesh);
+        const Mat4& model = mr.transform().localToWorld();
+        const glm::mat3 turn(model);
+        const Vec3 localCentre = (lo + hi) * 0.5f, localHalf = (hi - lo) * 0.5f;
+        Box b;
+        b.centre = Vec3(model * Vec4(localCentre, 1));
+        for (int c = 0; c < 3; ++c) b.half += glm::abs(turn[c]) * localHalf[c];
+        return b;
     }
 
     // The box that holds a mesh's vertices, in its own space.
@@ -475,8 +508,11 @@ struct Renderer::Gpu {
 
     unsigned slotFor(const MeshRenderer& mr) { return slotIn(slotOf, mr, *mr.mesh); }
     // A shadow caster is drawn into the shadow maps from a slot of its own, with a coarser copy of its mesh
-    // where that is one of the rounded primitives: its shadow needs no more.
+    // where that is one of the rounded primitives or a fine mesh of a model file: its shadow needs no more.
     std::unordered_map<const MeshRenderer*, unsigned> shadowSlotOf;
+    // Those of model files (her face, her hands, her robe: thousands of triangles) get a copy with their
+    // vertices merged on a grid (coarseForShadows), made once for each mesh.
+    std::unordered_map<const Mesh*, std::pair<std::shared_ptr<const Mesh>, Mesh>> coarseModels; // the model's mesh kept alive
     unsigned shadowSlotFor(const MeshRenderer& mr) {
         static const std::pair<const Mesh*, std::shared_ptr<Mesh>> coarse[] = {
             {Mesh::primitive("sphere").get(), std::make_shared<Mesh>(makeSphere(10, 6))},
@@ -485,7 +521,45 @@ struct Renderer::Gpu {
         const Mesh* mesh = mr.mesh.get();
         for (const auto& [fine, rough] : coarse)
             if (fine == mesh) mesh = rough.get();
+        if (mesh == mr.mesh.get() && mesh->triangleCount() > kCoarseAbove) {
+            auto it = coarseModels.find(mesh);
+            if (it == coarseModels.end()) {
+                const Vec3 scale = glm::abs(mr.transform().lossyScale());
+                const float cell = kShadowCell / std::max({scale.x, scale.y, scale.z, 1e-6f});
+                it = coarseModels.emplace(mesh, std::pair{mr.mesh, coarseForShadows(*mesh, cell)}).first;
+            }
+            mesh = &it->second.second;
+        }
         return slotIn(shadowSlotOf, mr, *mesh);
+    }
+    static constexpr std::size_t kCoarseAbove = 200; // triangles
+    static constexpr float kShadowCell = 0.02f;     // world units: about two texels of a map that holds her
+    // A mesh with its vertices merged on a grid of cells (`cell` in its own units) and the triangles that
+    // fold away dropped: the same outline within a cell, which the shadow maps do not resolve.
+    static Mesh coarseForShadows(const Mesh& fine, float cell) {
+        Vec3 lo(1e30f), hi(-1e30f);
+        for (const Vertex& v : fine.vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        const Vec3 size = hi - lo;
+        cell = std::max(cell, std::max({size.x, size.y, size.z}) / 1e6f); // the cells' numbers fit the key
+        Mesh out;
+        out.name = fine.name;
+        std::unordered_map<std::uint64_t, unsigned> vertexOfCell;
+        std::vector<unsigned> merged(fine.vertices.size());
+        for (std::size_t i = 0; i < fine.vertices.size(); ++i) {
+            const glm::uvec3 at((fine.vertices[i].position - lo) / cell + 0.5f);
+            const std::uint64_t key = (std::uint64_t(at.x) << 42) | (std::uint64_t(at.y) << 21) | std::uint64_t(at.z);
+            const auto [it, fresh] = vertexOfCell.emplace(key, unsigned(out.vertices.size()));
+            if (fresh) out.vertices.push_back(fine.vertices[i]);
+            merged[i] = it->second;
+        }
+        for (std::size_t t = 0; t + 2 < fine.indices.size(); t += 3) {
+            const unsigned a = merged[fine.indices[t]], b = merged[fine.indices[t + 1]], c = merged[fine.indices[t + 2]];
+            if (a != b && b != c && a != c) out.indices.insert(out.indices.end(), {a, b, c});
+        }
+        return out;
     }
     unsigned slotIn(std::unordered_map<const MeshRenderer*, unsigned>& slotsOf, const MeshRenderer& mr, const Mesh& mesh) {
         if (auto it = slotsOf.find(&mr); it != slotsOf.end() && slots[it->second].mesh == &mesh) return it->second;
@@ -542,6 +616,15 @@ struct Renderer::Gpu {
     bool shadowMapsDrawn = false; // this frame
     GLuint shadowFbo = 0, shadowMaps = 0;
     float shadowMatrices[kShadowMaps * 16] = {};
+    // What the maps were last drawn from: the casters' meshes and poses, the lamps and their views. While
+    // none of it changes (she stands still, the lamp hangs still) the maps still hold and are not drawn.
+    struct DrawnShadows {
+        std::vector<const Mesh*> meshes;
+        std::vector<float> poses; // each caster's slot and the pose of its table row
+        const Light* lights[kShadowMaps] = {};
+        Mat4 views[kShadowMaps];
+        int count = -1;
+    } drawnShadows, nextShadows;
 
     void makeShadowMaps() {
         glGenTextures(1, &shadowMaps);
@@ -643,12 +726,18 @@ struct Renderer::Gpu {
             const float radius = radiusOf(*mr->mesh) * std::max({s.x, s.y, s.z});
             const Vec3 centre = mr->transform().position();
             if (!volume.holds(centre, radius)) continue;
+            const Box box = worldBox(*mr);
+            if (!volume.holds(box)) continue;
             const float distance = math::distance(centre, v.eye);
             const unsigned slot = slotFor(*mr);
-            if (mr->transparent()) seeThrough.push_back({distance, seeThrough.size(), mr, centre, radius, slot});
-            else solid.push_back({distance - radius, solid.size(), mr, centre, radius, slot});
+            if (mr->transparent()) seeThrough.push_back({distance, seeThrough.size(), mr, centre, radius, slot, box});
+            else solid.push_back({distance - radius, solid.size(), mr, centre, radius, slot, box});
         }
-        std::sort(solid.begin(), solid.end(), [](const InView& a, const InView& b) { return a.distance < b.distance; });
+        // (Equal ones in the order they came, so that of two surfaces in one place the same one shows
+        // whatever else is in view.)
+        std::sort(solid.begin(), solid.end(), [](const InView& a, const InView& b) {
+            return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
+        });
         std::sort(seeThrough.begin(), seeThrough.end(), [](const InView& a, const InView& b) {
             return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
         });
@@ -702,12 +791,17 @@ struct Renderer::Gpu {
             }
             float* lights = row + 40; // count, then eight places in the picture's lights
             std::fill(lights, lights + 12, 0.0f);
-            int count = 0;
+            // The first kMaxLights that reach its sphere light it; of these, those whose range misses its
+            // box add nothing to it, and are left out of its shader's work.
+            int count = 0, taken = 0;
             bool shadowed = false;
-            for (std::size_t i = 0; i < allLights.size() && count < kMaxLights; ++i) {
+            for (std::size_t i = 0; i < allLights.size() && taken < kMaxLights; ++i) {
                 const LightReach& reach = lightReach[i];
                 if (!reach.reaches(m.centre, m.radius)) continue;
-                shadowed = shadowed || (reach.map >= 0 && shadowLights[reach.map].volume.holds(m.centre, m.radius, true));
+                ++taken;
+                if (!reach.reaches(m.box)) continue;
+                shadowed = shadowed || (reach.map >= 0 && shadowLights[reach.map].volume.holds(m.centre, m.radius, true) &&
+                                        shadowLights[reach.map].volume.holds(m.box, true));
                 if (lightSlot[i] < 0) {
                     if (pictureLights.size() == std::size_t(kPictureLights)) continue; // the picture's table is full
                     lightSlot[i] = int(pictureLights.size());
@@ -733,17 +827,35 @@ struct Renderer::Gpu {
     // them apart, in one go).
     void drawShadowMaps() {
         casterIndices.clear();
+        DrawnShadows& next = nextShadows;
+        next.meshes.clear();
+        next.poses.clear();
         unsigned first = ~0u, last = 0;
         for (MeshRenderer* mr : casterMeshes) {
             const unsigned slot = shadowSlotFor(*mr);
             table.resize(slots.size() * kTableRow * 4);
-            writePose(table.data() + std::size_t(slot) * kTableRow * 4, *mr);
+            float* row = table.data() + std::size_t(slot) * kTableRow * 4;
+            writePose(row, *mr);
             first = std::min(first, slot);
             last = std::max(last, slot);
             const Slot& s = slots[slot];
             casterIndices.insert(casterIndices.end(), batchIndices.begin() + std::ptrdiff_t(s.firstIndex),
                                  batchIndices.begin() + std::ptrdiff_t(s.firstIndex + s.indexCount));
+            next.meshes.push_back(s.mesh);
+            next.poses.push_back(float(slot));
+            next.poses.insert(next.poses.end(), row, row + 28);
         }
+        next.count = shadowCount;
+        for (int i = 0; i < shadowCount; ++i) {
+            next.lights[i] = shadowLights[i].light;
+            next.views[i] = shadowLights[i].viewProjection;
+        }
+        shadowMapsDrawn = true;
+        const DrawnShadows& drawn = drawnShadows;
+        if (next.count == drawn.count && next.meshes == drawn.meshes && next.poses == drawn.poses &&
+            std::equal(next.lights, next.lights + next.count, drawn.lights) && std::equal(next.views, next.views + next.count, drawn.views))
+            return; // the maps already hold this
+        std::swap(drawnShadows, nextShadows);
         uploadVertices();
         shadowDraws.upload(table, casterIndices, first, last + 1);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
@@ -767,7 +879,6 @@ struct Renderer::Gpu {
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindVertexArray(0);
-        shadowMapsDrawn = true;
     }
 
     // Depth first, then colour where the depth is the nearest (each pixel is shaded once), then the
@@ -908,6 +1019,18 @@ struct Renderer::Gpu {
         if (sceneColor) glDeleteTextures(1, &sceneColor);
         if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
         sceneFbo = sceneColor = sceneDepth = 0;
+        if (smoothFbo) glDeleteFramebuffers(1, &smoothFbo);
+        if (smoothColor) glDeleteRenderbuffers(1, &smoothColor);
+        smoothFbo = smoothColor = 0;
+    }
+    // The smoothed 3D picture at its own size, when it is smaller than the window: the antialiasing pass
+    // runs for its pixels (a quarter of the window's at half size) and the stretch to the window follows.
+    GLuint smoothFbo = 0, smoothColor = 0;
+    void ensureSmoothTarget() {
+        if (smoothFbo) return;
+        glGenFramebuffers(1, &smoothFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, smoothFbo);
+        smoothColor = attachRenderbuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, sceneW, sceneH);
     }
     void forgetGoneImages() {
         for (auto it = uiImages.begin(); it != uiImages.end();) {
@@ -1049,8 +1172,9 @@ void Renderer::draw() {
     // the player's brightness over the 3D picture only: the interface drawn next keeps its own colours (a
     // brighter house must not wash out the pause panel)
     if (std::fabs(gamma_ - 1.0f) > 1e-3f) applyGamma(frame.screenW, frame.screenH);
-    if (frame.interface) drawInterface(frame);
-    if (!gpu_->aboveCameras.empty()) {
+    const bool above = !gpu_->aboveCameras.empty();
+    if (frame.interface) drawInterface(frame, above ? InterfaceLayer::UnderCameras : InterfaceLayer::Whole);
+    if (above) {
         // cameras over the interface that leave some of it in view: straight into the window, in full
         Frame window = frame;
         window.scale = 1;
@@ -1059,6 +1183,8 @@ void Renderer::draw() {
         window.ownTarget = false;
         for (Camera* camera : gpu_->aboveCameras) drawCamera(*camera, window);
     }
+    // what of the interface a player must read whatever shows (the captions), over those cameras too
+    if (above || !frame.interface) drawInterface(frame, InterfaceLayer::OverCameras);
     if (tools_) tools_();
 }
 
@@ -1170,22 +1296,27 @@ void Renderer::drawCamera(Camera& camera, const Frame& frame) {
     glDisable(GL_BLEND);
 }
 
-// The 3D picture into the window: smoothed and stretched at once by the antialiasing pass (run for the
-// window's pixels, each reading the picture where it falls: one pass, no second picture, no switch of
-// target more than the plain stretch), or stretched as it is, or (drawn in the window itself) left as it is.
+// The 3D picture into the window: smoothed by the antialiasing pass at its own size (straight into the
+// window when it is the window's size), then stretched to the window when it is smaller; or stretched as
+// it is; or (drawn in the window itself) left as it is.
 void Renderer::finishScene(const Frame& frame) {
     if (!frame.ownTarget) return;
     Gpu& gpu = *gpu_;
     glDisable(GL_SCISSOR_TEST);
-    if (!antialiasing_) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.sceneFbo);
+    const bool stretch = frame.targetW != frame.screenW || frame.targetH != frame.screenH;
+    auto stretchFrom = [&](GLuint fbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, frame.targetW, frame.targetH, 0, 0, frame.screenW, frame.screenH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    };
+    if (!antialiasing_) {
+        stretchFrom(gpu.sceneFbo);
         return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, frame.screenW, frame.screenH);
+    if (stretch) gpu.ensureSmoothTarget();
+    glBindFramebuffer(GL_FRAMEBUFFER, stretch ? gpu.smoothFbo : 0);
+    glViewport(0, 0, frame.targetW, frame.targetH);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
@@ -1193,16 +1324,17 @@ void Renderer::finishScene(const Frame& frame) {
     ShaderProgram& as = gpu.antialiasShader;
     as.use();
     as.set("uPictureTexel", Vec2(1.0f / float(frame.targetW), 1.0f / float(frame.targetH)));
-    as.set("uPictureScale", Vec2(float(frame.targetW) / float(frame.screenW), float(frame.targetH) / float(frame.screenH)));
     glUniform2i(as.location("uPictureLast"), frame.targetW - 1, frame.targetH - 1);
     glBindVertexArray(gpu.fullScreenVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    if (stretch) stretchFrom(gpu.smoothFbo);
 }
 
 // The user interface on top, in screen pixels: runs of commands that need no other picture are one draw.
-// Texts are laid out once and kept while their command stays the same.
-void Renderer::drawInterface(const Frame& frame) {
+// Texts are laid out once and kept while their command stays the same (by their place among the list's
+// texts, whichever layer is drawn).
+void Renderer::drawInterface(const Frame& frame, InterfaceLayer layer) {
     Gpu& gpu = *gpu_;
     const int screenW = frame.screenW, screenH = frame.screenH;
     glDisable(GL_SCISSOR_TEST);
@@ -1241,12 +1373,14 @@ void Renderer::drawInterface(const Frame& frame) {
                 d{{r.x + r.w, r.y}, {uvMax.x, vBottom}, color, rect, shape};
             quads.insert(quads.end(), {a, b, c, a, c, d});
         };
-        std::size_t textIndex = 0;
+        std::size_t texts = 0;
         for (const DrawCommand& cmd : list->commands) {
+            const std::size_t textIndex = cmd.kind == DrawCommand::Kind::Text ? texts++ : 0;
+            if (layer != InterfaceLayer::Whole && cmd.overCameras != (layer == InterfaceLayer::OverCameras)) continue;
             if (cmd.kind == DrawCommand::Kind::Text) {
                 if (!font || cmd.text.empty()) continue;
                 if (gpu.texts.size() <= textIndex) gpu.texts.resize(textIndex + 1);
-                TextLayout& layout = gpu.texts[textIndex++];
+                TextLayout& layout = gpu.texts[textIndex];
                 if (!layout.matches(cmd)) {
                     layout.text.assign(cmd.text);
                     layout.fontSize = cmd.fontSize;

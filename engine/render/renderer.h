@@ -4,8 +4,9 @@
 //
 // Each frame, in passes (Renderer::draw): the lamps' shadows of the shadow casters; the main camera's
 // picture, then the cameras with a smaller viewport in their own rectangles; the 3D picture smoothed
-// (antialiasing) and stretched to the window; the user interface's DrawList on top (from the overlay
-// hook); the brightness curve; the tools hook (the console and inspector draw themselves there); then
+// (antialiasing) and stretched to the window; the brightness curve; the user interface's DrawList on top
+// (from the overlay hook); the cameras over the interface, and over them what of the interface must show
+// whatever they show (the captions); the tools hook (the console and inspector draw themselves there); then
 // the picture is shown. The shaders are in shaders.cpp.
 #include <algorithm>
 #include <cmath>
@@ -79,7 +80,10 @@ private:
     void beginScene(const Frame& frame);                // the 3D picture's target
     void drawCamera(Camera& camera, const Frame& frame); // the shadow maps (once), a camera's meshes, its sprites
     void finishScene(const Frame& frame);               // antialiasing, the 3D picture stretched to the window
-    void drawInterface(const Frame& frame);             // the interface on top
+    // Which of the interface's commands a drawing of it takes: all, those under the cameras over the
+    // interface, or those drawn over these cameras too (DrawCommand::overCameras).
+    enum class InterfaceLayer { Whole, UnderCameras, OverCameras };
+    void drawInterface(const Frame& frame, InterfaceLayer layer); // the interface on top
     void applyGamma(int width, int height);             // the brightness curve
     ImageData readPixels() const;
 

@@ -267,23 +267,21 @@ const char* const kFullScreenVertex = R"(void main() {
 }
 )";
 
-// Edges smoothed on the finished 3D picture (fast approximate antialiasing) as it goes into the window,
-// stretched when it is smaller: each window pixel reads the picture where it falls. Where the light of
-// the four diagonal neighbours changes across it, the picture is read twice along the edge instead of once
+// Edges smoothed on the finished 3D picture (fast approximate antialiasing), pixel for pixel at the
+// picture's own size (a smaller picture is stretched to the window after it). Where the light of the four
+// diagonal neighbours changes across a pixel, the picture is read twice along the edge instead of once
 // across it. Green stands for the light (it carries most of it). Flat parts (most of a dark house) keep
-// the picture's own colour; on a software renderer every pixel reads its neighbours (four plain reads), its
-// own and the two along the edge (filtered), so it reads no more.
+// the picture's own colour; on a software renderer every pixel reads its own and its neighbours (five
+// plain reads) and the two along the edge (filtered), so it reads no more.
 const char* const kAntialiasFragment = R"(
 uniform sampler2D uPicture;
 uniform vec2 uPictureTexel; // one pixel of the picture, in texture coordinates
-uniform vec2 uPictureScale; // the picture's pixels over the window's
 uniform ivec2 uPictureLast; // the picture's last pixel
 out vec4 fragColor;
 void main() {
-  vec2 at = gl_FragCoord.xy * uPictureScale; // where this pixel falls in the picture
-  ivec2 p = ivec2(at);
-  vec2 uv = at * uPictureTexel;
-  vec3 m = texture(uPicture, uv).rgb;
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  vec2 uv = gl_FragCoord.xy * uPictureTexel;
+  vec3 m = texelFetch(uPicture, p, 0).rgb;
   float lNW = texelFetch(uPicture, clamp(p + ivec2(-1, 1), ivec2(0), uPictureLast), 0).g;
   float lNE = texelFetch(uPicture, clamp(p + ivec2(1, 1), ivec2(0), uPictureLast), 0).g;
   float lSW = texelFetch(uPicture, clamp(p + ivec2(-1, -1), ivec2(0), uPictureLast), 0).g;

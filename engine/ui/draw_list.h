@@ -37,6 +37,7 @@ struct DrawCommand {
     std::string_view text;
     float fontSize = 24;                 // pixels
     TextAlign align = TextAlign::Center;
+    bool overCameras = false;            // drawn over the cameras over the interface too (OverCameras)
 };
 
 struct DrawList {

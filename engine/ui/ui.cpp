@@ -13,6 +13,8 @@ HEX_DESCRIBE(Canvas) {
     c.field("sortOrder", &Canvas::sortOrder);
 }
 
+HEX_DESCRIBE(hex::OverCameras) {}
+
 HEX_DESCRIBE(UiRect) {
     c.field("anchorMin", &UiRect::anchorMin);
     c.field("anchorMax", &UiRect::anchorMax);
@@ -108,12 +110,12 @@ const std::vector<Ui::Element>& Ui::layout() const {
     const Screen& screen = world_.screen();
     for (Canvas* c : roots_) {
         const float scale = c->scaleFor(screen.width, screen.height);
-        layOut(c->object(), Rect{0, 0, float(screen.width), float(screen.height)}, scale, Color{});
+        layOut(c->object(), Rect{0, 0, float(screen.width), float(screen.height)}, scale, Color{}, false);
     }
     return elements_;
 }
 
-void Ui::layOut(SceneObject& object, const Rect& parent, float scale, Color tint) const {
+void Ui::layOut(SceneObject& object, const Rect& parent, float scale, Color tint, bool overCameras) const {
     if (!object.activeInHierarchy()) return;
     const UiRect* placement = nullptr;
     bool isCanvas = false;
@@ -127,11 +129,13 @@ void Ui::layOut(SceneObject& object, const Rect& parent, float scale, Color tint
             if (!placement) placement = r;
         } else if (dynamic_cast<const Canvas*>(c.get())) {
             isCanvas = true;
+        } else if (dynamic_cast<const OverCameras*>(c.get())) {
+            overCameras = true;
         }
     }
     const Rect rect = placement && !isCanvas ? placement->place(parent, scale) : parent;
-    elements_.push_back(Element{&object, rect, scale, tint, first, std::uint32_t(widgets_.size()) - first});
-    for (const auto& child : object.children()) layOut(*child, rect, scale, tint);
+    elements_.push_back(Element{&object, rect, scale, tint, first, std::uint32_t(widgets_.size()) - first, overCameras});
+    for (const auto& child : object.children()) layOut(*child, rect, scale, tint, overCameras);
 }
 
 const Ui::Element* Ui::elementOf(const SceneObject& object) const {
@@ -282,8 +286,11 @@ void Ui::buildDrawList() const {
     drawList_.clear();
     for (const Element& e : layout()) {
         DrawContext ctx{drawList_, e.rect, e.scale, e.tint};
+        const std::size_t first = drawList_.commands.size();
         for (UiWidget* w : widgetsOf(e))
             if (w->enabled()) w->draw(ctx);
+        if (e.overCameras)
+            for (std::size_t i = first; i < drawList_.commands.size(); ++i) drawList_.commands[i].overCameras = true;
     }
 }
 

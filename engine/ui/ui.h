@@ -48,6 +48,12 @@ struct DrawContext {
 
 Color multiply(const Color& a, const Color& b);
 
+// On an element of the interface: it and everything under it are drawn over the cameras that are drawn
+// over the interface as well (a full-screen one hides the rest of the interface): what a player must be
+// able to read whatever shows, such as the captions of the sounds. A mark without fields, so that it is
+// no part of the state the replays' hashes read.
+class OverCameras : public Component {};
+
 // The root of an interface: covers the whole screen.
 class Canvas : public Component {
     HEX_CLASS(Canvas)
@@ -154,12 +160,13 @@ private:
         float scale;
         Color tint;
         std::uint32_t firstWidget, widgetCount; // its widgets, in widgets_
+        bool overCameras;                       // under an OverCameras mark (its own or an ancestor's)
     };
     // The widgets of an element, in the order of its components.
     std::span<UiWidget* const> widgetsOf(const Element& e) const { return {widgets_.data() + e.firstWidget, e.widgetCount}; }
     // Every active element under the active canvases, in drawing order (later ones on top).
     const std::vector<Element>& layout() const;
-    void layOut(SceneObject& object, const Rect& parent, float scale, Color tint) const;
+    void layOut(SceneObject& object, const Rect& parent, float scale, Color tint, bool overCameras) const;
     // The topmost widget taking input at a position, with its element.
     std::pair<UiWidget*, const Element*> topControlAt(Vec2 position) const;
     const Element* elementOf(const SceneObject& object) const;

@@ -12,9 +12,12 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/world.h"
+#include "engine/platform/user_settings.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/ui.h"
+#include "game/menus/BrightnessAndVolume.h"
 #include "game/witch/Enemy.h"
 
 namespace hex {
@@ -117,6 +120,31 @@ TEST(HouseScares, EachScreamsAsItShows) {
         world.advanceFrames(1);
         scare->setActive(false);
     }
+}
+
+// Her picture covers the screen and the interface is left out under it, but not the captions: a player who
+// reads the sounds reads her scream while she shows, and nothing else of the interface is drawn over her.
+TEST(HouseScares, TheScreamsCaptionShowsOverHer) {
+    World world{WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false}};
+    ASSERT_TRUE(world.loadSceneNow("Game").empty());
+    world.system<UserSettings>().setNumber(BrightnessAndVolume::kCaptionsKey, 1);
+    world.advanceFrames(2);
+    SceneObject* scare = world.findPath("Interface/JumpScare");
+    ASSERT_TRUE(scare);
+    scare->setActive(true);
+    world.advanceFrames(3);
+    const Camera* lens = Camera::main(world);
+    ASSERT_TRUE(lens && lens->object().get<OverInterface>() && lens->coversWholeScreen());
+    int overHer = 0, screams = 0;
+    for (const DrawCommand& c : world.system<Ui>().drawList().commands) {
+        overHer += c.overCameras;
+        if (c.text == "[she screams]") {
+            ++screams;
+            EXPECT_TRUE(c.overCameras) << "the caption is drawn over her picture";
+        }
+    }
+    EXPECT_GE(screams, 1);
+    EXPECT_EQ(overHer, screams) << "the caption (and its shadow), nothing else of the interface";
 }
 
 } // namespace

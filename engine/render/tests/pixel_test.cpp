@@ -143,10 +143,23 @@ TEST_F(PixelTest, TheInterfaceIsDrawnOnTopAndScreenshotsArePng) {
 
 // A camera over the interface (a jump-scare's) hides it where it draws: in an inset the interface round it
 // stays; over the whole screen nothing of it shows, at the window's size or stretched from half of it.
+// What is marked to show over such cameras (a caption) shows over its picture either way.
 TEST_F(PixelTest, ACameraOverTheInterfaceHidesIt) {
     DrawList ui;
     ui.commands.push_back({.kind = DrawCommand::Kind::Rect, .rect = {0, 0, 320, 240}, .color = {1, 1, 0, 1}});
+    const Rect caption{170, 150, 140, 40};
+    ui.commands.push_back({.kind = DrawCommand::Kind::Text, .rect = caption, .color = {1, 1, 1, 1}, .text = "[she screams]",
+                           .fontSize = 20, .overCameras = true});
     renderer->setOverlay([&] { return &ui; });
+    auto captionPixels = [&](const ImageData& img) {
+        int white = 0;
+        for (int y = int(caption.y); y < int(caption.y + caption.h); ++y)
+            for (int x = int(caption.x); x < int(caption.x + caption.w); ++x) {
+                const Color c = at(img, x, y);
+                white += c.r > 0.8f && c.g > 0.8f && c.b > 0.8f;
+            }
+        return white;
+    };
     SceneObject& lens = world.createObject("Scare");
     lens.add<OverInterface>();
     Camera& scare = lens.add<Camera>();
@@ -158,6 +171,7 @@ TEST_F(PixelTest, ACameraOverTheInterfaceHidesIt) {
         EXPECT_GT(at(inset, 300, 220).b, 0.9f) << scale;
         EXPECT_LT(at(inset, 300, 220).g, 0.1f) << "the interface under the inset, " << scale;
         EXPECT_GT(at(inset, 20, 20).g, 0.9f) << "the interface beside it, " << scale;
+        EXPECT_GT(captionPixels(inset), 40) << "the caption over the inset, " << scale;
     }
     scare.viewport = Vec4(0, 0, 1, 1);
     scare.depth = 10; // the main picture
@@ -168,7 +182,10 @@ TEST_F(PixelTest, ACameraOverTheInterfaceHidesIt) {
             EXPECT_GT(at(whole, x, y).b, 0.9f) << x << "," << y << " " << scale;
             EXPECT_LT(at(whole, x, y).g, 0.1f) << x << "," << y << " " << scale;
         }
+        EXPECT_GT(captionPixels(whole), 40) << "the caption over the whole picture, " << scale;
     }
+    ui.commands[1].overCameras = false; // unmarked, it is left out with the rest
+    EXPECT_EQ(captionPixels(renderer->capture()), 0);
 }
 
 TEST_F(PixelTest, TheDemonstrationRoomLoadsAndIsLit) {

@@ -72,6 +72,23 @@ TEST_F(UiFixture, HidingAnElementHidesItsChildren) {
     EXPECT_FALSE(ui.isPointerOverControl({640, 360}));
 }
 
+TEST_F(UiFixture, OverCamerasMarksItsElementAndChildren) {
+    SceneObject& captions = box("Captions", 640, 100);
+    captions.add<OverCameras>();
+    captions.add<Panel>();
+    box("Line", 100, 50, &captions).add<Text>().text = "[she screams]";
+    box("Hint", 640, 600).add<Text>().text = "Tab";
+    frame();
+    int marked = 0, hint = 0;
+    for (const DrawCommand& c : ui.drawList().commands) { // the panel, the line's words (and shadows), the hint's
+        hint += c.text == "Tab";
+        marked += c.overCameras;
+        EXPECT_EQ(c.overCameras, c.text != "Tab") << c.text;
+    }
+    EXPECT_EQ(hint, 2);
+    EXPECT_GE(marked, 3);
+}
+
 TEST_F(UiFixture, ASwitchedOffImageIsNotDrawn) {
     auto& image = box("Icon", 640, 360).add<Image>();
     image.sprite = Sprite::named("hand");
