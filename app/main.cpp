@@ -36,8 +36,8 @@ int main(int argc, char** argv) {
         if (o.record.empty()) {
             std::error_code ec;
             o.record = (std::filesystem::temp_directory_path(ec) /
-                        ("hexhouse-monkey-" + std::to_string(o.seed.value_or(hex::WorldOptions{}.seed)) + "-" +
-                         std::to_string(::getpid()) + ".hexrec"))
+                        ("hexhouse-monkey-" + std::to_string(o.seed.value_or(hex::WorldOptions{}.seed)) +
+                         "-" + std::to_string(::getpid()) + ".hexrec"))
                            .string();
             keepRecording = false;
         }
@@ -48,20 +48,27 @@ int main(int argc, char** argv) {
     if (o.monkey) {
         std::error_code ec;
         const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-        std::string replay = (ec ? std::string(argv[0]) : self.string()) + " --replay " + o.record + " --invariants";
+        std::string replay =
+            (ec ? std::string(argv[0]) : self.string()) + " --replay " + o.record + " --invariants";
         if (!o.assets.empty()) replay += " --assets " + o.assets;
-        const MonkeyOptions m{.seed = o.seed.value_or(hex::WorldOptions{}.seed), .dt = o.fixedDt.value_or(1.0 / 60.0),
-                              .seconds = o.seconds, .frames = o.frames, .scene = o.scene, .ads = o.ads};
+        const MonkeyOptions m{.seed = o.seed.value_or(hex::WorldOptions{}.seed),
+                              .dt = o.fixedDt.value_or(1.0 / 60.0),
+                              .seconds = o.seconds,
+                              .frames = o.frames,
+                              .scene = o.scene,
+                              .ads = o.ads};
         int code = watch.finish(runMonkey(m, *s.world, *s.console, replay));
         // Whatever it did, its run must stay one a replay can read (the reader's limits included).
         hex::Recording back;
         if (std::string error; code == 0 && !hex::readRecording(o.record, back, error)) {
-            std::cout << "monkey: its own recording cannot be read back: " << hex::escapeControls(error) << std::endl;
+            std::cout << "monkey: its own recording cannot be read back: " << hex::escapeControls(error)
+                      << std::endl;
             code = 1;
         }
         if (code == 0 && !keepRecording) std::filesystem::remove(o.record, ec);
         return code;
     }
-    if (o.autoplay && o.headless) return watch.finish(runAutoplayHeadless(botOptions(o), *s.world, *s.console, assetRoot));
+    if (o.autoplay && o.headless)
+        return watch.finish(runAutoplayHeadless(botOptions(o), *s.world, *s.console, assetRoot));
     return watch.finish(o.headless ? runHeadless(o, s) : runWindowed(o, s, assetRoot));
 }

@@ -30,16 +30,19 @@ std::string sharedFileProblem(const Options& o) {
         const std::string* name;
         bool written;
     };
-    const File files[] = {{"--replay", &o.replay, false},      {"--script", &o.script, false},
-                          {"--settings", &o.settings, true},   {"--record", &o.record, true},
+    const File files[] = {{"--replay", &o.replay, false},       {"--script", &o.script, false},
+                          {"--settings", &o.settings, true},    {"--record", &o.record, true},
                           {"--state-dump", &o.stateDump, true}, {"--screenshot", &o.screenshot, true},
                           {"--state", &o.stateFile, true}};
     for (std::size_t i = 0; i < std::size(files); ++i)
         for (std::size_t j = i + 1; j < std::size(files); ++j) {
             const File &a = files[i], &b = files[j];
-            if (a.name->empty() || b.name->empty() || (!a.written && !b.written) || !sameFile(*a.name, *b.name)) continue;
+            if (a.name->empty() || b.name->empty() || (!a.written && !b.written) ||
+                !sameFile(*a.name, *b.name))
+                continue;
             return std::string(a.option) + " and " + b.option + " name the same file (" + *b.name + "): " +
-                   (a.written && b.written ? "both would write it" : "the run would write over what it reads");
+                   (a.written && b.written ? "both would write it"
+                                           : "the run would write over what it reads");
         }
     return {};
 }
@@ -57,13 +60,14 @@ struct Given {
 // A number of the option: finite, at least `min`, whole when asked; "" or why not.
 std::string readNumber(const Given& g, double& out, double min, bool whole) {
     if (!hex::parseFiniteNumber(g.text, out) || out < min || (whole && out != std::floor(out)))
-        return g.option + " wants " + (whole ? "a whole number" : "a number") + " (" + hex::Value(min).toString() +
-               " or more), not \"" + g.text + "\"";
+        return g.option + " wants " + (whole ? "a whole number" : "a number") + " (" +
+               hex::Value(min).toString() + " or more), not \"" + g.text + "\"";
     return {};
 }
 
 // One of the words the option takes; `wants` names them for the message.
-std::string readWord(const Given& g, std::string& out, std::initializer_list<std::string_view> words, const char* wants) {
+std::string readWord(const Given& g, std::string& out, std::initializer_list<std::string_view> words,
+                     const char* wants) {
     out = g.text;
     for (std::string_view w : words)
         if (g.text == w) return {};
@@ -149,12 +153,16 @@ const Option* optionNamed(std::string_view name) {
 } // namespace
 
 std::string usageText() {
-    std::string text = "usage: hexhouse [OPTION]...   (--replay FILE plays a recording; --monkey and --autoplay play by themselves)\n";
+    std::string text = "usage: hexhouse [OPTION]...   (--replay FILE plays a recording; --monkey and "
+                       "--autoplay play by themselves)\n";
     for (const Option& option : kOptions) {
         std::string usage = "  " + std::string(option.name);
-        if (!option.argument.empty()) usage += (option.name == "--ads" ? "=" : " ") + std::string(option.argument);
+        if (!option.argument.empty())
+            usage += (option.name == "--ads" ? "=" : " ") + std::string(option.argument);
         constexpr std::size_t kColumn = 34;
-        text += usage + (usage.size() < kColumn ? std::string(kColumn - usage.size(), ' ') : "\n" + std::string(kColumn, ' ')) +
+        text += usage +
+                (usage.size() < kColumn ? std::string(kColumn - usage.size(), ' ')
+                                        : "\n" + std::string(kColumn, ' ')) +
                 std::string(option.help) + "\n";
     }
     return text;
@@ -186,9 +194,12 @@ bool parseOptions(const std::vector<std::string>& given, Options& o, std::string
             return false;
         }
         const Given value{a, option->argument.empty() ? none : args[++i]};
-        if (option->onOff) o.*option->onOff = true;
-        else if (option->text) o.*option->text = value.text;
-        else error = option->read(o, value);
+        if (option->onOff)
+            o.*option->onOff = true;
+        else if (option->text)
+            o.*option->text = value.text;
+        else
+            error = option->read(o, value);
         if (!error.empty()) return false;
     }
     if (o.seconds) {
@@ -196,8 +207,9 @@ bool parseOptions(const std::vector<std::string>& given, Options& o, std::string
         const double frameTime = o.fixedDt.value_or(1.0 / 60.0);
         const double frames = std::ceil(*o.seconds / frameTime - 1e-9);
         if (frames > double(hex::kMostRunFrames)) {
-            error = "--seconds: at most " + std::to_string(hex::kMostRunFrames) + " frames (" + hex::Value(*o.seconds).toString() +
-                    " s in frames of " + hex::Value(frameTime).toString() + " s are " + hex::Value(frames).toString() + ")";
+            error = "--seconds: at most " + std::to_string(hex::kMostRunFrames) + " frames (" +
+                    hex::Value(*o.seconds).toString() + " s in frames of " +
+                    hex::Value(frameTime).toString() + " s are " + hex::Value(frames).toString() + ")";
             return false;
         }
     }
@@ -218,7 +230,8 @@ bool parseOptions(const std::vector<std::string>& given, Options& o, std::string
         return false;
     }
     for (const auto& [name, file] : {std::pair<const char*, const std::string*>{"--record", &o.record},
-                                     {"--replay", &o.replay}, {"--state-dump", &o.stateDump}})
+                                     {"--replay", &o.replay},
+                                     {"--state-dump", &o.stateDump}})
         if (o.given.count(name) && file->empty()) {
             error = std::string(name) + " needs a file";
             return false;
@@ -253,9 +266,10 @@ bool parseOptions(const std::vector<std::string>& given, Options& o, std::string
     }
     if (!o.replay.empty()) {
         // A replay runs what the recording holds, headless, and nothing else.
-        for (const char* other : {"--scene", "--script", "--frames", "--seconds", "--seed", "--fixed-dt", "--ads",
-                                  "--settings", "--screenshot", "--at", "--state", "--record", "--autoplay",
-                                  "--difficulty", "--goal", "--time-limit", "--shop", "--monkey"})
+        for (const char* other :
+             {"--scene", "--script", "--frames", "--seconds", "--seed", "--fixed-dt", "--ads", "--settings",
+              "--screenshot", "--at", "--state", "--record", "--autoplay", "--difficulty", "--goal",
+              "--time-limit", "--shop", "--monkey"})
             if (o.given.count(other)) {
                 error = std::string("--replay plays the recorded run as it was: leave out ") + other;
                 return false;

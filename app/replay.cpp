@@ -7,11 +7,11 @@
 #include <sstream>
 #include <vector>
 
-#include "qa/invariants.h"
 #include "engine/ads/ads.h"
 #include "engine/core/state_hash.h"
 #include "engine/input/input.h"
 #include "engine/platform/user_settings.h"
+#include "qa/invariants.h"
 
 namespace fs = std::filesystem;
 
@@ -22,15 +22,17 @@ std::uint64_t sceneSetFingerprint(const fs::path& root) {
     std::error_code ec;
     for (const char* folder : {"scenes", "templates"}) {
         if (!fs::is_directory(root / folder, ec)) continue;
-        for (auto it = fs::recursive_directory_iterator(root / folder, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec))
+        for (auto it = fs::recursive_directory_iterator(root / folder, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
             if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), root, ec));
     }
     if (fs::is_regular_file(root / "layers.json", ec)) files.emplace_back("layers.json");
-    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) { return a.generic_string() < b.generic_string(); });
+    std::sort(files.begin(), files.end(),
+              [](const fs::path& a, const fs::path& b) { return a.generic_string() < b.generic_string(); });
     std::uint64_t h = 0xcbf29ce484222325ull;
     auto feed = [&h](const char* bytes, std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 0x100000001b3ull;
+        for (std::size_t i = 0; i < n; ++i)
+            h = (h ^ static_cast<unsigned char>(bytes[i])) * 0x100000001b3ull;
     };
     auto separate = [&h] { h = (h ^ 0xffu) * 0x100000001b3ull; }; // a separator no text holds
     for (const fs::path& f : files) {
@@ -40,7 +42,8 @@ std::uint64_t sceneSetFingerprint(const fs::path& root) {
         // Read in pieces: a file of any size is hashed in the same small buffer.
         std::ifstream in(root / f, std::ios::binary);
         char buffer[65536];
-        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) feed(buffer, std::size_t(in.gcount()));
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+            feed(buffer, std::size_t(in.gcount()));
         separate();
     }
     return h;
@@ -60,8 +63,8 @@ bool StateHashes::openDump(const std::string& file, std::string& error) {
 std::uint64_t StateHashes::take(hex::World& world, bool atEnd) {
     std::ostringstream text;
     const std::uint64_t h = hex::stateHash(world, dump_.isOpen() ? &text : nullptr);
-    const std::string line = std::string("hash ") + (atEnd ? "end " : "") + std::to_string(world.clock().frameCount) +
-                             " " + hex::hashText(h);
+    const std::string line = std::string("hash ") + (atEnd ? "end " : "") +
+                             std::to_string(world.clock().frameCount) + " " + hex::hashText(h);
     std::cout << line << std::endl;
     if (dump_.isOpen()) dump_.write("# " + line + "\n" + text.str());
     return h;
@@ -70,7 +73,8 @@ std::uint64_t StateHashes::take(hex::World& world, bool atEnd) {
 bool StateHashes::closeDump(std::string& error) {
     if (!dump_.isOpen()) return true;
     if (dump_.close()) return true;
-    error = "the state dump " + dump_.path().string() + " could not be written in full (" + dump_.reason() + ")";
+    error =
+        "the state dump " + dump_.path().string() + " could not be written in full (" + dump_.reason() + ")";
     return false;
 }
 
@@ -80,7 +84,9 @@ RunWatch::~RunWatch() {
     if (world_ && world_->frameObserver() == this) world_->setFrameObserver(nullptr);
 }
 
-bool RunWatch::active() const { return !o_.record.empty() || o_.hashEvery || !o_.stateDump.empty(); }
+bool RunWatch::active() const {
+    return !o_.record.empty() || o_.hashEvery || !o_.stateDump.empty();
+}
 
 bool RunWatch::begin(hex::World& world, const fs::path& assetRoot, std::string& error) {
     world_ = &world;
@@ -92,7 +98,8 @@ bool RunWatch::begin(hex::World& world, const fs::path& assetRoot, std::string& 
     h.scene = o_.scene;
     h.seed = o_.seed ? *o_.seed : hex::WorldOptions{}.seed;
     h.ads = o_.ads;
-    for (const auto& [key, value] : world.system<hex::UserSettings>().values()) h.settings.emplace_back(key, value);
+    for (const auto& [key, value] : world.system<hex::UserSettings>().values())
+        h.settings.emplace_back(key, value);
     h.hashEvery = o_.hashEvery.value_or(0);
     lastScreen_ = world.screen();
     return writer_.open(o_.record, h, error);
@@ -132,7 +139,9 @@ void RunWatch::frameEnded() {
     writer_.add({{frame, true}, hex::RecordedHash{h}});
 }
 
-void RunWatch::inputQueued(const hex::InputEvent& event, hex::FramePoint at) { writer_.add({at, event}); }
+void RunWatch::inputQueued(const hex::InputEvent& event, hex::FramePoint at) {
+    writer_.add({at, event});
+}
 
 void RunWatch::touchScreenChanged(bool present, hex::FramePoint at) {
     writer_.add({at, hex::RecordedTouchScreen{present}});
@@ -164,8 +173,9 @@ void RunWatch::abandon() {
 namespace {
 
 class Replayer : public hex::FrameObserver {
-public:
-    Replayer(const Options& o, const hex::Recording& rec, Session& s) : o_(o), rec_(rec), s_(s), w_(*s.world) {}
+  public:
+    Replayer(const Options& o, const hex::Recording& rec, Session& s)
+        : o_(o), rec_(rec), s_(s), w_(*s.world) {}
 
     bool start(std::string& error) {
         if (!hashes_.openDump(o_.stateDump, error)) return false;
@@ -185,8 +195,8 @@ public:
             if (invariants_ && broken_.empty()) {
                 broken_ = invariants_->check();
                 if (!broken_.empty())
-                    std::cout << "replay: invariant broken after frame " << f << ": " << hex::escapeControls(broken_)
-                              << std::endl;
+                    std::cout << "replay: invariant broken after frame " << f << ": "
+                              << hex::escapeControls(broken_) << std::endl;
             }
         }
         w_.setFrameObserver(nullptr);
@@ -198,14 +208,17 @@ public:
             return 1;
         }
         if (differences_ > 0) {
-            std::cerr << "hexhouse: " << label() << ": the replay went another way than the recorded run: "
-                      << differences_ << " of " << checks_ << " checks differ, the first at "
-                      << hex::escapeControls(first_)
-                      << " (made by another build of the game? --state-dump FILE writes what the hashes read, to compare "
+            std::cerr << "hexhouse: " << label()
+                      << ": the replay went another way than the recorded run: " << differences_ << " of "
+                      << checks_ << " checks differ, the first at " << hex::escapeControls(first_)
+                      << " (made by another build of the game? --state-dump FILE writes what the hashes "
+                         "read, to compare "
                          "two runs)\n";
             return 1;
         }
-        if (invariants_) std::cout << "replay: " << (broken_.empty() ? "no invariant broken; " : "") << invariants_->summary() << "\n";
+        if (invariants_)
+            std::cout << "replay: " << (broken_.empty() ? "no invariant broken; " : "")
+                      << invariants_->summary() << "\n";
         return broken_.empty() ? 0 : 1;
     }
 
@@ -216,7 +229,8 @@ public:
             const hex::RecordedStep& step = rec_.steps[next_];
             if (const auto* recorded = std::get_if<hex::RecordedHash>(&step.what)) {
                 if (!h) h = hashes_.take(w_, false);
-                compare(*h, recorded->hash, "frame " + std::to_string(f) + " (line " + std::to_string(step.line) + ")");
+                compare(*h, recorded->hash,
+                        "frame " + std::to_string(f) + " (line " + std::to_string(step.line) + ")");
             } else {
                 applyStep(step);
             }
@@ -224,7 +238,7 @@ public:
         if (!h && every_ > 0 && f % every_ == 0) hashes_.take(w_, false);
     }
 
-private:
+  private:
     std::string label() const { return hex::escapeControls(o_.replay); }
 
     void compare(std::uint64_t got, std::uint64_t recorded, const std::string& where) {
@@ -236,19 +250,23 @@ private:
 
     // Everything the recording holds for this point of the frames, in its order.
     void apply(hex::FramePoint at) {
-        for (; next_ < rec_.steps.size() && rec_.steps[next_].at == at; ++next_) applyStep(rec_.steps[next_]);
+        for (; next_ < rec_.steps.size() && rec_.steps[next_].at == at; ++next_)
+            applyStep(rec_.steps[next_]);
     }
 
     void applyStep(const hex::RecordedStep& step) {
         std::visit(
             [&](const auto& x) {
                 using T = std::decay_t<decltype(x)>;
-                if constexpr (std::is_same_v<T, hex::InputEvent>) input_->push(x);
-                else if constexpr (std::is_same_v<T, hex::RecordedFrameTime>) dt_ = x.seconds;
+                if constexpr (std::is_same_v<T, hex::InputEvent>)
+                    input_->push(x);
+                else if constexpr (std::is_same_v<T, hex::RecordedFrameTime>)
+                    dt_ = x.seconds;
                 else if constexpr (std::is_same_v<T, hex::RecordedScreen>) {
                     w_.screen().width = x.width;
                     w_.screen().height = x.height;
-                } else if constexpr (std::is_same_v<T, hex::RecordedTouchScreen>) input_->setTouchScreenPresent(x.present);
+                } else if constexpr (std::is_same_v<T, hex::RecordedTouchScreen>)
+                    input_->setTouchScreenPresent(x.present);
                 else if constexpr (std::is_same_v<T, hex::RecordedCommand>) {
                     const hex::CommandResult r = s_.console->execute(x.line);
                     if (!r.ok) {
@@ -293,14 +311,15 @@ int runReplay(const Options& o, const std::string& assetRoot) {
     }
     const hex::RecordingHeader& h = rec.header;
     if (h.game != kGameVersion) {
-        std::cerr << "hexhouse: " << name << ": recorded by \"" << hex::escapeControls(h.game) << "\", this is \""
-                  << kGameVersion << "\": it cannot be replayed\n";
+        std::cerr << "hexhouse: " << name << ": recorded by \"" << hex::escapeControls(h.game)
+                  << "\", this is \"" << kGameVersion << "\": it cannot be replayed\n";
         return 1;
     }
     const std::uint64_t scenes = sceneSetFingerprint(assetRoot);
     if (h.scenes != scenes) {
-        std::cerr << "hexhouse: " << name << ": recorded with another set of scenes (fingerprint " << hex::hashText(h.scenes)
-                  << "; the scenes in " << hex::escapeControls(assetRoot) << " give " << hex::hashText(scenes)
+        std::cerr << "hexhouse: " << name << ": recorded with another set of scenes (fingerprint "
+                  << hex::hashText(h.scenes) << "; the scenes in " << hex::escapeControls(assetRoot)
+                  << " give " << hex::hashText(scenes)
                   << "): it cannot be replayed (made with another asset folder? name it with --assets DIR)\n";
         return 1;
     }

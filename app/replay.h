@@ -23,19 +23,19 @@ std::uint64_t sceneSetFingerprint(const std::filesystem::path& assetRoot);
 // The state hashes of a run: printed as "hash F H" (frame F) and "hash end F H", and with --state-dump the
 // text they are the hashes of, each after a line "# hash F H".
 class StateHashes {
-public:
+  public:
     bool openDump(const std::string& file, std::string& error);
     std::uint64_t take(hex::World& world, bool atEnd);
     // Closes the dump; false with `error` when any of it could not be written (a full disk).
     bool closeDump(std::string& error);
 
-private:
+  private:
     hex::OutputFile dump_;
 };
 
 // A live run's recording (--record) and state hashes (--hash-every, --state-dump). Idle without them.
 class RunWatch : public hex::FrameObserver, public hex::InputTap {
-public:
+  public:
     explicit RunWatch(const Options& o) : o_(o) {}
     ~RunWatch() override;
     bool active() const;
@@ -53,7 +53,7 @@ public:
     void inputQueued(const hex::InputEvent& event, hex::FramePoint at) override;
     void touchScreenChanged(bool present, hex::FramePoint at) override;
 
-private:
+  private:
     const Options& o_;
     hex::World* world_ = nullptr;
     hex::Input* input_ = nullptr;

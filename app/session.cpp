@@ -8,9 +8,9 @@
 
 #include "app/replay.h"
 #include "engine/ads/ads.h"
-#include "engine/core/file_io.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_commands.h"
+#include "engine/core/file_io.h"
 #include "engine/platform/browser.h"
 #include "engine/platform/user_settings.h"
 #include "engine/render/camera.h"
@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 volatile std::sig_atomic_t interrupted = 0;
-extern "C" void onInterrupt(int) { interrupted = 1; }
+extern "C" void onInterrupt(int) {
+    interrupted = 1;
+}
 } // namespace
 
 std::string findAssetRoot(const std::string& fromOptions, const char* argv0) {
@@ -60,24 +62,27 @@ bool startSession(const Options& o, const std::string& assetRoot, Session& s, Ru
     }
     // The player's brightness and volume: headless runs keep them in memory unless a file is named.
     s.world->system<hex::UserSettings>().open(!o.settings.empty() ? std::filesystem::path(o.settings)
-                                              : o.headless           ? std::filesystem::path()
-                                                                     : hex::UserSettings::defaultFile("hexhouse"));
-    for (const auto& [key, value] : o.presetSettings) s.world->system<hex::UserSettings>().setNumber(key, value);
+                                              : o.headless        ? std::filesystem::path()
+                                                           : hex::UserSettings::defaultFile("hexhouse"));
+    for (const auto& [key, value] : o.presetSettings)
+        s.world->system<hex::UserSettings>().setNumber(key, value);
     s.console = std::make_unique<hex::Console>(*s.world);
     hex::addInputCommands(*s.console, *s.world);
     hex::addAudioCommands(*s.console, *s.world);
     if (o.headless) {
         // Without a window no browser opens either (the menu's video button): the log says what was asked.
         hex::setWebPageLauncher([world](const std::string& address, std::string&) {
-            world->log().write("Browser: a headless run opens no page (" + hex::printableAddress(address) + ")");
+            world->log().write("Browser: a headless run opens no page (" + hex::printableAddress(address) +
+                               ")");
             return true;
         });
     }
     if (o.headless)
-        s.console->addCommand("screenshot", "screenshot FILE.png (needs a window)", [](const std::vector<std::string>&) {
-            return hex::CommandResult::failure(
-                "screenshot needs a window: run without --headless (under xvfb-run where no display exists)");
-        });
+        s.console->addCommand(
+            "screenshot", "screenshot FILE.png (needs a window)", [](const std::vector<std::string>&) {
+                return hex::CommandResult::failure("screenshot needs a window: run without --headless (under "
+                                                   "xvfb-run where no display exists)");
+            });
     if (watch) {
         std::string error;
         if (!watch->begin(*s.world, assetRoot, error)) {
@@ -95,7 +100,8 @@ bool startSession(const Options& o, const std::string& assetRoot, Session& s, Ru
         return false;
     }
     if (!errors.empty()) {
-        for (const auto& e : errors) std::cerr << hex::escapeControls(e) << "\n";
+        for (const auto& e : errors)
+            std::cerr << hex::escapeControls(e) << "\n";
         std::cerr << "hexhouse: the scene \"" << hex::escapeControls(o.scene) << "\" could not be loaded\n";
         if (watch) watch->abandon();
         return false;
@@ -123,15 +129,21 @@ int runHeadless(const Options& o, Session& s) {
     if (o.seconds) w.advanceSeconds(*o.seconds);
     if (o.script.empty() && !o.frames && !o.seconds) {
         // Nothing asked for: run the game until it asks to quit.
-        std::cerr << "hexhouse: running headless until the game quits or is interrupted (Ctrl+C); give --frames, "
-                     "--seconds or --script to stop by itself\n";
+        std::cerr
+            << "hexhouse: running headless until the game quits or is interrupted (Ctrl+C); give --frames, "
+               "--seconds or --script to stop by itself\n";
         // A recording is finished after Ctrl+C, so that it can be replayed.
         if (!o.record.empty()) std::signal(SIGINT, onInterrupt);
-        while (!w.quitRequested() && !interrupted) w.advanceFrames(1);
+        while (!w.quitRequested() && !interrupted)
+            w.advanceFrames(1);
     }
     return code;
 }
 
 BotOptions botOptions(const Options& o) {
-    return {.seed = o.seed.value_or(0), .difficulty = o.difficulty, .goal = o.goal, .timeLimit = o.timeLimit, .shop = o.shop};
+    return {.seed = o.seed.value_or(0),
+            .difficulty = o.difficulty,
+            .goal = o.goal,
+            .timeLimit = o.timeLimit,
+            .shop = o.shop};
 }

@@ -10,7 +10,9 @@
 namespace {
 constexpr std::size_t kAskLimit = 1 << 20; // a question file is a few console lines
 volatile std::sig_atomic_t asked = 0;
-extern "C" void onStateSignal(int) { asked = 1; }
+extern "C" void onStateSignal(int) {
+    asked = 1;
+}
 } // namespace
 
 StateDump::StateDump(std::string file) : file_(std::move(file)) {
@@ -24,12 +26,15 @@ StateDump::StateDump(std::string file) : file_(std::move(file)) {
     asked = 1;
 }
 
-bool StateDump::requested() const { return !file_.empty() && asked; }
+bool StateDump::requested() const {
+    return !file_.empty() && asked;
+}
 
 void StateDump::write(const std::vector<std::pair<std::string, std::string>>& facts, hex::Console& console) {
     asked = 0;
     std::string text = "dump " + std::to_string(++written_) + "\n";
-    for (const auto& [key, value] : facts) text += key + " " + value + "\n";
+    for (const auto& [key, value] : facts)
+        text += key + " " + value + "\n";
     std::string ask, askError;
     if (hex::readFileLimited(file_ + ".ask", kAskLimit, "a state question file", ask, askError) ==
         hex::ReadResult::Refused)

@@ -44,9 +44,15 @@ Tools::~Tools() {
     ImGui::DestroyContext();
 }
 
-bool Tools::open() const { return s_->consoleOpen || s_->inspectorOpen; }
-bool Tools::consoleOpen() const { return s_->consoleOpen; }
-bool Tools::inspectorOpen() const { return s_->inspectorOpen; }
+bool Tools::open() const {
+    return s_->consoleOpen || s_->inspectorOpen;
+}
+bool Tools::consoleOpen() const {
+    return s_->consoleOpen;
+}
+bool Tools::inspectorOpen() const {
+    return s_->inspectorOpen;
+}
 
 bool Tools::handleEvent(const SDL_Event& e) {
     if (e.type == SDL_KEYDOWN && !e.key.repeat) {
@@ -64,8 +70,8 @@ bool Tools::handleEvent(const SDL_Event& e) {
     ImGui_ImplSDL2_ProcessEvent(&e);
     const ImGuiIO& io = ImGui::GetIO();
     const bool keyboard = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT;
-    const bool mouse = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEWHEEL ||
-                       e.type == SDL_MOUSEMOTION;
+    const bool mouse = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                       e.type == SDL_MOUSEWHEEL || e.type == SDL_MOUSEMOTION;
     return (keyboard && io.WantCaptureKeyboard) || (mouse && io.WantCaptureMouse);
 }
 
@@ -75,8 +81,9 @@ void drawObjectTree(hex::SceneObject& o, hex::Ref<hex::SceneObject>& selected) {
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
     if (o.children().empty()) flags |= ImGuiTreeNodeFlags_Leaf;
     if (selected.get() == &o) flags |= ImGuiTreeNodeFlags_Selected;
-    const std::string label = (o.activeSelf() ? "" : "(off) ") + (o.name.empty() ? std::string("(no name)") : o.name) +
-                              "##" + std::to_string(reinterpret_cast<std::uintptr_t>(&o));
+    const std::string label = (o.activeSelf() ? "" : "(off) ") +
+                              (o.name.empty() ? std::string("(no name)") : o.name) + "##" +
+                              std::to_string(reinterpret_cast<std::uintptr_t>(&o));
     const bool expanded = ImGui::TreeNodeEx(label.c_str(), flags);
     if (ImGui::IsItemClicked()) selected = o.ref();
     if (expanded) {
@@ -98,7 +105,8 @@ void Tools::draw() {
         ImGui::SetNextWindowSize(ImVec2(720, 320), ImGuiCond_FirstUseEver);
         if (ImGui::Begin("Console (`)", &s_->consoleOpen)) {
             ImGui::BeginChild("output", ImVec2(0, -ImGui::GetFrameHeightWithSpacing()));
-            for (const auto& l : s_->history) ImGui::TextUnformatted(l.c_str());
+            for (const auto& l : s_->history)
+                ImGui::TextUnformatted(l.c_str());
             if (ImGui::GetScrollY() >= ImGui::GetScrollMaxY()) ImGui::SetScrollHereY(1.0f);
             ImGui::EndChild();
             if (s_->focusInput) {
@@ -136,16 +144,20 @@ void Tools::draw() {
                 // Edits go through the console, as typed commands would: a recording keeps them.
                 const std::string target = "\"@" + o->path() + "\"";
                 bool active = o->activeSelf();
-                if (ImGui::Checkbox("active", &active)) s_->console.execute((active ? "show " : "hide ") + target);
+                if (ImGui::Checkbox("active", &active))
+                    s_->console.execute((active ? "show " : "hide ") + target);
                 const hex::Vec3 p = o->transform().position(), e = o->transform().eulerAngles();
-                ImGui::Text("position %.2f %.2f %.2f   rotation %.1f %.1f %.1f", p.x, p.y, p.z, e.x, e.y, e.z);
+                ImGui::Text("position %.2f %.2f %.2f   rotation %.1f %.1f %.1f", p.x, p.y, p.z, e.x, e.y,
+                            e.z);
                 for (const auto& c : o->components()) {
                     const hex::ClassInfo* info = c->classInfo();
                     if (!info || c->removed()) continue;
-                    if (!ImGui::CollapsingHeader(info->name.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) continue;
+                    if (!ImGui::CollapsingHeader(info->name.c_str(), ImGuiTreeNodeFlags_DefaultOpen))
+                        continue;
                     for (const auto& f : info->fields) {
                         if (f.keyed()) {
-                            ImGui::Text("%s: by name (console: get ...%s NAME)", f.name.c_str(), f.name.c_str());
+                            ImGui::Text("%s: by name (console: get ...%s NAME)", f.name.c_str(),
+                                        f.name.c_str());
                             continue;
                         }
                         // Every registered field reads as its console text; plain ones can be edited.
@@ -158,7 +170,8 @@ void Tools::draw() {
                         } else if (v.isNumber() && !f.reference) {
                             float x = float(v.asNumber());
                             if (ImGui::DragFloat((f.name + "##" + info->name).c_str(), &x, 0.05f))
-                                s_->console.execute(set + (v.isInt() ? hex::Value(int(x)) : hex::Value(x)).toString());
+                                s_->console.execute(
+                                    set + (v.isInt() ? hex::Value(int(x)) : hex::Value(x)).toString());
                         } else {
                             ImGui::Text("%s: %s", f.name.c_str(), v.toString().c_str());
                         }
@@ -175,7 +188,8 @@ void Tools::draw() {
         const float fontSize = 22.0f;
         const ImVec2 size = ImGui::GetFont()->CalcTextSizeA(fontSize, w, 0, banner_->c_str());
         top->AddRectFilled(ImVec2(0, 0), ImVec2(w, size.y + 12), IM_COL32(0, 0, 0, 160));
-        top->AddText(ImGui::GetFont(), fontSize, ImVec2((w - size.x) / 2, 6), IM_COL32(255, 236, 200, 255), banner_->c_str());
+        top->AddText(ImGui::GetFont(), fontSize, ImVec2((w - size.x) / 2, 6), IM_COL32(255, 236, 200, 255),
+                     banner_->c_str());
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -13,7 +13,7 @@ class World;
 } // namespace hex
 
 class Tools {
-public:
+  public:
     Tools(hex::World& world, hex::Console& console, SDL_Window* window, void* glContext);
     ~Tools();
     Tools(const Tools&) = delete;
@@ -29,7 +29,7 @@ public:
     // A line drawn across the top of the picture while set (the autoplay bot's status); nullptr: none.
     void setBanner(const std::string* text) { banner_ = text; }
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> s_;
     const std::string* banner_ = nullptr;

@@ -49,15 +49,19 @@ void BM_AudioFrameOf40Sources(benchmark::State& state) {
     for (auto _ : state) {
         x += 0.01f;
         ++frame;
-        for (SceneObject* o : objects) o->transform().setPosition({x, 0, o->transform().position().z});
+        for (SceneObject* o : objects)
+            o->transform().setPosition({x, 0, o->transform().position().z});
         if (rooms) {
             ears.transform().setPosition({std::fmod(x, 20.0f), 1.4f, 8});
             const float muffle = float(frame % 50) / 50;
-            for (std::size_t i = 0; i < objects.size(); i += 2) objects[i]->get<AudioSource>()->muffle = muffle;
+            for (std::size_t i = 0; i < objects.size(); i += 2)
+                objects[i]->get<AudioSource>()->muffle = muffle;
         }
         audio.frameEnd();
     }
-    state.SetLabel(!audio.hasDevice() ? "without device" : rooms ? (audio.hasEfx() ? "with device, rooms and muffles" : "with device, no EFX") : "with device");
+    state.SetLabel(!audio.hasDevice() ? "without device"
+                   : rooms ? (audio.hasEfx() ? "with device, rooms and muffles" : "with device, no EFX")
+                           : "with device");
     Audio::setDeviceWanted(true);
 }
 BENCHMARK(BM_AudioFrameOf40Sources)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);

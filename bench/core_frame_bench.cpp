@@ -6,7 +6,7 @@
 namespace {
 
 class Ticker : public hex::Behaviour {
-public:
+  public:
     float total = 0;
     void Update() override { total += world().deltaTime(); }
     void LateUpdate() override { total *= 0.999f; }
@@ -27,11 +27,14 @@ void FrameWithThousandBehaviours(benchmark::State& state) {
         tickers.push_back(&o.add<Ticker>());
     }
     for (int i = 0; i < 200; ++i) {
-        if (i % 4 == 0) tickers[std::size_t(i)]->blink();
-        else tickers[std::size_t(i)]->waitLong();
+        if (i % 4 == 0)
+            tickers[std::size_t(i)]->blink();
+        else
+            tickers[std::size_t(i)]->waitLong();
     }
     w.advanceFrames(2);
-    for (auto _ : state) w.frame(1.0 / 60.0);
+    for (auto _ : state)
+        w.frame(1.0 / 60.0);
     state.counters["waiting"] = double(w.waitingSequences());
 }
 BENCHMARK(FrameWithThousandBehaviours)->Unit(benchmark::kMicrosecond);

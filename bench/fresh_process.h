@@ -35,7 +35,8 @@ inline bool runSelf(const char* mode, std::string& out, rusage& usage) {
         return false;
     }
     char buffer[256];
-    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, std::size_t(n));
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, std::size_t(n));
     close(pipeEnds[0]);
     int status = 0;
     if (wait4(child, &status, 0, &usage) != child) return false;

@@ -15,12 +15,12 @@
 #include <memory>
 #include <vector>
 
-#include "qa/autoplay.h"
 #include "engine/audio/audio.h"
 #include "engine/core/console.h"
 #include "engine/core/world.h"
 #include "engine/platform/user_settings.h"
 #include "engine/ui/console_commands.h"
+#include "qa/autoplay.h"
 #include "tests/support/allocation_counter.h"
 
 namespace {
@@ -38,7 +38,8 @@ struct Run {
     Run(unsigned long long seed, const char* difficulty, double timeLimit, const char* shop = "") {
         hex::Audio::setDeviceWanted(false);
         const BotOptions o{.seed = seed, .difficulty = difficulty, .timeLimit = timeLimit, .shop = shop};
-        world = std::make_unique<hex::World>(hex::WorldOptions{.assetRoot = HEX_ASSET_DIR, .seed = seed, .echoLog = false});
+        world = std::make_unique<hex::World>(
+            hex::WorldOptions{.assetRoot = HEX_ASSET_DIR, .seed = seed, .echoLog = false});
         world->system<hex::UserSettings>().open({});
         console = std::make_unique<hex::Console>(*world);
         hex::addInputCommands(*console, *world);
@@ -101,11 +102,12 @@ void BM_AutoplayFrameHunted(benchmark::State& state) {
     state.counters["median_budget_pct"] = 100 * median / kBudgetUs;
     state.counters["allocs_per_frame"] = perFrame;
     char label[260];
-    std::snprintf(label, sizeof label,
-                  "median %.1f us = %.2f %% of 16.7 ms (goal <= 1.5 %%)%s, p99 %.1f us = %.2f %%; %.2f allocations a "
-                  "steady frame (%ld event frames)",
-                  median, 100 * median / kBudgetUs, 100 * median / kBudgetUs <= 1.5 ? "" : " MISSED", p99,
-                  100 * p99 / kBudgetUs, perFrame, events);
+    std::snprintf(
+        label, sizeof label,
+        "median %.1f us = %.2f %% of 16.7 ms (goal <= 1.5 %%)%s, p99 %.1f us = %.2f %%; %.2f allocations a "
+        "steady frame (%ld event frames)",
+        median, 100 * median / kBudgetUs, 100 * median / kBudgetUs <= 1.5 ? "" : " MISSED", p99,
+        100 * p99 / kBudgetUs, perFrame, events);
     state.SetLabel(label);
 }
 BENCHMARK(BM_AutoplayFrameHunted)->Unit(benchmark::kMicrosecond)->Iterations(3600);
@@ -117,7 +119,8 @@ void BM_AutoplayEscapeSpeed(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         Run run(1, "baby", 1500);
-        while (run.error.empty() && !run.bot->finished()) run.frame();
+        while (run.error.empty() && !run.bot->finished())
+            run.frame();
         wall += std::chrono::duration<double>(Clock::now() - t0).count();
         simulated += run.world->clock().time;
         escaped = escaped && run.bot->succeeded();
@@ -127,8 +130,8 @@ void BM_AutoplayEscapeSpeed(benchmark::State& state) {
     const double speed = simulated / wall;
     state.counters["speed_x"] = speed;
     char label[160];
-    std::snprintf(label, sizeof label, "%.0f simulated s per wall s (goal >= 500x)%s%s", speed, speed >= 500 ? "" : " MISSED",
-                  escaped ? "" : "; the bot did NOT escape");
+    std::snprintf(label, sizeof label, "%.0f simulated s per wall s (goal >= 500x)%s%s", speed,
+                  speed >= 500 ? "" : " MISSED", escaped ? "" : "; the bot did NOT escape");
     state.SetLabel(label);
 }
 BENCHMARK(BM_AutoplayEscapeSpeed)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -146,7 +149,8 @@ void BM_AutoplayEscapes(benchmark::State& state, const char* difficulty, const c
     for (auto _ : state) {
         for (int i = 0; i < seeds; ++i) {
             Run run(kSeeds[i], difficulty, 3600, shop);
-            while (run.error.empty() && !run.bot->finished()) run.frame();
+            while (run.error.empty() && !run.bot->finished())
+                run.frame();
             ++games;
             catches += run.bot->catches();
             burns += run.bot->burns();
@@ -171,15 +175,19 @@ void BM_AutoplayEscapes(benchmark::State& state, const char* difficulty, const c
     std::snprintf(label, sizeof label,
                   "%s%s: %d of %d escaped within 3600 s (first 16: %d, %d within 1800 s), %d within 1800 s, "
                   "%.0f s on average; %.2f catches, %.2f fires a game",
-                  difficulty, *shop ? " without the special item" : "", escapes, games, first, firstWithin1800,
-                  within1800, escapes ? escapeTime / escapes : 0.0, double(catches) / std::max(1, games),
-                  double(burns) / std::max(1, games));
+                  difficulty, *shop ? " without the special item" : "", escapes, games, first,
+                  firstWithin1800, within1800, escapes ? escapeTime / escapes : 0.0,
+                  double(catches) / std::max(1, games), double(burns) / std::max(1, games));
     state.SetLabel(label);
 }
 BENCHMARK_CAPTURE(BM_AutoplayEscapes, normal, "normal", "", 32)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_AutoplayEscapes, hard, "hard", "", 32)->Unit(benchmark::kSecond)->Iterations(1);
 // Where the shop sells only the eye warning: the bot's hiding alone, the first 16 seeds.
-BENCHMARK_CAPTURE(BM_AutoplayEscapes, normal_hiding, "normal", "eye", 16)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_AutoplayEscapes, hard_hiding, "hard", "eye", 16)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_AutoplayEscapes, normal_hiding, "normal", "eye", 16)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_AutoplayEscapes, hard_hiding, "hard", "eye", 16)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 } // namespace

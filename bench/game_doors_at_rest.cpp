@@ -30,17 +30,23 @@ void BM_DoorsAtRest(benchmark::State& state) {
     state.counters["doors"] = double(doors.size());
     // Open and shut each once, then let them come to rest.
     w.frame(0.02);
-    for (auto* d : doors) d->OpenDoor();
-    for (int i = 0; i < 300; ++i) w.frame(0.02);
-    for (auto* d : doors) d->CloseDoor();
-    for (int i = 0; i < 300; ++i) w.frame(0.02);
+    for (auto* d : doors)
+        d->OpenDoor();
+    for (int i = 0; i < 300; ++i)
+        w.frame(0.02);
+    for (auto* d : doors)
+        d->CloseDoor();
+    for (int i = 0; i < 300; ++i)
+        w.frame(0.02);
 
     std::size_t steps = 0;
     hex::test::AllocationCounter::start();
     for (auto _ : state) {
         for (auto* d : doors) {
-            if (d->row().turning == furniture::Turning::EachFrame) d->Update();
-            else d->FixedUpdate();
+            if (d->row().turning == furniture::Turning::EachFrame)
+                d->Update();
+            else
+                d->FixedUpdate();
         }
         ++steps;
     }

@@ -33,7 +33,8 @@ void BM_HouseFrameWalking(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    for (int i = 0; i < 2 * test::HouseWalk::kRoundFrames; ++i) walk.frame(); // two rounds to settle
+    for (int i = 0; i < 2 * test::HouseWalk::kRoundFrames; ++i)
+        walk.frame(); // two rounds to settle
     std::vector<double> us;
     us.reserve(std::size_t(state.max_iterations));
     test::AllocationCounter::start();
@@ -65,12 +66,16 @@ void BM_HouseFrameWalking(benchmark::State& state) {
     state.counters["event_frames"] = double(events);
     char label[320];
     std::snprintf(label, sizeof label,
-                  "median %.1f us (goal <= 25 us)%s, p99 %.1f us; %.2f %% of the 16.7 ms frame (goal <= 1.5 %%)%s, p99 %.2f %%; "
+                  "median %.1f us (goal <= 25 us)%s, p99 %.1f us; %.2f %% of the 16.7 ms frame (goal <= 1.5 "
+                  "%%)%s, p99 %.2f %%; "
                   "%.2f allocations a steady frame (goal 0)%s; %ld event frames with %zu allocations",
-                  median, median <= 25 ? "" : " MISSED", p99, share, share <= 1.5 ? "" : " MISSED", p99 / kBudgetUs * 100,
-                  perFrame, allocations.count == 0 ? "" : " MISSED", events, eventAllocations);
+                  median, median <= 25 ? "" : " MISSED", p99, share, share <= 1.5 ? "" : " MISSED",
+                  p99 / kBudgetUs * 100, perFrame, allocations.count == 0 ? "" : " MISSED", events,
+                  eventAllocations);
     state.SetLabel(label);
 }
-BENCHMARK(BM_HouseFrameWalking)->Unit(benchmark::kMicrosecond)->Iterations(kRounds * test::HouseWalk::kRoundFrames);
+BENCHMARK(BM_HouseFrameWalking)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kRounds* test::HouseWalk::kRoundFrames);
 
 } // namespace

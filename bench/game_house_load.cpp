@@ -1,6 +1,6 @@
 // Starting the house: a cold start in a fresh process (goal <= 150 ms) beside loading it again in a
-// running game, alone and with the player's meshes (goal <= 300 ms); and the fire going out, which opens the basement corridor to the witch
-// (the tiles round the fire baked again).
+// running game, alone and with the player's meshes (goal <= 300 ms); and the fire going out, which opens the
+// basement corridor to the witch (the tiles round the fire baked again).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,7 +21,9 @@ namespace {
 using namespace hex;
 using Clock = std::chrono::steady_clock;
 
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+double msSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -74,7 +76,8 @@ void BM_HouseColdStart(benchmark::State& state) {
     state.counters["font_ms"] = median(fonts);
     state.counters["process_ms"] = median(whole);
     char label[160];
-    std::snprintf(label, sizeof label, "cold start %.1f ms (goal <= 150 ms)%s; %.1f ms with the process start", figure,
+    std::snprintf(label, sizeof label,
+                  "cold start %.1f ms (goal <= 150 ms)%s; %.1f ms with the process start", figure,
                   figure <= 150 ? "" : " MISSED", median(whole));
     state.SetLabel(label);
 }
@@ -107,8 +110,9 @@ void BM_HouseWarmReload(benchmark::State& state) {
     const double figure = medianReload(state, world, false);
     Audio::setDeviceWanted(true);
     char label[160];
-    std::snprintf(label, sizeof label, "warm reload %.1f ms (goal <= 300 ms)%s, %d navigation polygons", figure,
-                  figure <= 300 ? "" : " MISSED", world.system<Navigation>().bakedMesh()->polygonCount());
+    std::snprintf(label, sizeof label, "warm reload %.1f ms (goal <= 300 ms)%s, %d navigation polygons",
+                  figure, figure <= 300 ? "" : " MISSED",
+                  world.system<Navigation>().bakedMesh()->polygonCount());
     state.SetLabel(label);
 }
 BENCHMARK(BM_HouseWarmReload)->Unit(benchmark::kMillisecond);
@@ -120,7 +124,8 @@ void BM_HouseLoadWithPlayerMeshes(benchmark::State& state) {
     Audio::setDeviceWanted(true);
     if (figure < 0) return;
     char label[160];
-    std::snprintf(label, sizeof label, "load with the witch's and the player's meshes %.1f ms (goal <= 300 ms)%s", figure,
+    std::snprintf(label, sizeof label,
+                  "load with the witch's and the player's meshes %.1f ms (goal <= 300 ms)%s", figure,
                   figure <= 300 ? "" : " MISSED");
     state.SetLabel(label);
 }
@@ -144,11 +149,14 @@ void BM_HouseFireOpensTheCorridor(benchmark::State& state) {
         ++changes;
     }
     state.SetLabel(std::to_string(tiles / std::max(1, changes)) + " of " +
-                   std::to_string(navigation.bakedMesh()->tileCount()) + " tiles a change (goal <= 16 ms, within a frame)");
+                   std::to_string(navigation.bakedMesh()->tileCount()) +
+                   " tiles a change (goal <= 16 ms, within a frame)");
 }
 BENCHMARK(BM_HouseFireOpensTheCorridor)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 // The benchmark executable runs this instead of the benchmarks when asked (see bench/main.cpp).
-int houseColdStart() { return runColdStart(); }
+int houseColdStart() {
+    return runColdStart();
+}

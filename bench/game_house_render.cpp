@@ -18,9 +18,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -51,11 +51,14 @@ namespace {
 using namespace hex;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kSettleFrames = test::HouseWalk::kRoundFrames; // a round before measuring: first sounds, first steps
+constexpr int kSettleFrames =
+    test::HouseWalk::kRoundFrames; // a round before measuring: first sounds, first steps
 constexpr int kMeasuredFrames = test::HouseWalk::kRoundFrames;
 constexpr int kMaxLights = 8;
 
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+double msSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
 
 // Processor time so far in milliseconds, of this thread or of the whole process (every thread: llvmpipe
 // shades on threads of its own).
@@ -79,7 +82,6 @@ struct CpuTimes {
     }
 };
 
-
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -91,12 +93,12 @@ double onePercentLow(std::vector<double> ms) {
     std::sort(ms.begin(), ms.end(), std::greater<>());
     const std::size_t n = std::max<std::size_t>(1, ms.size() / 100);
     double sum = 0;
-    for (std::size_t i = 0; i < n; ++i) sum += ms[i];
+    for (std::size_t i = 0; i < n; ++i)
+        sum += ms[i];
     return 1000 * double(n) / sum;
 }
 
 // ---------------------------------------------------------------- the raw scene
-
 
 const char* kRawVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -188,7 +190,8 @@ GLuint uploadRawTexture(const ImageData& image) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -197,15 +200,15 @@ GLuint uploadRawTexture(const ImageData& image) {
     return t;
 }
 
-
 // The house's meshes as they stand when it is built, in world space, in one buffer; a draw per group of
 // texture and the lights that reach its meshes (solid groups first, then the see-through ones).
 class RawScene {
-public:
+  public:
     std::size_t triangles = 0, lightCount = 0;
 
     ~RawScene() {
-        for (auto& [t, id] : textures_) glDeleteTextures(1, &id);
+        for (auto& [t, id] : textures_)
+            glDeleteTextures(1, &id);
         if (program_) glDeleteProgram(program_);
         glDeleteBuffers(1, &vbo_);
         glDeleteBuffers(1, &ebo_);
@@ -228,19 +231,22 @@ public:
             const Vec3 centre = mr->transform().position();
             const Vec3 s = glm::abs(mr->transform().lossyScale());
             float radius = 0;
-            for (const Vertex& v : mr->mesh->vertices) radius = std::max(radius, glm::length(v.position));
+            for (const Vertex& v : mr->mesh->vertices)
+                radius = std::max(radius, glm::length(v.position));
             radius *= std::max({s.x, s.y, s.z});
             std::vector<const Light*> reach;
             for (const Light* l : lights)
                 if (reach.size() < std::size_t(kMaxLights) &&
-                    (l->type == LightType::Directional || math::distance(l->transform().position(), centre) < l->range + radius))
+                    (l->type == LightType::Directional ||
+                     math::distance(l->transform().position(), centre) < l->range + radius))
                     reach.push_back(l);
             RawGroup& g = groups[{mr->texture.get(), reach}];
             g.texture = mr->texture.get();
             g.lights = reach;
             g.seeThrough = g.seeThrough || mr->transparent();
             const auto base = unsigned(vertices.size());
-            meshesByGroup.push_back({&g, RawMesh{0, g.indices.size(), mr->mesh->indices.size(), centre, radius}});
+            meshesByGroup.push_back(
+                {&g, RawMesh{0, g.indices.size(), mr->mesh->indices.size(), centre, radius}});
             for (const Vertex& v : mr->mesh->vertices) {
                 const Vec3 p = Vec3(model * Vec4(v.position, 1));
                 const Vec3 n = normals * v.normal;
@@ -250,7 +256,8 @@ public:
                                     {mr->color.r, mr->color.g, mr->color.b, mr->color.a},
                                     {mr->emission.r, mr->emission.g, mr->emission.b}});
             }
-            for (unsigned i : mr->mesh->indices) g.indices.push_back(base + i);
+            for (unsigned i : mr->mesh->indices)
+                g.indices.push_back(base + i);
             triangles += mr->mesh->triangleCount();
         }
 
@@ -261,16 +268,18 @@ public:
             place[&g] = groups_.size();
             groups_.push_back(std::move(g));
         }
-        for (auto& [group, mesh] : meshesByGroup) meshes_.push_back({place[group], mesh.first, mesh.count, mesh.centre, mesh.radius});
+        for (auto& [group, mesh] : meshesByGroup)
+            meshes_.push_back({place[group], mesh.first, mesh.count, mesh.centre, mesh.radius});
         for (RawGroup& g : groups_) {
             g.lightBlock.count = int(g.lights.size());
             for (int k = 0; k < g.lightBlock.count; ++k) {
                 const Light& l = *g.lights[std::size_t(k)];
                 const Vec3 p = l.transform().position(), f = l.transform().forward();
-                const float values[3][4] = {{p.x, p.y, p.z, float(int(l.type))},
-                                            {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity,
-                                             l.falloff == LightFalloff::Even ? -l.range : l.range},
-                                            {f.x, f.y, f.z, std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad)}};
+                const float values[3][4] = {
+                    {p.x, p.y, p.z, float(int(l.type))},
+                    {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity,
+                     l.falloff == LightFalloff::Even ? -l.range : l.range},
+                    {f.x, f.y, f.z, std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad)}};
                 std::copy(values[0], values[0] + 4, g.lightBlock.position + k * 4);
                 std::copy(values[1], values[1] + 4, g.lightBlock.color + k * 4);
                 std::copy(values[2], values[2] + 4, g.lightBlock.direction + k * 4);
@@ -282,20 +291,24 @@ public:
         glBindVertexArray(vao_);
         glGenBuffers(1, &vbo_);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(RawVertex)), vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(RawVertex)), vertices.data(),
+                     GL_STATIC_DRAW);
         glGenBuffers(1, &ebo_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(std::size_t(triangles) * 3 * sizeof(unsigned)), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(std::size_t(triangles) * 3 * sizeof(unsigned)),
+                     nullptr, GL_STREAM_DRAW);
         const int sizes[] = {3, 3, 2, 4, 3};
         std::size_t offset = 0;
         for (GLuint a = 0; a < 5; ++a) {
             glEnableVertexAttribArray(a);
-            glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, sizeof(RawVertex), reinterpret_cast<void*>(offset));
+            glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, sizeof(RawVertex),
+                                  reinterpret_cast<void*>(offset));
             offset += std::size_t(sizes[a]) * sizeof(float);
         }
         glBindVertexArray(0);
         program_ = glCreateProgram();
-        const GLuint vs = compileRaw(GL_VERTEX_SHADER, kRawVertex), fs = compileRaw(GL_FRAGMENT_SHADER, kRawFragment.c_str());
+        const GLuint vs = compileRaw(GL_VERTEX_SHADER, kRawVertex),
+                     fs = compileRaw(GL_FRAGMENT_SHADER, kRawFragment.c_str());
         glAttachShader(program_, vs);
         glAttachShader(program_, fs);
         glLinkProgram(program_);
@@ -322,8 +335,10 @@ public:
         glUniform3f(at("uFogColor"), settings_.fogColor.r, settings_.fogColor.g, settings_.fogColor.b);
         glUniform2f(at("uFogRange"), settings_.fogStart, settings_.fogEnd);
         for (RawGroup& g : groups_)
-            if (g.texture && !textures_.count(g.texture)) textures_[g.texture] = uploadRawTexture(g.texture->image());
-        for (RawGroup& g : groups_) g.glTexture = g.texture ? textures_[g.texture] : 0;
+            if (g.texture && !textures_.count(g.texture))
+                textures_[g.texture] = uploadRawTexture(g.texture->image());
+        for (RawGroup& g : groups_)
+            g.glTexture = g.texture ? textures_[g.texture] : 0;
         return true;
     }
 
@@ -335,7 +350,8 @@ public:
         // each group's indices follow one another in that order, the solid groups before the see-through.
         const glm::mat4 m = glm::transpose(viewProjection);
         Vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
-        for (Vec4& p : planes) p /= glm::length(Vec3(p));
+        for (Vec4& p : planes)
+            p /= glm::length(Vec3(p));
         inView_.clear();
         for (const RawMesh& mesh : meshes_) {
             bool holds = true;
@@ -343,8 +359,10 @@ public:
                 if (glm::dot(Vec3(p), mesh.centre) + p.w < -mesh.radius) holds = false;
             if (holds) inView_.push_back({math::distance(mesh.centre, eye) - mesh.radius, &mesh});
         }
-        std::sort(inView_.begin(), inView_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (RawGroup& g : groups_) g.count = 0;
+        std::sort(inView_.begin(), inView_.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (RawGroup& g : groups_)
+            g.count = 0;
         order_.clear();
         for (const auto& [distance, mesh] : inView_) {
             RawGroup& g = groups_[mesh->group];
@@ -355,8 +373,9 @@ public:
             g.count += GLsizei(mesh->count);
         }
         std::stable_partition(order_.begin(), order_.end(), [](const RawGroup* g) { return !g->seeThrough; });
-        std::stable_sort(std::find_if(order_.begin(), order_.end(), [](const RawGroup* g) { return g->seeThrough; }),
-                         order_.end(), [](const RawGroup* a, const RawGroup* b) { return a->nearest > b->nearest; });
+        std::stable_sort(
+            std::find_if(order_.begin(), order_.end(), [](const RawGroup* g) { return g->seeThrough; }),
+            order_.end(), [](const RawGroup* a, const RawGroup* b) { return a->nearest > b->nearest; });
         GLsizei at = 0;
         for (RawGroup* g : order_) {
             g->first = at;
@@ -381,7 +400,8 @@ public:
         glDisable(GL_BLEND);
         glUseProgram(program_);
         glBindVertexArray(vao_);
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(frameIndices_.size() * sizeof(unsigned)), frameIndices_.data());
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(frameIndices_.size() * sizeof(unsigned)),
+                        frameIndices_.data());
         glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
         glUniform3f(uCamera_, eye.x, eye.y, eye.z);
         glActiveTexture(GL_TEXTURE0);
@@ -400,7 +420,8 @@ public:
                 glUniform4fv(uLightColor_, b.count, b.color);
                 glUniform4fv(uLightDirection_, b.count, b.direction);
             }
-            glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, reinterpret_cast<void*>(std::size_t(g->first) * sizeof(unsigned)));
+            glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(std::size_t(g->first) * sizeof(unsigned)));
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -411,7 +432,7 @@ public:
     // Draws in the latest frame.
     std::size_t draws() const { return lastDraws_; }
 
-private:
+  private:
     RenderSettings settings_;
     std::vector<RawGroup> groups_;
     std::vector<RawMesh> meshes_;
@@ -421,8 +442,8 @@ private:
     std::size_t lastDraws_ = 0;
     std::map<const Texture*, GLuint> textures_;
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0, program_ = 0;
-    GLint uViewProjection_ = -1, uCamera_ = -1, uTextured_ = -1, uLightCount_ = -1, uLightPosition_ = -1, uLightColor_ = -1,
-          uLightDirection_ = -1;
+    GLint uViewProjection_ = -1, uCamera_ = -1, uTextured_ = -1, uLightCount_ = -1, uLightPosition_ = -1,
+          uLightColor_ = -1, uLightDirection_ = -1;
 };
 
 // ---------------------------------------------------------------- the house as the game draws it
@@ -440,7 +461,8 @@ struct HouseInAWindow {
         if (renderer) renderer->detach();
     }
     bool open(const char* title) {
-        window = Window::open(world, WindowOptions{.title = title, .width = 1280, .height = 720, .vsync = false}, error);
+        window = Window::open(
+            world, WindowOptions{.title = title, .width = 1280, .height = 720, .vsync = false}, error);
         if (!window) {
             error = "needs a display (run under xvfb-run): " + error;
             return false;
@@ -468,8 +490,8 @@ struct FrameAllocations {
     void start() {
         // What Mesa and the X client libraries allocate inside themselves is counted apart: llvmpipe
         // takes fresh memory for the triangles it sorts into tiles every frame, more for more triangles.
-        test::AllocationCounter::countApart({"_dri.so", "libgallium", "libGLX", "libGL.so", "libEGL", "libglapi",
-                                             "libLLVM", "libX11", "libxcb", "libXext"});
+        test::AllocationCounter::countApart({"_dri.so", "libgallium", "libGLX", "libGL.so", "libEGL",
+                                             "libglapi", "libLLVM", "libX11", "libxcb", "libXext"});
         test::AllocationCounter::start(sites ? std::atoi(sites) : 1);
     }
     double perFrame = 0, driverPerFrame = 0; // the game's own, and those inside the GL driver
@@ -485,7 +507,9 @@ struct FrameAllocations {
     }
 };
 
-const char* missed(bool met) { return met ? "" : " MISSED"; }
+const char* missed(bool met) {
+    return met ? "" : " MISSED";
+}
 
 void BM_HouseBesideRawScene(benchmark::State& state) {
     HouseInAWindow house;
@@ -495,7 +519,9 @@ void BM_HouseBesideRawScene(benchmark::State& state) {
     }
     house.renderer->setRenderScale(1);
     std::string error;
-    auto rawWindow = Window::open(house.world, WindowOptions{.title = "raw scene", .width = 1280, .height = 720, .vsync = false}, error);
+    auto rawWindow = Window::open(
+        house.world, WindowOptions{.title = "raw scene", .width = 1280, .height = 720, .vsync = false},
+        error);
     RawScene raw;
     if (!rawWindow || (rawWindow->makeCurrent(), !raw.build(house.world, error))) {
         state.SkipWithError(("the raw scene: " + error).c_str());
@@ -504,7 +530,8 @@ void BM_HouseBesideRawScene(benchmark::State& state) {
     World& world = house.world;
     auto rawFrame = [&] {
         rawWindow->makeCurrent();
-        if (const Camera* camera = Camera::main(world)) raw.draw(*camera, world.screen().width, world.screen().height);
+        if (const Camera* camera = Camera::main(world))
+            raw.draw(*camera, world.screen().width, world.screen().height);
         rawWindow->swapBuffers();
     };
     for (int i = 0; i < kSettleFrames; ++i) {
@@ -512,7 +539,8 @@ void BM_HouseBesideRawScene(benchmark::State& state) {
         rawFrame();
     }
     std::vector<double> houseMs, rawMs;
-    for (auto* v : {&houseMs, &rawMs}) v->reserve(std::size_t(state.max_iterations));
+    for (auto* v : {&houseMs, &rawMs})
+        v->reserve(std::size_t(state.max_iterations));
     CpuTimes cpu;
     cpu.reserve(std::size_t(state.max_iterations));
     FrameAllocations allocations;
@@ -543,13 +571,15 @@ void BM_HouseBesideRawScene(benchmark::State& state) {
     state.counters["allocs_per_frame"] = perFrame;
     state.counters["driver_allocs_per_frame"] = allocations.driverPerFrame;
     char label[560];
-    std::snprintf(label, sizeof label,
-                  "%.1f fps at 1280x720 in full (goal >= 60)%s, 1 %% low %.1f fps, CPU %.2f ms a frame (%.1f ms on all "
-                  "threads); %.2f of the raw scene's %.1f fps (1 %% low %.1f) (goal >= 0.8)%s [raw: %zu triangles, %zu lights, %zu draws in the last frame]; %.1f allocations a "
-                  "frame (goal <= 20)%s, %.0f more inside the GL driver",
-                  fps, missed(fps >= 60), low, median(cpu.thread), median(cpu.process), ratio, 1000 / rawMedian,
-                  onePercentLow(rawMs), missed(ratio >= 0.8),
-                  raw.triangles, raw.lightCount, raw.draws(), perFrame, missed(perFrame <= 20), allocations.driverPerFrame);
+    std::snprintf(
+        label, sizeof label,
+        "%.1f fps at 1280x720 in full (goal >= 60)%s, 1 %% low %.1f fps, CPU %.2f ms a frame (%.1f ms on all "
+        "threads); %.2f of the raw scene's %.1f fps (1 %% low %.1f) (goal >= 0.8)%s [raw: %zu triangles, %zu "
+        "lights, %zu draws in the last frame]; %.1f allocations a "
+        "frame (goal <= 20)%s, %.0f more inside the GL driver",
+        fps, missed(fps >= 60), low, median(cpu.thread), median(cpu.process), ratio, 1000 / rawMedian,
+        onePercentLow(rawMs), missed(ratio >= 0.8), raw.triangles, raw.lightCount, raw.draws(), perFrame,
+        missed(perFrame <= 20), allocations.driverPerFrame);
     state.SetLabel(label);
     house.window->makeCurrent();
 }
@@ -562,7 +592,8 @@ void BM_HouseAtTheSoftwareDefault(benchmark::State& state) {
     }
     // What the game chooses by itself: half the window's size on software OpenGL.
     house.renderer->setRenderScale(house.renderer->softwareRendering() ? 0.5f : 1.0f);
-    for (int i = 0; i < kSettleFrames; ++i) house.frame();
+    for (int i = 0; i < kSettleFrames; ++i)
+        house.frame();
     std::vector<double> ms;
     ms.reserve(std::size_t(state.max_iterations));
     CpuTimes cpu;
@@ -587,11 +618,12 @@ void BM_HouseAtTheSoftwareDefault(benchmark::State& state) {
     state.counters["driver_allocs_per_frame"] = allocations.driverPerFrame;
     char label[400];
     std::snprintf(label, sizeof label,
-                  "%.1f fps, 1 %% low %.1f fps, CPU %.2f ms a frame (%.1f ms on all threads), 3D drawn at %.0f%% of 1280x720 "
+                  "%.1f fps, 1 %% low %.1f fps, CPU %.2f ms a frame (%.1f ms on all threads), 3D drawn at "
+                  "%.0f%% of 1280x720 "
                   "(%s); %.1f allocations a frame (goal <= 20)%s, %.0f more inside the GL driver",
-                  1000 / m, onePercentLow(ms), median(cpu.thread), median(cpu.process), house.renderer->renderScale() * 100,
-                  house.renderer->rendererName().c_str(),
-                  perFrame, missed(perFrame <= 20), allocations.driverPerFrame);
+                  1000 / m, onePercentLow(ms), median(cpu.thread), median(cpu.process),
+                  house.renderer->renderScale() * 100, house.renderer->rendererName().c_str(), perFrame,
+                  missed(perFrame <= 20), allocations.driverPerFrame);
     state.SetLabel(label);
 }
 
@@ -618,10 +650,12 @@ int runWindowed() {
         return kb;
     };
     house.renderer->setRenderScale(house.renderer->softwareRendering() ? 0.5f : 1.0f);
-    for (int i = 0; i < 2 * test::HouseWalk::kRoundFrames; ++i) house.frame();
+    for (int i = 0; i < 2 * test::HouseWalk::kRoundFrames; ++i)
+        house.frame();
     const long atDefault = peak();
     house.renderer->setRenderScale(1);
-    for (int i = 0; i < test::HouseWalk::kRoundFrames; ++i) house.frame();
+    for (int i = 0; i < test::HouseWalk::kRoundFrames; ++i)
+        house.frame();
     std::printf("%ld %ld\n", atDefault, peak());
     return 0;
 }
@@ -631,7 +665,8 @@ void BM_HousePeakMemory(benchmark::State& state) {
     for (auto _ : state) {
         std::string text;
         rusage usage{};
-        if (!bench::runSelf("--house-windowed-run", text, usage) || std::sscanf(text.c_str(), "%ld %ld", &atDefault, &inFull) != 2) {
+        if (!bench::runSelf("--house-windowed-run", text, usage) ||
+            std::sscanf(text.c_str(), "%ld %ld", &atDefault, &inFull) != 2) {
             state.SkipWithError("the windowed run failed (it needs a display: run it under xvfb-run)");
             return;
         }
@@ -640,16 +675,25 @@ void BM_HousePeakMemory(benchmark::State& state) {
     state.counters["peak_mb"] = mb;
     state.counters["peak_default_mb"] = defaultMb;
     char label[200];
-    std::snprintf(label, sizeof label, "peak resident memory %.1f MB (goal <= 150 MB)%s; %.1f MB before the round in full size",
+    std::snprintf(label, sizeof label,
+                  "peak resident memory %.1f MB (goal <= 150 MB)%s; %.1f MB before the round in full size",
                   mb, missed(mb <= 150), defaultMb);
     state.SetLabel(label);
 }
 
-BENCHMARK(BM_HouseBesideRawScene)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kMeasuredFrames);
-BENCHMARK(BM_HouseAtTheSoftwareDefault)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kMeasuredFrames);
+BENCHMARK(BM_HouseBesideRawScene)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kMeasuredFrames);
+BENCHMARK(BM_HouseAtTheSoftwareDefault)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kMeasuredFrames);
 BENCHMARK(BM_HousePeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
 // The benchmark executable runs this instead of the benchmarks when asked (see bench/main.cpp).
-int houseWindowedRun() { return runWindowed(); }
+int houseWindowedRun() {
+    return runWindowed();
+}

@@ -15,7 +15,8 @@ void BM_InputFrameOfManyTouchDowns(benchmark::State& state) {
         state.PauseTiming();
         World world{WorldOptions{.echoLog = false}};
         Input& input = world.system<Input>();
-        for (int id = 1; id <= fingers; ++id) input.touchDown(id, {float(id % 1280), 100});
+        for (int id = 1; id <= fingers; ++id)
+            input.touchDown(id, {float(id % 1280), 100});
         state.ResumeTiming();
         world.advanceFrames(1);
         benchmark::DoNotOptimize(input.touchCount());

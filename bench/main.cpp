@@ -10,8 +10,10 @@ int houseColdStart() __attribute__((weak));
 int houseWindowedRun() __attribute__((weak));
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string_view(argv[1]) == "--house-cold-start") return houseColdStart ? houseColdStart() : 1;
-    if (argc > 1 && std::string_view(argv[1]) == "--house-windowed-run") return houseWindowedRun ? houseWindowedRun() : 1;
+    if (argc > 1 && std::string_view(argv[1]) == "--house-cold-start")
+        return houseColdStart ? houseColdStart() : 1;
+    if (argc > 1 && std::string_view(argv[1]) == "--house-windowed-run")
+        return houseWindowedRun ? houseWindowedRun() : 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

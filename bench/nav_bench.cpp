@@ -18,13 +18,17 @@ struct House {
 };
 
 // Room centres are clear of the furniture (the middle prop is 0.8 x 0.6): walk between points beside them.
-Vec3 roomPoint(int x, int z) { return Vec3(float(x) * 5 + 1.5f, 0, float(z) * 5 + 2.5f); }
+Vec3 roomPoint(int x, int z) {
+    return Vec3(float(x) * 5 + 1.5f, 0, float(z) * 5 + 2.5f);
+}
 
 void BM_NavBakeHouse(benchmark::State& state) {
     House house;
-    for (auto _ : state) house.navigation().bake();
+    for (auto _ : state)
+        house.navigation().bake();
     state.SetLabel(std::to_string(house.boxes) + " boxes, " +
-                   std::to_string(house.navigation().bakedMesh()->polygonCount()) + " polygons (goal <= 300 ms)");
+                   std::to_string(house.navigation().bakedMesh()->polygonCount()) +
+                   " polygons (goal <= 300 ms)");
 }
 BENCHMARK(BM_NavBakeHouse)->Unit(benchmark::kMillisecond);
 
@@ -34,7 +38,8 @@ void BM_NavPathAcrossHouse(benchmark::State& state) {
     // From the corner room to rooms all over the house.
     std::vector<std::pair<Vec3, Vec3>> trips;
     for (int x = 0; x < 6; ++x)
-        for (int z = 0; z < 5; ++z) trips.push_back({roomPoint(0, 0), roomPoint(x, z)});
+        for (int z = 0; z < 5; ++z)
+            trips.push_back({roomPoint(0, 0), roomPoint(x, z)});
     std::size_t i = 0;
     for (auto _ : state) {
         const auto& [from, to] = trips[i++ % trips.size()];
@@ -67,7 +72,8 @@ BENCHMARK(BM_NavAgentChaseFrame)->Unit(benchmark::kMicrosecond);
 void BM_NavObstacleChange(benchmark::State& state) {
     House house;
     // A block in the doorway between two rooms in the middle of the house, shown and hidden in turn.
-    SceneObject& block = test::addBox(house.world, house.world.findPath("House"), "Block", {15, 1.2f, 12.5f}, {0.3f, 2.4f, 1.2f});
+    SceneObject& block = test::addBox(house.world, house.world.findPath("House"), "Block", {15, 1.2f, 12.5f},
+                                      {0.3f, 2.4f, 1.2f});
     block.add<NavigationObstacle>();
     house.navigation().bake();
     int tiles = 0, changes = 0;
@@ -77,7 +83,8 @@ void BM_NavObstacleChange(benchmark::State& state) {
         ++changes;
     }
     state.SetLabel(std::to_string(tiles / std::max(1, changes)) + " of " +
-                   std::to_string(house.navigation().bakedMesh()->tileCount()) + " tiles a change (goal <= 16 ms, within a frame)");
+                   std::to_string(house.navigation().bakedMesh()->tileCount()) +
+                   " tiles a change (goal <= 16 ms, within a frame)");
 }
 BENCHMARK(BM_NavObstacleChange)->Unit(benchmark::kMillisecond);
 

@@ -31,8 +31,10 @@ struct House {
         for (int i = 0; i < 15; ++i)
             for (int j = 0; j < 20; ++j) {
                 const Vec3 at{i * 4.0f - 30, 0, j * 4.0f - 40};
-                if ((i + j) % 3 == 0) add(at + Vec3(0, 1.5f, 2), {4, 3, 0.2f});     // a wall
-                else add(at + Vec3(1, 0.4f, 1), {1, 0.8f, 0.6f});                  // a table
+                if ((i + j) % 3 == 0)
+                    add(at + Vec3(0, 1.5f, 2), {4, 3, 0.2f}); // a wall
+                else
+                    add(at + Vec3(1, 0.4f, 1), {1, 0.8f, 0.6f}); // a table
             }
         player = &world.createObject("Player");
         player->tag = "Player";
@@ -60,7 +62,8 @@ void BM_ProbeRay(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         const float a = float(i++ % 64) * 0.1f;
-        benchmark::DoNotOptimize(physics.raycast(Vec3(0.5f, 1.2f, 0.5f), Vec3(std::sin(a), -0.2f, std::cos(a)), 1.7f, mask));
+        benchmark::DoNotOptimize(
+            physics.raycast(Vec3(0.5f, 1.2f, 0.5f), Vec3(std::sin(a), -0.2f, std::cos(a)), 1.7f, mask));
     }
 }
 BENCHMARK(BM_ProbeRay);
@@ -71,7 +74,8 @@ void BM_UnlimitedRay(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         const float a = float(i++ % 64) * 0.1f;
-        benchmark::DoNotOptimize(physics.raycast(Vec3(0.5f, 1.2f, 0.5f), Vec3(std::sin(a), 0.05f, std::cos(a))));
+        benchmark::DoNotOptimize(
+            physics.raycast(Vec3(0.5f, 1.2f, 0.5f), Vec3(std::sin(a), 0.05f, std::cos(a))));
     }
 }
 BENCHMARK(BM_UnlimitedRay);

@@ -15,7 +15,8 @@ namespace {
 
 using namespace hex;
 
-std::size_t addMesh(World& world, const char* mesh, Vec3 position, Vec3 scale, Color color, const char* texture) {
+std::size_t addMesh(World& world, const char* mesh, Vec3 position, Vec3 scale, Color color,
+                    const char* texture) {
     SceneObject& o = world.createObject(mesh);
     o.transform().setPosition(position);
     o.transform().setLocalScale(scale);
@@ -29,7 +30,8 @@ std::size_t addMesh(World& world, const char* mesh, Vec3 position, Vec3 scale, C
 void BM_RenderFrameOfARoom(benchmark::State& state) {
     World world{WorldOptions{.echoLog = false}};
     std::string error;
-    auto window = Window::open(world, WindowOptions{.title = "render bench", .width = 1280, .height = 720, .vsync = false}, error);
+    auto window = Window::open(
+        world, WindowOptions{.title = "render bench", .width = 1280, .height = 720, .vsync = false}, error);
     Renderer& renderer = world.system<Renderer>();
     if (!window || !renderer.attach(*window, error)) {
         state.SkipWithError(("skipped, needs a display (run under xvfb-run): " + error).c_str());
@@ -52,7 +54,8 @@ void BM_RenderFrameOfARoom(benchmark::State& state) {
     for (int i = 0; triangles < 5000; ++i) { // furniture and props
         const float x = float(i % 5) * 1.8f - 3.6f, z = float(i / 5) * 1.8f - 1;
         const char* mesh = i % 3 == 0 ? "sphere" : i % 3 == 1 ? "cylinder" : "capsule";
-        triangles += addMesh(world, mesh, {x, 0.6f, z}, Vec3(0.6f), {0.8f, 0.5f, 0.4f, 1}, i % 2 ? "metal" : nullptr);
+        triangles +=
+            addMesh(world, mesh, {x, 0.6f, z}, Vec3(0.6f), {0.8f, 0.5f, 0.4f, 1}, i % 2 ? "metal" : nullptr);
     }
     for (int i = 0; i < 4; ++i) {
         SceneObject& o = world.createObject("Lamp");
@@ -68,7 +71,8 @@ void BM_RenderFrameOfARoom(benchmark::State& state) {
     fog.fogEnd = 12;
 
     world.advanceFrames(2); // uploads meshes and textures
-    for (auto _ : state) world.advanceFrames(1);
+    for (auto _ : state)
+        world.advanceFrames(1);
     state.counters["triangles"] = double(triangles);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     renderer.detach();

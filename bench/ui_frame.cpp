@@ -42,7 +42,8 @@ void BM_UiPointerOverControl(benchmark::State& state) {
     World world{WorldOptions{.echoLog = false}};
     buildScreen(world, int(state.range(0)));
     Ui& ui = world.system<Ui>();
-    for (auto _ : state) benchmark::DoNotOptimize(ui.isPointerOverControl({1100, 650}));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ui.isPointerOverControl({1100, 650}));
 }
 BENCHMARK(BM_UiPointerOverControl)->Arg(20)->Arg(200);
 

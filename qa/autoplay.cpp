@@ -22,41 +22,47 @@
 
 namespace {
 
-constexpr float kTurnRate = 540.0f;  // degrees per second, for the view's smooth turns
-constexpr float kFacing = 25.0f;     // walks only while the heading is this close to the way
-constexpr float kAimed = 0.6f;       // degrees: looking at the point
-constexpr double kPollEvery = 0.5;   // seconds between checks of a waited-for state
+constexpr float kTurnRate = 540.0f;    // degrees per second, for the view's smooth turns
+constexpr float kFacing = 25.0f;       // walks only while the heading is this close to the way
+constexpr float kAimed = 0.6f;         // degrees: looking at the point
+constexpr double kPollEvery = 0.5;     // seconds between checks of a waited-for state
 constexpr float kWitchKeepAway = 7.0f; // the bot waits while she walks this near to its next spot
 constexpr double kWaitForWitch = 25.0; // ... for at most this long
 constexpr double kHideAtMost = 60.0;   // seconds at most in a hiding place while she is near
-constexpr float kTooClose = 7.5f;      // she walks this near and comes his way: hide, whether she has seen him or not
+constexpr float kTooClose =
+    7.5f; // she walks this near and comes his way: hide, whether she has seen him or not
 constexpr double kStairWaitAtMost = 60.0; // seconds at a stair for her to leave where it arrives
 constexpr float kStairClear = 9.0f;       // a stair is taken once she is this far from where it arrives
-constexpr float kFleeAtMost = 30.0f;   // a refuge or a spot away from her at most this far a walk
-constexpr float kRefugeBonus = 6.0f;   // a refuge counts as this much more lead on her
-constexpr float kOutOfSightBonus = 6.0f; // so does a spot out of her sight
-constexpr float kPassNoNearer = 3.0f;  // a way to hide passes no nearer to her
-constexpr float kVeryNear = 4.5f;      // she walks this near: hide whichever way she comes
-constexpr double kHideAgainAfter = 10; // seconds out of hiding before it hides from her walking by again
-constexpr float kHideLead = 3.0f;      // a hiding place he reaches this much of a walk before her
-constexpr float kWaitHiddenWithin = 12.0f; // a wait for her to leave the way ahead: in a hiding place this near
-constexpr float kComeOutBeyond = 8.0f; // out of hiding once she is this far and not coming
-constexpr double kLatch = 5.5;         // seconds she keeps him in mind after her eyes met his (5 s)
+constexpr float kFleeAtMost = 30.0f;      // a refuge or a spot away from her at most this far a walk
+constexpr float kRefugeBonus = 6.0f;      // a refuge counts as this much more lead on her
+constexpr float kOutOfSightBonus = 6.0f;  // so does a spot out of her sight
+constexpr float kPassNoNearer = 3.0f;     // a way to hide passes no nearer to her
+constexpr float kVeryNear = 4.5f;         // she walks this near: hide whichever way she comes
+constexpr double kHideAgainAfter = 10;    // seconds out of hiding before it hides from her walking by again
+constexpr float kHideLead = 3.0f;         // a hiding place he reaches this much of a walk before her
+constexpr float kWaitHiddenWithin =
+    12.0f;                              // a wait for her to leave the way ahead: in a hiding place this near
+constexpr float kComeOutBeyond = 8.0f;  // out of hiding once she is this far and not coming
+constexpr double kLatch = 5.5;          // seconds she keeps him in mind after her eyes met his (5 s)
 constexpr float kStraightEnough = 0.5f; // a way on the mesh no farther than this off the straight walk
-constexpr float kCrawlCost = 10.0f;    // a crawl counts this many times its length when planning
+constexpr float kCrawlCost = 10.0f;     // a crawl counts this many times its length when planning
 constexpr std::string_view kCrawl = "crawl";
-constexpr float kWitchEyes = 1.75f;  // her eyes above her feet, his eye point above his standing
+constexpr float kWitchEyes = 1.75f; // her eyes above her feet, his eye point above his standing
 constexpr float kPlayerEyes = 1.35f;
 constexpr float kSeekNearest = 2.5f;  // the spot to wait for her at, with the special item: this far ...
 constexpr float kSeekFarthest = 5.0f; // ... to this far from her (its button shows within 6 of her)
 
 float wrap180(float d) {
-    while (d > 180) d -= 360;
-    while (d < -180) d += 360;
+    while (d > 180)
+        d -= 360;
+    while (d < -180)
+        d += 360;
     return d;
 }
 
-hex::Vec3 vec3(const nlohmann::json& a) { return {a.at(0).get<float>(), a.at(1).get<float>(), a.at(2).get<float>()}; }
+hex::Vec3 vec3(const nlohmann::json& a) {
+    return {a.at(0).get<float>(), a.at(1).get<float>(), a.at(2).get<float>()};
+}
 
 std::string fixed(double v, int digits) {
     std::ostringstream s;
@@ -87,13 +93,15 @@ Autoplay::Autoplay(hex::World& world, hex::Console& console, const BotOptions& o
     if (shop.find("eye") != std::string::npos) menuStages_.push_back("Menu/Shop/EyeWarning");
     if (buyItem_) menuStages_.push_back("Menu/Shop/Legendary");
     menuStages_.push_back("Menu/Shop/Difficulty");
-    menuStages_.push_back(o.difficulty == "baby" ? "Menu/Shop/Difficulties/Baby"
+    menuStages_.push_back(o.difficulty == "baby"   ? "Menu/Shop/Difficulties/Baby"
                           : o.difficulty == "hard" ? "Menu/Shop/Difficulties/Hard"
                                                    : "Menu/Shop/Difficulties/Normal");
     menuPause_ = draw(0.5, 4.0); // a while at the menu before Play
 }
 
-double Autoplay::draw(double lo, double hi) { return lo + (hi - lo) * double(rng_.rangeFloat(0, 1)); }
+double Autoplay::draw(double lo, double hi) {
+    return lo + (hi - lo) * double(rng_.rangeFloat(0, 1));
+}
 
 bool Autoplay::load(const std::string& assetRoot, std::string& error) {
     const std::string file = assetRoot + "/design/progression.json";
@@ -107,7 +115,8 @@ bool Autoplay::load(const std::string& assetRoot, std::string& error) {
         std::map<std::string, int> index;
         for (const auto& [name, n] : j.at("nodes").items()) {
             index[name] = int(nodes_.size());
-            nodes_.push_back({name, n.at("level").get<std::string>().at(0),
+            nodes_.push_back({name,
+                              n.at("level").get<std::string>().at(0),
                               {n.at("x").get<float>(), n.at("y").get<float>(), n.at("z").get<float>()}});
         }
         auto node = [&](const nlohmann::json& name) {
@@ -123,15 +132,19 @@ bool Autoplay::load(const std::string& assetRoot, std::string& error) {
             links_[b].push_back(int(edges_.size()) - 1);
         };
         for (const auto& e : j.at("edges"))
-            addEdge(node(e.at("a")), node(e.at("b")), e.at("through").is_null() ? "" : e.at("through").get<std::string>(), 0);
-        for (const auto& e : j.at("stairs")) addEdge(node(e.at("a")), node(e.at("b")), "", 2);
-        for (const auto& [cls, d] : j.at("doors").items())
-        {
-            doors_.push_back({cls, vec3(d.at("aim")), d.contains("from") ? node(d.at("from")) : -1, d.at("shut").get<std::string>()});
+            addEdge(node(e.at("a")), node(e.at("b")),
+                    e.at("through").is_null() ? "" : e.at("through").get<std::string>(), 0);
+        for (const auto& e : j.at("stairs"))
+            addEdge(node(e.at("a")), node(e.at("b")), "", 2);
+        for (const auto& [cls, d] : j.at("doors").items()) {
+            doors_.push_back({cls, vec3(d.at("aim")), d.contains("from") ? node(d.at("from")) : -1,
+                              d.at("shut").get<std::string>()});
             if (d.value("locked", false)) locked_.push_back(cls);
         }
-        for (const auto& it : j.at("items")) itemObjects_.push_back(it.at("object").get<std::string>());
-        for (const auto& k : j.at("keySets")) keySetObjects_.push_back(k.at("object").get<std::string>());
+        for (const auto& it : j.at("items"))
+            itemObjects_.push_back(it.at("object").get<std::string>());
+        for (const auto& k : j.at("keySets"))
+            keySetObjects_.push_back(k.at("object").get<std::string>());
         for (const auto& h : j.at("hidingPlaces")) {
             Hide place;
             const std::string kind = h.at("kind");
@@ -147,7 +160,10 @@ bool Autoplay::load(const std::string& assetRoot, std::string& error) {
         auto parseStep = [&](const nlohmann::json& s) {
             Step st;
             const std::string kind = s.at("do");
-            st.kind = kind == "go" ? Step::Go : kind == "use" ? Step::Use : kind == "wait" ? Step::Wait : Step::Open;
+            st.kind = kind == "go"     ? Step::Go
+                      : kind == "use"  ? Step::Use
+                      : kind == "wait" ? Step::Wait
+                                       : Step::Open;
             if (s.contains("node")) st.node = node(s.at("node"));
             if (s.contains("aim")) st.aim = vec3(s.at("aim"));
             if (s.contains("until") && !s.at("until").is_null()) st.until = s.at("until");
@@ -165,8 +181,10 @@ bool Autoplay::load(const std::string& assetRoot, std::string& error) {
             const auto& l = j.at("layouts").at(std::to_string(k + 1));
             Layout& out = layouts_[k];
             out.items.assign(itemObjects_.size(), hex::Vec3(0));
-            for (const auto& it : l.at("items")) out.items.at(it.at("index").get<int>()) = vec3(it.at("position"));
-            for (const auto& s : l.at("steps")) out.steps.push_back(parseStep(s));
+            for (const auto& it : l.at("items"))
+                out.items.at(it.at("index").get<int>()) = vec3(it.at("position"));
+            for (const auto& s : l.at("steps"))
+                out.steps.push_back(parseStep(s));
         }
         witchStart_ = vec3(j.at("witchStart"));
         special_ = parseStep(j.at("special"));
@@ -194,25 +212,35 @@ void Autoplay::findSceneObjects() {
     specialButton_ = world_.findPath("Interface/Special");
     dropButton_ = world_.findPath("Interface/Drop");
     faces_.clear();
-    for (const char* face : {"Interface/JumpScare", "Interface/JumpScareWardrobe", "Interface/JumpScareDoubleBed",
-                             "Interface/JumpScarePrisonBed", "Interface/JumpScareBloodBed", "Interface/JumpScareBox"})
+    for (const char* face :
+         {"Interface/JumpScare", "Interface/JumpScareWardrobe", "Interface/JumpScareDoubleBed",
+          "Interface/JumpScarePrisonBed", "Interface/JumpScareBloodBed", "Interface/JumpScareBox"})
         if (hex::SceneObject* f = world_.findPath(face)) faces_.push_back(f);
     senses_.attach(world_, game ? witch_ : nullptr, player_, world_.findPath("Interface/EyeWarning"));
-    for (Hide& h : hides_) h.buttonObject = h.button.empty() ? nullptr : world_.findPath(h.button);
+    for (Hide& h : hides_)
+        h.buttonObject = h.button.empty() ? nullptr : world_.findPath(h.button);
 }
 
-double Autoplay::now() const { return world_.clock().time; }
+double Autoplay::now() const {
+    return world_.clock().time;
+}
 
 bool Autoplay::holds(const std::string& query) {
     ++events_;
     return console_.execute("expect " + query).ok;
 }
 
-bool Autoplay::shown(hex::SceneObject* o) const { return o && o->activeInHierarchy(); }
+bool Autoplay::shown(hex::SceneObject* o) const {
+    return o && o->activeInHierarchy();
+}
 
-hex::Vec3 Autoplay::feet() const { return player_ ? player_->transform().position() : hex::Vec3(0); }
+hex::Vec3 Autoplay::feet() const {
+    return player_ ? player_->transform().position() : hex::Vec3(0);
+}
 
-hex::Vec3 Autoplay::eye() const { return camera_ ? camera_->transform().position() : feet(); }
+hex::Vec3 Autoplay::eye() const {
+    return camera_ ? camera_->transform().position() : feet();
+}
 
 float Autoplay::yaw() const {
     const hex::Vec3 f = (camera_ ? camera_ : player_)->transform().forward();
@@ -270,8 +298,9 @@ bool Autoplay::witchHunting() const {
 }
 
 // She walks near where the bot is going, on its floor: better to let her pass than walk into her sight.
-bool Autoplay::witchNear(const hex::Vec3& spot) const { return witchWithin(spot, kWitchKeepAway); }
-
+bool Autoplay::witchNear(const hex::Vec3& spot) const {
+    return witchWithin(spot, kWitchKeepAway);
+}
 
 // ---------------------------------------------------------------- acting
 
@@ -325,7 +354,8 @@ bool Autoplay::gateOpen(const std::string& through) const {
     return std::find(gates_.begin(), gates_.end(), through) != gates_.end();
 }
 
-void Autoplay::distances(int from, bool player, std::vector<float>& out, std::vector<int>* via, int without) const {
+void Autoplay::distances(int from, bool player, std::vector<float>& out, std::vector<int>* via,
+                         int without) const {
     out.assign(nodes_.size(), 1e30f);
     if (via) via->assign(nodes_.size(), -1);
     using Item = std::pair<float, int>;
@@ -342,10 +372,12 @@ void Autoplay::distances(int from, bool player, std::vector<float>& out, std::ve
             // where nothing else leads (out of the tunnel) or to hide in it.
             const bool crawl = edge.through == kCrawl;
             if (e == without ||
-                (player ? !gateOpen(edge.through) : (!edge.through.empty() && edge.through.rfind("the ", 0) == 0) || crawl))
+                (player ? !gateOpen(edge.through)
+                        : (!edge.through.empty() && edge.through.rfind("the ", 0) == 0) || crawl))
                 continue;
             const int m = edge.a == n ? edge.b : edge.a;
-            const float len = edge.length * (player && crawl && !hidingRoute_ && act_ != Act::Hide ? kCrawlCost : 1.0f);
+            const float len =
+                edge.length * (player && crawl && !hidingRoute_ && act_ != Act::Hide ? kCrawlCost : 1.0f);
             if (d + len < out[m]) {
                 out[m] = d + len;
                 if (via) (*via)[m] = e;
@@ -426,15 +458,17 @@ void Autoplay::finish(bool ok, const char* how) {
     phase_ = Phase::Done;
 }
 
-double Autoplay::gameTime() const { return gameStart_ < 0 ? 0 : world_.clock().time - gameStart_; }
+double Autoplay::gameTime() const {
+    return gameStart_ < 0 ? 0 : world_.clock().time - gameStart_;
+}
 
 void Autoplay::printSummary(std::ostream& out) const {
     const double t = gameTime();
     std::string days = "?";
     if (auto r = console_.execute("get LesDaysPourPlayer.IlTeResteCombienDeViee"); r.ok) days = r.output;
     out << "autoplay: seed " << o_.seed << ", key set " << keySet_ << ", layout " << layout_ << ", "
-        << o_.difficulty << ", goal " << o_.goal << ": " << result_ << ", game time " << fixed(t, 1) << " s, catches "
-        << catches_ << ", fires " << burns_ << ", days left " << days;
+        << o_.difficulty << ", goal " << o_.goal << ": " << result_ << ", game time " << fixed(t, 1)
+        << " s, catches " << catches_ << ", fires " << burns_ << ", days left " << days;
     if (!failure_.empty()) out << "; " << failure_;
     out << std::endl;
 }
@@ -449,18 +483,20 @@ void Autoplay::beforeFrame() {
         lastStatus_ = status_;
         if (trace_) {
             const hex::Vec3 p = feet();
-            std::cerr << "autoplay " << fixed(world_.clock().time, 2) << " (" << fixed(p.x, 2) << ", " << fixed(p.y, 2)
-                      << ", " << fixed(p.z, 2) << ") yaw " << fixed(player_ ? yaw() : 0, 1) << " pitch "
-                      << fixed(player_ ? pitch() : 0, 1);
+            std::cerr << "autoplay " << fixed(world_.clock().time, 2) << " (" << fixed(p.x, 2) << ", "
+                      << fixed(p.y, 2) << ", " << fixed(p.z, 2) << ") yaw " << fixed(player_ ? yaw() : 0, 1)
+                      << " pitch " << fixed(player_ ? pitch() : 0, 1);
             if (witch_) {
                 // Where she really is, and where the bot believes her to be.
                 const hex::Vec3 w = witch_->transform().position();
-                std::cerr << " witch (" << fixed(w.x, 2) << ", " << fixed(w.y, 2) << ", " << fixed(w.z, 2) << ")";
-                if (senses_.away()) std::cerr << " believed away";
+                std::cerr << " witch (" << fixed(w.x, 2) << ", " << fixed(w.y, 2) << ", " << fixed(w.z, 2)
+                          << ")";
+                if (senses_.away())
+                    std::cerr << " believed away";
                 else if (senses_.known()) {
                     const hex::Vec3 b = senses_.at();
-                    std::cerr << " believed (" << fixed(b.x, 2) << ", " << fixed(b.y, 2) << ", " << fixed(b.z, 2)
-                              << ") " << fixed(senses_.age(now()), 1) << " s ago";
+                    std::cerr << " believed (" << fixed(b.x, 2) << ", " << fixed(b.y, 2) << ", "
+                              << fixed(b.z, 2) << ") " << fixed(senses_.age(now()), 1) << " s ago";
                 }
             }
             std::cerr << ": " << status_ << "\n";
@@ -551,13 +587,16 @@ void Autoplay::decide() {
             return;
         }
         if (shown(theEnd_)) {
-            if (o_.goal == "lose") finish(true, "lost");
-            else fail("the witch took the last day");
+            if (o_.goal == "lose")
+                finish(true, "lost");
+            else
+                fail("the witch took the last day");
             return;
         }
         senses_.update(now());
         // A catch: one of her faces, then the wake-up; the bot waits until the player walks again.
-        const bool face = std::any_of(faces_.begin(), faces_.end(), [this](hex::SceneObject* f) { return shown(f); });
+        const bool face =
+            std::any_of(faces_.begin(), faces_.end(), [this](hex::SceneObject* f) { return shown(f); });
         if (face || (!shown(player_) && hiddenIn_ < 0)) {
             if (face && !caughtShown_) {
                 ++catches_;
@@ -573,7 +612,8 @@ void Autoplay::decide() {
         }
         if (caughtShown_) {
             // Woken up: the player stands at the wake-up point; walk on once the controls are back. She is
-            // put back at her start half a second after he is shown (her steps say where she goes from there).
+            // put back at her start half a second after he is shown (her steps say where she goes from
+            // there).
             if (phaseTime_ < 0.1) senses_.backAtStart(now(), witchStart_);
             if (phaseTime_ < 3.0) return;
             caughtShown_ = false;
@@ -581,8 +621,10 @@ void Autoplay::decide() {
             startStep(); // a new start from the wake-up: the waits for her begin again
             sinceHide_ = 1e9;
         }
-        if (phase_ == Phase::Lose) loseStep(dt);
-        else playStep(dt);
+        if (phase_ == Phase::Lose)
+            loseStep(dt);
+        else
+            playStep(dt);
         return;
     }
     case Phase::Done:
@@ -607,7 +649,8 @@ void Autoplay::menuStep() {
     }
     hex::SceneObject* b = world_.findPath(menuStages_[menuStage_]);
     if (!shown(b)) {
-        if (phaseTime_ > menuPause_ + 10) fail("the menu button " + menuStages_[menuStage_] + " does not show");
+        if (phaseTime_ > menuPause_ + 10)
+            fail("the menu button " + menuStages_[menuStage_] + " does not show");
         return;
     }
     status_ = "menu: " + menuStages_[menuStage_];
@@ -649,9 +692,15 @@ void Autoplay::playStep(double dt) {
         return;
     }
     switch (act_) {
-    case Act::Plan: planStep(s); return;
-    case Act::Seek: seekStep(dt); return;
-    case Act::Hidden: hiddenStep(dt); return;
+    case Act::Plan:
+        planStep(s);
+        return;
+    case Act::Seek:
+        seekStep(dt);
+        return;
+    case Act::Hidden:
+        hiddenStep(dt);
+        return;
     case Act::Hide:
     case Act::Walk:
         // On the way to her: a new spot to wait at when she has moved on.
@@ -662,11 +711,20 @@ void Autoplay::playStep(double dt) {
         }
         walkStep(dt);
         return;
-    case Act::OpenDoor: openDoorStep(dt); return;
-    case Act::Aim: aimStep(s, dt); return;
-    case Act::Settle: settleStep(s); return;
-    case Act::Waiting: waitingStep(s, dt); return;
-    case Act::Press: return;
+    case Act::OpenDoor:
+        openDoorStep(dt);
+        return;
+    case Act::Aim:
+        aimStep(s, dt);
+        return;
+    case Act::Settle:
+        settleStep(s);
+        return;
+    case Act::Waiting:
+        waitingStep(s, dt);
+        return;
+    case Act::Press:
+        return;
     }
 }
 
@@ -795,7 +853,8 @@ void Autoplay::waitingStep(const Step& s, double dt) {
 }
 
 bool Autoplay::isRefuge(int node) const {
-    return std::any_of(hides_.begin(), hides_.end(), [node](const Hide& h) { return h.kind == Hide::Refuge && h.spot == node; });
+    return std::any_of(hides_.begin(), hides_.end(),
+                       [node](const Hide& h) { return h.kind == Hide::Refuge && h.spot == node; });
 }
 
 bool Autoplay::considerHiding(int waitFor) {
@@ -823,7 +882,8 @@ bool Autoplay::considerHiding(int waitFor) {
         const float lead = std::min(witchDist_[n], 1e3f) - playerDist_[n];
         if (lead < kHideLead) continue;
         // A refuge with its door, where she cannot see him, counts a little nearer.
-        const float cost = playerDist_[n] - (place.kind == Hide::Refuge && !place.door.empty() ? kRefugeBonus : 0.0f);
+        const float cost =
+            playerDist_[n] - (place.kind == Hide::Refuge && !place.door.empty() ? kRefugeBonus : 0.0f);
         if (cost >= bestCost || !plan(n) || routePassesWitch(w, kPassNoNearer)) continue;
         bestCost = cost;
         best = h;
@@ -857,7 +917,8 @@ bool Autoplay::considerHiding(int waitFor) {
     witchWait_ = stairWait_ = 0;
     if (waitCrouched_) waitCrouched_ = false; // the walk takes its posture edge by edge
     static const char* const kinds[] = {"in a refuge", "under a bed or in the box", "in a wardrobe"};
-    status_ = best >= 0 ? std::string("hiding from the witch ") + kinds[hides_[best].kind] : "keeping away from the witch";
+    status_ = best >= 0 ? std::string("hiding from the witch ") + kinds[hides_[best].kind]
+                        : "keeping away from the witch";
     if (trace_ && best >= 0) status_ += " (" + nodes_[goal].name + ")";
     act_ = Act::Hide;
     phaseTime_ = 0;
@@ -877,7 +938,8 @@ bool Autoplay::witchGone() {
         if (witchWithin(ahead, kStairClear) || witchOnStairTo(ahead)) return false;
     }
     // Heard coming this way lately: she may come nearer yet.
-    return !(now() - senses_.lastHeard() < 3.0 && senses_.approaching(p, now()) && witchWithin(p, 2 * kComeOutBeyond));
+    return !(now() - senses_.lastHeard() < 3.0 && senses_.approaching(p, now()) &&
+             witchWithin(p, 2 * kComeOutBeyond));
 }
 
 void Autoplay::hiddenStep(double dt) {
@@ -917,7 +979,8 @@ void Autoplay::hiddenStep(double dt) {
         }
         if (!place->door.empty()) {
             // Shut already (a wake-up in the closet), or once the press has swung it: hidden.
-            if (phaseTime_ >= 0 && (hidePresses_ == 3 || std::fmod(phaseTime_, kPollEvery) < dt) && holds(place->shut)) {
+            if (phaseTime_ >= 0 && (hidePresses_ == 3 || std::fmod(phaseTime_, kPollEvery) < dt) &&
+                holds(place->shut)) {
                 hideStage_ = 1;
                 phaseTime_ = 0;
                 return;
@@ -944,7 +1007,8 @@ void Autoplay::hiddenStep(double dt) {
         // Hidden: facing the way she was last heard, listening; out once she has gone.
         if (hideStage_ == 0) hideStage_ = 1;
         status_ = "hidden, listening for the witch";
-        if (hiddenIn_ < 0 && senses_.known()) turnToward(senses_.at() + hex::Vec3(0, kWitchEyes, 0), kTurnRate * float(dt));
+        if (hiddenIn_ < 0 && senses_.known())
+            turnToward(senses_.at() + hex::Vec3(0, kWitchEyes, 0), kTurnRate * float(dt));
         if (!witchGone() && hiddenFor_ < kHideAtMost) phaseTime_ = 0;
         if (phaseTime_ < hideAtLeast_) return;
         hideStage_ = 2;
@@ -1057,8 +1121,10 @@ void Autoplay::openDoorStep(double dt) {
                 return;
             }
             if (phaseTime_ > 3.0) {
-                if (hidingRoute_) startStep();
-                else fail("no use button at the door " + d.cls);
+                if (hidingRoute_)
+                    startStep();
+                else
+                    fail("no use button at the door " + d.cls);
             }
             return;
         }
@@ -1126,7 +1192,8 @@ void Autoplay::walkStep(double dt) {
     const bool last = !onCorner && routeAt_ + 1 == route_.size();
     if (!onCorner && reachStep(next, p, target, last, hiding)) return;
     if (trace_ && std::getenv("HEXHOUSE_AUTOPLAY_TRACE")[0] == '2' && world_.clock().frameCount % 10 == 0)
-        std::cerr << "autoplay     " << fixed(p.x, 2) << " " << fixed(p.y, 2) << " " << fixed(p.z, 2) << " yaw " << fixed(yaw(), 1) << "\n";
+        std::cerr << "autoplay     " << fixed(p.x, 2) << " " << fixed(p.y, 2) << " " << fixed(p.z, 2)
+                  << " yaw " << fixed(yaw(), 1) << "\n";
     walkToward(goal, p, last, dt);
     unstickStep(next, edge, p, target, dt);
 }
@@ -1201,7 +1268,9 @@ bool Autoplay::postureStep(const Edge& edge, double dt) {
 
 bool Autoplay::shutDoorStep(const Edge& edge, bool hiding) {
     // A shut door on the way: open it first (from farther in when it swings toward the player).
-    if (edge.through.empty() || edge.through.rfind("the ", 0) == 0 || edge.through == kCrawl || progressTime_ != 0) return false;
+    if (edge.through.empty() || edge.through.rfind("the ", 0) == 0 || edge.through == kCrawl ||
+        progressTime_ != 0)
+        return false;
     progressTime_ = 1e-6;
     for (int d = 0; d < int(doors_.size()); ++d) {
         if (doors_[d].cls != edge.through) continue;
@@ -1222,10 +1291,12 @@ bool Autoplay::shutDoorStep(const Edge& edge, bool hiding) {
     return false;
 }
 
-bool Autoplay::giveWayStep(int next, const Edge& edge, const hex::Vec3& p, const hex::Vec3& target, bool bold, double dt) {
+bool Autoplay::giveWayStep(int next, const Edge& edge, const hex::Vec3& p, const hex::Vec3& target, bool bold,
+                           double dt) {
     // (Not on a stair: there the walk goes on to its end.)
     const bool onStair = std::fabs(p.y - nodes_[at_].at.y) > 0.3f && std::fabs(p.y - target.y) > 0.3f;
-    if (!bold && !onStair && phase_ == Phase::Playing && witchWait_ < kWaitForWitch && (witchNear(target) || witchNear(p))) {
+    if (!bold && !onStair && phase_ == Phase::Playing && witchWait_ < kWaitForWitch &&
+        (witchNear(target) || witchNear(p))) {
         if (waitForWitch(witchWait_, "waiting for the witch to pass", next, p, dt)) return true;
         // Crouched while she passes: low furniture between them then hides the player from her sight.
         if (!waitCrouched_ && !holds("Player.isCrouching == true")) {
@@ -1286,15 +1357,18 @@ bool Autoplay::reachStep(int next, const hex::Vec3& p, const hex::Vec3& target, 
             return true;
         }
         at_ = nearestNode(p);
-        if (hiding) startStep();
-        else act_ = Act::Plan;
+        if (hiding)
+            startStep();
+        else
+            act_ = Act::Plan;
         return true;
     }
     at_ = next;
     ++routeAt_;
     corners_.clear();
     cornerAt_ = 0;
-    if (trace_) std::cerr << "autoplay   reached " << nodes_[next].name << " at height " << fixed(p.y, 2) << "\n";
+    if (trace_)
+        std::cerr << "autoplay   reached " << nodes_[next].name << " at height " << fixed(p.y, 2) << "\n";
     progressTime_ = 0;
     if (last) stopWalking();
     return true;
@@ -1311,14 +1385,16 @@ void Autoplay::walkToward(const hex::Vec3& goal, const hex::Vec3& p, bool last, 
     const float maxTurn = kTurnRate * float(dt);
     const hex::Vec3 d = look - e;
     const float dy = std::clamp(wrap180(wantYaw - yaw()), -maxTurn, maxTurn);
-    const float dp = std::clamp(hex::math::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)) * 57.29578f - pitch(), -maxTurn, maxTurn);
+    const float dp = std::clamp(
+        hex::math::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)) * 57.29578f - pitch(), -maxTurn, maxTurn);
     turnBy(dy, dp);
     // Slow down near the last spot so as not to walk past it.
     const float speed = err > kFacing ? 0.0f : (last && dist < 0.3f ? std::max(0.25f, dist / 0.3f) : 1.0f);
     setAxis("Vertical", speed, vertical_);
 }
 
-void Autoplay::unstickStep(int next, const Edge& edge, const hex::Vec3& p, const hex::Vec3& target, double dt) {
+void Autoplay::unstickStep(int next, const Edge& edge, const hex::Vec3& p, const hex::Vec3& target,
+                           double dt) {
     // Stuck: no progress for a while.
     progressTime_ += dt;
     if (progressTime_ <= 1.5) return;
@@ -1368,7 +1444,9 @@ bool Autoplay::walkOnMesh(bool crouched, const hex::Vec3& from, const hex::Vec3&
     }
     corners_.assign(path->corners.begin() + 1, path->corners.end() - 1);
     if (trace_)
-        for (const hex::Vec3& c : corners_) std::cerr << "autoplay     corner " << fixed(c.x, 2) << " " << fixed(c.y, 2) << " " << fixed(c.z, 2) << "\n";
+        for (const hex::Vec3& c : corners_)
+            std::cerr << "autoplay     corner " << fixed(c.x, 2) << " " << fixed(c.y, 2) << " "
+                      << fixed(c.z, 2) << "\n";
     return true;
 }
 
@@ -1391,7 +1469,8 @@ void Autoplay::loseStep(double dt) {
     }
     if (routeAt_ >= route_.size()) {
         stopWalking();
-        turnToward((senses_.known() ? senses_.at() : witchStart_) + hex::Vec3(0, 1.5f, 0), kTurnRate * float(dt));
+        turnToward((senses_.known() ? senses_.at() : witchStart_) + hex::Vec3(0, 1.5f, 0),
+                   kTurnRate * float(dt));
         return;
     }
     walkStep(dt);
@@ -1406,7 +1485,8 @@ void Autoplay::loseStep(double dt) {
     }
 }
 
-int runAutoplayHeadless(const BotOptions& o, hex::World& w, hex::Console& console, const std::string& assetRoot) {
+int runAutoplayHeadless(const BotOptions& o, hex::World& w, hex::Console& console,
+                        const std::string& assetRoot) {
     Autoplay bot(w, console, o);
     std::string error;
     if (!bot.load(assetRoot, error)) {

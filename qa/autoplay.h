@@ -24,7 +24,7 @@ class World;
 
 // How the bot plays (the command line's --seed, --difficulty, --goal, --time-limit and --shop).
 struct BotOptions {
-    unsigned long long seed = 0; // the key set and the layout it draws first, and the bot's own timings
+    unsigned long long seed = 0;     // the key set and the layout it draws first, and the bot's own timings
     std::string difficulty = "baby"; // its choice in the menu: baby, normal or hard
     std::string goal = "escape";     // escape, or lose: let the witch take every day
     double timeLimit = 0;            // seconds of game time before it gives up; 0: none
@@ -34,7 +34,7 @@ struct BotOptions {
 };
 
 class Autoplay {
-public:
+  public:
     Autoplay(hex::World& world, hex::Console& console, const BotOptions& o);
 
     // Reads the progression; false with a message when it cannot be used.
@@ -54,7 +54,7 @@ public:
     // The one line that ends a run.
     void printSummary(std::ostream& out) const;
 
-private:
+  private:
     struct Node {
         std::string name;
         char level = 'G';
@@ -68,7 +68,7 @@ private:
     struct Door {
         std::string cls;
         hex::Vec3 aim{0};
-        int from = -1; // the spot to open it from, or -1: where it is reached
+        int from = -1;    // the spot to open it from, or -1: where it is reached
         std::string shut; // the query "CLS.isClose == true"
     };
     struct Step {
@@ -89,12 +89,12 @@ private:
     // hold button), a wardrobe (shut from inside with the use button).
     struct Hide {
         enum Kind { Refuge, Hold, Wardrobe } kind = Refuge;
-        int spot = -1;       // where the player hides (in a refuge: where he shuts its door and waits)
-        std::string door;    // the door shut behind him, or empty
-        std::string shut;    // the query that holds while that door is shut
+        int spot = -1;        // where the player hides (in a refuge: where he shuts its door and waits)
+        std::string door;     // the door shut behind him, or empty
+        std::string shut;     // the query that holds while that door is shut
         hex::Vec3 shutAim{0}; // where to look from the spot to shut it
-        std::string button;  // the hold button
-        hex::SceneObject* buttonObject = nullptr; // found again after each load
+        std::string button;   // the hold button
+        hex::SceneObject* buttonObject = nullptr;        // found again after each load
         bool searched() const { return kind != Refuge; } // searched when she has seen him within her 5 s
     };
     struct Layout {
@@ -118,7 +118,7 @@ private:
     int nearestNode(const hex::Vec3& p) const;
     int detectLayout() const;
     int detectKeySet() const;
-    double now() const; // game seconds
+    double now() const;        // game seconds
     bool witchHunting() const; // she has had the player in her eyes lately, as far as he can tell
     bool witchNear(const hex::Vec3& spot) const;
     bool witchWithin(const hex::Vec3& spot, float reach) const;
@@ -132,7 +132,7 @@ private:
     // Acting.
     void press(hex::SceneObject* button);
     void setAxis(const char* axis, float value, float& kept);
-    void turnBy(float yawDegrees, float pitchDegrees); // the view turned with the mouse, in degrees
+    void turnBy(float yawDegrees, float pitchDegrees);          // the view turned with the mouse, in degrees
     bool turnToward(const hex::Vec3& target, float maxDegrees); // true once facing it
     void stopWalking();
     // The player's mesh's way from `from` to `to` into corners_; false when it gives none but the straight
@@ -159,7 +159,8 @@ private:
     void openDoorFirst(int door);                  // the door of doors_ is opened before the walk goes on
     bool postureStep(const Edge& edge, double dt); // crouched through a crawl, standing elsewhere
     bool shutDoorStep(const Edge& edge, bool hiding);
-    bool giveWayStep(int next, const Edge& edge, const hex::Vec3& feet, const hex::Vec3& target, bool bold, double dt);
+    bool giveWayStep(int next, const Edge& edge, const hex::Vec3& feet, const hex::Vec3& target, bool bold,
+                     double dt);
     // Stands where he is while she is near (waited counts the wait); true when he goes to hide instead.
     bool waitForWitch(double& waited, const char* why, int next, const hex::Vec3& feet, double dt);
     bool stairWaitStep(int next, const hex::Vec3& feet, const hex::Vec3& target, bool bold, double dt);
@@ -207,35 +208,36 @@ private:
     hex::SceneObject* witch_ = nullptr;
     hex::SceneObject* specialButton_ = nullptr;
     hex::SceneObject* dropButton_ = nullptr;
-    std::vector<hex::SceneObject*> faces_; // a catch's faces: in the open, in a wardrobe, under a bed, in the box
+    std::vector<hex::SceneObject*>
+        faces_; // a catch's faces: in the open, in a wardrobe, under a bed, in the box
     WitchSenses senses_;
     hex::Vec3 witchStart_{0};
     hex::Random rng_;
     std::vector<std::string> menuStages_;
-    double menuPause_ = 0; // seconds before the next menu press
-    bool buyItem_ = false;  // the special item's easier spot bought in the shop
-    Step special_;          // its take from the blood table
-    std::vector<Step> plan_; // the steps of this game, in order
-    double stepPause_ = 0;  // seconds still paused before the next step
-    double burnAt_ = -1e9;  // when the fire button was pressed
+    double menuPause_ = 0;    // seconds before the next menu press
+    bool buyItem_ = false;    // the special item's easier spot bought in the shop
+    Step special_;            // its take from the blood table
+    std::vector<Step> plan_;  // the steps of this game, in order
+    double stepPause_ = 0;    // seconds still paused before the next step
+    double burnAt_ = -1e9;    // when the fire button was pressed
     bool burnCounted_ = true; // her scream after that press is counted
     int burns_ = 0;
     double seekPlanned_ = -1e9; // when the way to the witch was last chosen
-    bool seeking_ = false;  // the walk is toward the witch, with the special item
-    int hiddenIn_ = -1;     // the hiding place the player hides in (his object off), or -1
-    bool armed_ = false;    // the special item is in hand
-    double hiddenFor_ = 0; // seconds in the hiding place
-    bool hidingRoute_ = false; // the walk is to a hiding place (hideGoal_), doors opened on the way included
+    bool seeking_ = false;      // the walk is toward the witch, with the special item
+    int hiddenIn_ = -1;         // the hiding place the player hides in (his object off), or -1
+    bool armed_ = false;        // the special item is in hand
+    double hiddenFor_ = 0;      // seconds in the hiding place
+    bool hidingRoute_ = false;  // the walk is to a hiding place (hideGoal_), doors opened on the way included
     int hideGoal_ = -1;
-    int hidePlace_ = -1;  // the place of hides_ it walks to or hides in, or -1: a spot away from her
-    int waitFor_ = -1;    // hidden until she has left this spot ahead, or -1
-    int hideStage_ = 0;   // in the place: 0 shutting its door or holding, 1 hidden, 2 coming out
+    int hidePlace_ = -1; // the place of hides_ it walks to or hides in, or -1: a spot away from her
+    int waitFor_ = -1;   // hidden until she has left this spot ahead, or -1
+    int hideStage_ = 0;  // in the place: 0 shutting its door or holding, 1 hidden, 2 coming out
     int hidePresses_ = 0;
-    double hideAtLeast_ = 0; // seconds it stays at least, drawn each time
-    double sinceHide_ = 1e9; // seconds since the bot last came out of a hiding place
-    double witchWait_ = 0; // seconds waited for her to pass on this walk
+    double hideAtLeast_ = 0;    // seconds it stays at least, drawn each time
+    double sinceHide_ = 1e9;    // seconds since the bot last came out of a hiding place
+    double witchWait_ = 0;      // seconds waited for her to pass on this walk
     bool waitCrouched_ = false; // crouched for the wait for her to pass, to stand up when it ends
-    double stairWait_ = 0; // seconds waited at a stair for her to leave its far end
+    double stairWait_ = 0;      // seconds waited at a stair for her to leave its far end
 
     Phase phase_ = Phase::Menu;
     Act act_ = Act::Plan;
@@ -251,15 +253,15 @@ private:
     std::size_t routeAt_ = 0;
     std::vector<hex::Vec3> corners_; // a way round on the player's mesh, walked before the next spot
     std::size_t cornerAt_ = 0;
-    int meshPlanned_ = -1;     // the route's walk (index) whose corners have been asked of the player's mesh
-    int posturedEdge_ = -1;    // the edge whose posture (crouched or standing) has been taken
-    double postureWait_ = 0;   // seconds still waiting for a crouch or a stand to take
+    int meshPlanned_ = -1;   // the route's walk (index) whose corners have been asked of the player's mesh
+    int posturedEdge_ = -1;  // the edge whose posture (crouched or standing) has been taken
+    double postureWait_ = 0; // seconds still waiting for a crouch or a stand to take
     std::vector<float> playerDist_, witchDist_, routeDist_;
     std::vector<int> via_;
-    int at_ = 0;                     // the node the player last reached
-    int doorEdge_ = -1;              // the door being opened
-    int pendingDoor_ = -1;           // the door to open once the walk ends
-    bool postureSet_ = false;        // crouched or standing as the step wants
+    int at_ = 0;              // the node the player last reached
+    int doorEdge_ = -1;       // the door being opened
+    int pendingDoor_ = -1;    // the door to open once the walk ends
+    bool postureSet_ = false; // crouched or standing as the step wants
     int stuckTries_ = 0;
     double backOff_ = 0; // seconds still walking backward after getting stuck
     hex::Vec3 lastFeet_{0};
@@ -282,4 +284,5 @@ private:
 };
 
 // Runs the bot headless until its goal is reached, it gives up or the time limit passes; the exit code.
-int runAutoplayHeadless(const BotOptions& o, hex::World& world, hex::Console& console, const std::string& assetRoot);
+int runAutoplayHeadless(const BotOptions& o, hex::World& world, hex::Console& console,
+                        const std::string& assetRoot);

@@ -13,10 +13,10 @@
 #include "engine/render/render_scene.h"
 
 namespace {
-constexpr float kEyesUp = 1.75f;    // her eyes above her feet (as drawn: the glow in her hood)
-constexpr float kMiddleUp = 1.0f;   // her middle
+constexpr float kEyesUp = 1.75f;     // her eyes above her feet (as drawn: the glow in her hood)
+constexpr float kMiddleUp = 1.0f;    // her middle
 constexpr float kBodyRadius = 0.45f; // a ray that comes this near her axis has reached her
-constexpr double kTraceEvery = 0.4; // seconds between two sightings kept for her way
+constexpr double kTraceEvery = 0.4;  // seconds between two sightings kept for her way
 constexpr std::string_view kStep = "witch_footstep";
 constexpr std::string_view kScream = "scream";
 constexpr double kBurning = 7; // seconds from her scream: she burns (5 s), then she is gone
@@ -30,7 +30,8 @@ void WitchSenses::attach(hex::World& world, hex::SceneObject* witch, hex::SceneO
     eyeWarning_ = eyeWarning;
     steps_ = witch ? witch->get<hex::AudioSource>() : nullptr;
     robe_ = nullptr;
-    if (hex::SceneObject* robe = witch ? world.findPath("Witch/Body/Robe") : nullptr) robe_ = robe->get<hex::MeshRenderer>();
+    if (hex::SceneObject* robe = witch ? world.findPath("Witch/Body/Robe") : nullptr)
+        robe_ = robe->get<hex::MeshRenderer>();
     lastVoice_ = 0;
     known_ = away_ = seenNow_ = eyesMet_ = false;
     when_ = lastSeen_ = lastMet_ = lastStep_ = lastScream_ = -1e9;
@@ -84,8 +85,10 @@ void WitchSenses::hear(double now, const hex::Vec3& ears) {
     for (float lo = steps_->minDistance, hi = steps_->maxDistance, i = 0; i < 24; ++i) {
         // The loudness falls with the distance: the distance whose loudness it is, halved down.
         distance = 0.5f * (lo + hi);
-        if (stepLoudness(distance) > loudness) lo = distance;
-        else hi = distance;
+        if (stepLoudness(distance) > loudness)
+            lo = distance;
+        else
+            hi = distance;
     }
     place(ears + toward / length * distance, now);
     if (now - lastStep_ < 3) stepInterval_ = now - lastStep_;
@@ -96,11 +99,13 @@ float WitchSenses::stepLoudness(float distance) const {
     if (!steps_) return 0;
     const float level = std::clamp(steps_->volume, 0.0f, 1.0f);
     const float blend = std::clamp(steps_->spatialBlend, 0.0f, 1.0f);
-    const float d = std::clamp(distance, steps_->minDistance, std::max(steps_->minDistance, steps_->maxDistance));
+    const float d =
+        std::clamp(distance, steps_->minDistance, std::max(steps_->minDistance, steps_->maxDistance));
     return level * ((1 - blend) + blend * steps_->minDistance / d);
 }
 
-void WitchSenses::look(double now, const hex::Vec3& eyes, const hex::Vec3& forward, float halfWidth, float reach) {
+void WitchSenses::look(double now, const hex::Vec3& eyes, const hex::Vec3& forward, float halfWidth,
+                       float reach) {
     if (!witch_->activeInHierarchy() || (robe_ && !robe_->enabled()) || now - lastScream_ < kBurning) return;
     const hex::Vec3 feet = witch_->transform().position();
     const hex::Physics& physics = hex::Physics::of(*world_);
@@ -115,8 +120,8 @@ void WitchSenses::look(double now, const hex::Vec3& eyes, const hex::Vec3& forwa
             const float c = (d.x * forward.x + d.z * forward.z) / (flat * fflat);
             if (hex::math::acos(std::clamp(c, -1.0f, 1.0f)) > halfWidth) return false;
         }
-        return !physics.raycast(eyes, d, std::max(0.0f, length - kBodyRadius), hex::LayerMask::defaultLayers(),
-                                hex::TriggerHits::Ignore, player_);
+        return !physics.raycast(eyes, d, std::max(0.0f, length - kBodyRadius),
+                                hex::LayerMask::defaultLayers(), hex::TriggerHits::Ignore, player_);
     };
     const bool head = clear(kEyesUp);
     if (!head && !clear(kMiddleUp)) return;

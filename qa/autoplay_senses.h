@@ -27,9 +27,10 @@ class World;
 } // namespace hex
 
 class WitchSenses {
-public:
+  public:
     // The scene's objects: the witch, the player (his own colliders never hide her) and the eye warning.
-    void attach(hex::World& world, hex::SceneObject* witch, hex::SceneObject* player, hex::SceneObject* eyeWarning);
+    void attach(hex::World& world, hex::SceneObject* witch, hex::SceneObject* player,
+                hex::SceneObject* eyeWarning);
     // Once a frame, before the bot decides: what the eyes and the ears took in since the last frame.
     void update(double now);
 
@@ -37,7 +38,8 @@ public:
     void caught(double now);                       // a catch's face: she is out of the house for now
     void backAtStart(double now, hex::Vec3 start); // the wake-up put her back at her start
 
-    // Where she is believed to be (her feet) and how old that is; nothing when she was never sensed or is away.
+    // Where she is believed to be (her feet) and how old that is; nothing when she was never sensed or is
+    // away.
     bool known() const { return known_ && !away_; }
     hex::Vec3 at() const { return at_; }
     double age(double now) const { return now - when_; }
@@ -61,7 +63,7 @@ public:
     // The loudness of a step at `distance`: what the ears' judge of distance rests on.
     float stepLoudness(float distance) const;
 
-private:
+  private:
     void hear(double now, const hex::Vec3& ears);
     void look(double now, const hex::Vec3& eyes, const hex::Vec3& forward, float halfWidth, float reach);
     void place(const hex::Vec3& p, double now);

@@ -44,7 +44,7 @@ class Collider;
 std::string qaSeconds(double s);
 
 class Invariants {
-public:
+  public:
     // Longest unplayable stretch allowed, seconds of game time.
     static constexpr double kSoftLockSeconds = 30;
     // A wake-up lasts 17.5 s: two days taken closer together than this come from two wake-ups at once.
@@ -59,12 +59,13 @@ public:
     struct Tally {
         std::int64_t frames = 0;
         int houseLoads = 0, menuLoads = 0, otherLoads = 0;
-        int catches = 0, wakeUps = 0, daysTaken = 0, bedSearches = 0, wardrobeSearches = 0, trips = 0, cutScenes = 0;
+        int catches = 0, wakeUps = 0, daysTaken = 0, bedSearches = 0, wardrobeSearches = 0, trips = 0,
+            cutScenes = 0;
         std::int64_t sightings = 0; // frames in which the witch's sight ray found the player
         int endImages = 0, hides = 0, pauses = 0, adverts = 0;
         double longestUnplayable = 0; // seconds of game time
         double houseSeconds = 0;      // game time spent in the house
-        double walked = 0;            // metres the player's object moved while shown (jumps of a wake-up left out)
+        double walked = 0; // metres the player's object moved while shown (jumps of a wake-up left out)
     };
     const Tally& tally() const { return tally_; }
     std::string summary() const;
@@ -72,7 +73,7 @@ public:
     const hex::Vec3& boundsMin() const { return boundsMin_; }
     const hex::Vec3& boundsMax() const { return boundsMax_; }
 
-private:
+  private:
     // A scene object shown or not, whose rising edges are counted.
     struct Watched {
         hex::Ref<hex::SceneObject> object;
@@ -93,8 +94,8 @@ private:
     void watchSolids();
     // The first thing along the segment that her eyes could not see through (see the header's list).
     // `shellOnly`: only floors, walls and shut doors count.
-    const hex::Collider* blocker(const hex::Vec3& from, const hex::Vec3& to, std::int64_t castAt, bool shellOnly,
-                                 hex::Vec3& at) const;
+    const hex::Collider* blocker(const hex::Vec3& from, const hex::Vec3& to, std::int64_t castAt,
+                                 bool shellOnly, hex::Vec3& at) const;
     void note(const char* event);
 
     hex::World& world_;
@@ -103,9 +104,9 @@ private:
     hex::Ref<LesDaysPourPlayer> days_;
     hex::Ref<hex::Component> wallet_; // the menu's StartGame, whose field "money" holds the coins
     hex::Ref<Player> player_;
-    hex::Ref<hex::SceneObject> endImage_; // the days routine's end image
+    hex::Ref<hex::SceneObject> endImage_;                // the days routine's end image
     std::vector<hex::Ref<hex::SceneObject>> escapeEnds_; // the escape's end images
-    hex::Ref<hex::SceneObject> pausePanel_;               // the pause menu's panel (Setting.ImageSetting)
+    hex::Ref<hex::SceneObject> pausePanel_;              // the pause menu's panel (Setting.ImageSetting)
     std::vector<hex::Ref<hex::Component>> hidingPlaces_; // components with a registered bool IsHolding
     std::vector<Watched> watched_;
     hex::Vec3 boundsMin_{0}, boundsMax_{0};
@@ -116,7 +117,8 @@ private:
 
     // The days and wake-ups.
     int lastCount_ = 0;
-    bool wasDying_ = false, wasCatch_ = false, wasHiding_ = false, wasPaused_ = false, wasAdvert_ = false, wasEnd_ = false;
+    bool wasDying_ = false, wasCatch_ = false, wasHiding_ = false, wasPaused_ = false, wasAdvert_ = false,
+         wasEnd_ = false;
     int daysThisWakeUp_ = 0;
     double lastDayTaken_ = -1e9;
 

@@ -23,12 +23,14 @@ namespace {
 
 using hex::Vec2;
 
-std::string point(Vec2 p) { return std::to_string(int(std::lround(p.x))) + " " + std::to_string(int(std::lround(p.y))); }
+std::string point(Vec2 p) {
+    return std::to_string(int(std::lround(p.x))) + " " + std::to_string(int(std::lround(p.y)));
+}
 
 // The monkey's hands. Each frame, before the frame runs, it lets go of what it held long enough, moves
 // what it holds, and starts new actions at random with the rates below (per second of frame time).
 class Monkey {
-public:
+  public:
     Monkey(hex::World& world, hex::Console& console, std::uint64_t seed, std::string firstScene)
         : console_(console), w_(world), input_(w_.system<hex::Input>()), ui_(w_.system<hex::Ui>()),
           rng_(seed * 0x9E3779B97F4A7C15ull + 0x6D6F6E6B6579ull), firstScene_(std::move(firstScene)) {
@@ -46,7 +48,8 @@ public:
         if (now_ >= moodUntil_) changeMood();
         const Mood& m = kMoods[mood_];
         // Paused, or in a menu, there is nothing to do but press buttons.
-        const bool onlyButtons = w_.timeScale() == 0 || (w_.clock().frameCount % 30 == 0 ? (menu_ = !placeToPlay()) : menu_);
+        const bool onlyButtons =
+            w_.timeScale() == 0 || (w_.clock().frameCount % 30 == 0 ? (menu_ = !placeToPlay()) : menu_);
         if (chance(onlyButtons ? std::max(m.press, 0.8) : m.press, dt)) pressButton();
         if (chance(m.walk, dt)) walk();
         if (chance(m.look, dt)) look();
@@ -83,7 +86,8 @@ public:
 
     std::string lastActions() const {
         std::string s;
-        for (const auto& a : recent_) s += "\n    " + a;
+        for (const auto& a : recent_)
+            s += "\n    " + a;
         return s;
     }
 
@@ -91,8 +95,10 @@ public:
         std::size_t pressed = 0;
         std::string never;
         for (const auto& [path, n] : presses_) {
-            if (n > 0) ++pressed;
-            else never += (never.empty() ? "" : ", ") + path;
+            if (n > 0)
+                ++pressed;
+            else
+                never += (never.empty() ? "" : ", ") + path;
         }
         std::ostringstream o;
         o << "buttons pressed: " << pressed << " of the " << presses_.size() << " seen (" << buttonPresses_
@@ -101,7 +107,7 @@ public:
         return o.str();
     }
 
-private:
+  private:
     // How busy each hand is, per second: the monkey changes its mood every 10 to 60 s, so that it both
     // wanders the house for a long while and presses buttons in bursts.
     struct Mood {
@@ -182,7 +188,8 @@ private:
             if (!f.down) continue;
             const float k = float(std::min(1.0, (now_ - f.start) / f.travel));
             Vec2 next = f.from + (f.to - f.from) * k;
-            if (f.jitter > 0) next += Vec2(float(uniform(-f.jitter, f.jitter)), float(uniform(-f.jitter, f.jitter)));
+            if (f.jitter > 0)
+                next += Vec2(float(uniform(-f.jitter, f.jitter)), float(uniform(-f.jitter, f.jitter)));
             next = clampToScreen(next);
             if (next != f.at) {
                 f.at = next;
@@ -212,11 +219,14 @@ private:
             input_.releaseAxis(extremeAxis_);
             extremeAxis_.clear();
         }
-        for (const auto& [id, at] : burst_) input_.touchUp(id, at);
+        for (const auto& [id, at] : burst_)
+            input_.touchUp(id, at);
         burst_.clear();
         if (mouseBurstUntil_ > 0) {
-            if (now_ >= mouseBurstUntil_) mouseBurstUntil_ = 0;
-            else input_.mouseMoveBy(mouseVelocity_ * float(uniform(0.5, 1.5)));
+            if (now_ >= mouseBurstUntil_)
+                mouseBurstUntil_ = 0;
+            else
+                input_.mouseMoveBy(mouseVelocity_ * float(uniform(0.5, 1.5)));
         }
         for (std::size_t a = 0; a < padAxesUntil_.size(); ++a)
             if (padAxesUntil_[a] > 0 && now_ >= padAxesUntil_[a]) {
@@ -246,13 +256,15 @@ private:
             if (!lastPress_.empty() && now_ - lastPressAt_ < 1.5) ++learned_[lastPress_].leaves;
         }
         const bool paused = w_.timeScale() == 0;
-        if (paused && !wasPaused_ && !lastPress_.empty() && now_ - lastPressAt_ < 1.5) ++learned_[lastPress_].pauses;
+        if (paused && !wasPaused_ && !lastPress_.empty() && now_ - lastPressAt_ < 1.5)
+            ++learned_[lastPress_].pauses;
         wasPaused_ = paused;
     }
 
     // Whether the scene has a place to play (a joystick to walk with) rather than being a menu.
     bool placeToPlay() const {
-        return w_.forEachObject([](hex::SceneObject& o) { return o.get<hex::Joystick>() != nullptr; }) != nullptr;
+        return w_.forEachObject([](hex::SceneObject& o) { return o.get<hex::Joystick>() != nullptr; }) !=
+               nullptr;
     }
 
     bool wantsToPress(const std::string& path) {
@@ -284,7 +296,8 @@ private:
                 const float x1 = std::min(r.x + r.w, size_.x - 1), y1 = std::min(r.y + r.h, size_.y - 1);
                 if (x1 <= x0 || y1 <= y0) continue;
                 for (int tries = 0; tries < 4; ++tries) {
-                    const float fx = tries == 0 ? 0.5f : float(uniform(0.2, 0.8)), fy = tries == 0 ? 0.5f : float(uniform(0.2, 0.8));
+                    const float fx = tries == 0 ? 0.5f : float(uniform(0.2, 0.8)),
+                                fy = tries == 0 ? 0.5f : float(uniform(0.2, 0.8));
                     const Vec2 at(x0 + (x1 - x0) * fx, y0 + (y1 - y0) * fy);
                     if (ui_.controlAt(at) == b) {
                         found.push_back({b, "@" + o.path(), at});
@@ -300,7 +313,8 @@ private:
     void pressButton() {
         std::vector<Candidate> all = pressable();
         if (all.empty()) return;
-        for (const Candidate& c : all) presses_.try_emplace(c.path, 0);
+        for (const Candidate& c : all)
+            presses_.try_emplace(c.path, 0);
         // Half the time the button pressed least so far, so that every button comes up.
         std::size_t chosen = std::size_t(pick(int(all.size())));
         if (uniform(0, 1) < 0.5) {
@@ -326,7 +340,8 @@ private:
             act("click " + c.path + " at " + point(c.at) + " for " + qaSeconds(hold));
         } else if (Finger* f = freeFinger()) {
             put(*f, c.at, c.at, 0.001, hold, 0);
-            act("press " + c.path + " with finger " + std::to_string(f->id) + " at " + point(c.at) + " for " + qaSeconds(hold));
+            act("press " + c.path + " with finger " + std::to_string(f->id) + " at " + point(c.at) + " for " +
+                qaSeconds(hold));
         } else {
             return;
         }
@@ -351,7 +366,8 @@ private:
         const Vec2 to = from + Vec2(float(std::cos(angle) * reach), float(std::sin(angle) * reach));
         const double hold = uniform(0.4, 6);
         put(*f, from, to, uniform(0.05, 0.4), hold, float(uniform(0, 6)));
-        act("walk with finger " + std::to_string(f->id) + " from " + point(from) + " toward " + point(to) + " for " + qaSeconds(hold));
+        act("walk with finger " + std::to_string(f->id) + " from " + point(from) + " toward " + point(to) +
+            " for " + qaSeconds(hold));
     }
 
     void look() {
@@ -372,8 +388,8 @@ private:
         const Vec2 to = drag ? anywhere() : from;
         const double hold = uniform(0, 1) < 0.6 ? uniform(0.01, 0.1) : uniform(0.2, 3);
         put(*f, from, to, drag ? uniform(0.05, 1) : 0.001, hold, float(uniform(0, 3)));
-        act("touch with finger " + std::to_string(f->id) + " at " + point(from) + (drag ? " dragged to " + point(to) : "") +
-            " for " + qaSeconds(hold));
+        act("touch with finger " + std::to_string(f->id) + " at " + point(from) +
+            (drag ? " dragged to " + point(to) : "") + " for " + qaSeconds(hold));
     }
 
     // ---------------------------------------------------------------- visits
@@ -385,8 +401,8 @@ private:
         auto* player = w_.findFirst<Player>();
         auto* nav = w_.findSystem<hex::Navigation>();
         const hex::NavMesh* mesh = nav ? nav->bakedMesh() : nullptr;
-        if (!player || !mesh || w_.timeScale() == 0 || !player->object().activeInHierarchy() || !player->CanWalk ||
-            !player->CanLook)
+        if (!player || !mesh || w_.timeScale() == 0 || !player->object().activeInHierarchy() ||
+            !player->CanWalk || !player->CanLook)
             return;
         // A thing to use carries a tag of its own; tags that many colliders share are floors and walls.
         std::map<std::string, std::vector<hex::Vec3>> byTag;
@@ -408,7 +424,8 @@ private:
         const hex::Vec3 to = at->position + hex::Vec3(0, 0.02f, 0);
         const double yaw = std::atan2(double(thing.x - to.x), double(thing.z - to.z)) * 180 / M_PI;
         const std::string who = "@" + player->object().path();
-        console("move " + who + " " + std::to_string(to.x) + " " + std::to_string(to.y) + " " + std::to_string(to.z));
+        console("move " + who + " " + std::to_string(to.x) + " " + std::to_string(to.y) + " " +
+                std::to_string(to.z));
         console("rotate " + who + " 0 " + std::to_string(yaw) + " 0");
         useAt_ = now_ + uniform(0.2, 1.5);
         act("visit " + point(Vec2(thing.x, thing.z)) + " from " + point(Vec2(to.x, to.z)));
@@ -430,14 +447,30 @@ private:
             double weight, shortest, longest;
         };
         static const Choice keys[] = {
-            {K::W, 6, 0.2, 5},      {K::A, 2, 0.1, 2},       {K::S, 2, 0.1, 2},      {K::D, 2, 0.1, 2},
-            {K::Up, 1, 0.2, 3},     {K::Down, 1, 0.1, 2},    {K::Left, 1, 0.1, 2},   {K::Right, 1, 0.1, 2},
-            {K::E, 3, 0.01, 0.1},   {K::G, 1.5, 0.01, 0.1},  {K::Escape, 1, 0.01, 0.1}, {K::Tab, 0.4, 0.01, 0.1},
-            {K::Space, 1, 0.01, 0.3}, {K::Enter, 0.5, 0.01, 0.1}, {K::LeftShift, 0.5, 0.1, 2}, {K::F11, 0.2, 0.01, 0.1},
-            {K::Backquote, 0.2, 0.01, 0.1}, {K::F1, 0.2, 0.01, 0.1}, {K::Q, 0.3, 0.01, 0.2}, {K::Num1, 0.3, 0.01, 0.2},
+            {K::W, 6, 0.2, 5},
+            {K::A, 2, 0.1, 2},
+            {K::S, 2, 0.1, 2},
+            {K::D, 2, 0.1, 2},
+            {K::Up, 1, 0.2, 3},
+            {K::Down, 1, 0.1, 2},
+            {K::Left, 1, 0.1, 2},
+            {K::Right, 1, 0.1, 2},
+            {K::E, 3, 0.01, 0.1},
+            {K::G, 1.5, 0.01, 0.1},
+            {K::Escape, 1, 0.01, 0.1},
+            {K::Tab, 0.4, 0.01, 0.1},
+            {K::Space, 1, 0.01, 0.3},
+            {K::Enter, 0.5, 0.01, 0.1},
+            {K::LeftShift, 0.5, 0.1, 2},
+            {K::F11, 0.2, 0.01, 0.1},
+            {K::Backquote, 0.2, 0.01, 0.1},
+            {K::F1, 0.2, 0.01, 0.1},
+            {K::Q, 0.3, 0.01, 0.2},
+            {K::Num1, 0.3, 0.01, 0.2},
         };
         double total = 0;
-        for (const Choice& c : keys) total += c.weight;
+        for (const Choice& c : keys)
+            total += c.weight;
         double r = uniform(0, total);
         const Choice* chosen = &keys[0];
         for (const Choice& c : keys) {
@@ -467,13 +500,16 @@ private:
         if (mouseDown_) return;
         const Vec2 at = anywhere();
         const double r = uniform(0, 1);
-        mouseButton_ = r < 0.8 ? hex::MouseButton::Left : r < 0.9 ? hex::MouseButton::Right : hex::MouseButton::Middle;
+        mouseButton_ = r < 0.8   ? hex::MouseButton::Left
+                       : r < 0.9 ? hex::MouseButton::Right
+                                 : hex::MouseButton::Middle;
         input_.mouseMoveTo(at);
         input_.mouseButton(mouseButton_, true);
         mouseDown_ = true;
         const double hold = uniform(0.01, 0.6);
         mouseUntil_ = now_ + hold;
-        act("mouse button " + std::to_string(int(mouseButton_)) + " at " + point(at) + " for " + qaSeconds(hold));
+        act("mouse button " + std::to_string(int(mouseButton_)) + " at " + point(at) + " for " +
+            qaSeconds(hold));
     }
 
     void gamepad() {
@@ -507,11 +543,13 @@ private:
             const float value = uniform(0, 1) < 0.5 ? 3e38f : -3e38f;
             extremeUntil_ = now_ + uniform(0.05, 0.5);
             input_.setAxis(extremeAxis_, value);
-            act("axis " + extremeAxis_ + " at " + (value > 0 ? "3e38" : "-3e38") + " until " + qaSeconds(extremeUntil_));
+            act("axis " + extremeAxis_ + " at " + (value > 0 ? "3e38" : "-3e38") + " until " +
+                qaSeconds(extremeUntil_));
             break;
         }
         case 1:
-            for (int i = 0; i < 2; ++i) input_.mouseMoveBy({uniform(0, 1) < 0.5 ? 3e38f : -3e38f, 3e38f});
+            for (int i = 0; i < 2; ++i)
+                input_.mouseMoveBy({uniform(0, 1) < 0.5 ? 3e38f : -3e38f, 3e38f});
             act("the pointer flung by 3e38 pixels twice");
             break;
         case 2: {
@@ -526,7 +564,8 @@ private:
             break;
         }
         case 3: {
-            static const char* sizes[] = {"screen 1 1", "screen 16384 16384", "screen 16384 1", "screen 2147483647 2147483647"};
+            static const char* sizes[] = {"screen 1 1", "screen 16384 16384", "screen 16384 1",
+                                          "screen 2147483647 2147483647"};
             const char* line = sizes[pick(4)];
             console(line);
             act(line);
@@ -543,8 +582,8 @@ private:
     }
 
     void resize() {
-        static const std::pair<int, int> sizes[] = {{1280, 720}, {1920, 1080}, {800, 600}, {2400, 1080},
-                                                    {1080, 2400}, {640, 360}, {2560, 1440}, {1024, 768}};
+        static const std::pair<int, int> sizes[] = {{1280, 720},  {1920, 1080}, {800, 600},   {2400, 1080},
+                                                    {1080, 2400}, {640, 360},   {2560, 1440}, {1024, 768}};
         const auto& [w, h] = sizes[pick(int(std::size(sizes)))];
         console("screen " + std::to_string(w) + " " + std::to_string(h));
         act("screen " + std::to_string(w) + " x " + std::to_string(h));
@@ -590,7 +629,8 @@ std::string monkeyAdsMode(unsigned long long seed) {
     return modes[(seed / 2) % 4]; // seeds 0..7 meet every mode with and without a touch screen
 }
 
-int runMonkey(const MonkeyOptions& o, hex::World& w, hex::Console& console, const std::string& replayCommand) {
+int runMonkey(const MonkeyOptions& o, hex::World& w, hex::Console& console,
+              const std::string& replayCommand) {
     const std::uint64_t seed = o.seed;
     const double dt = o.dt;
     const double seconds = o.seconds.value_or(o.frames ? *o.frames * dt : 0);
@@ -604,16 +644,19 @@ int runMonkey(const MonkeyOptions& o, hex::World& w, hex::Console& console, cons
         w.frame(dt);
         if (std::string broken = invariants.check(); !broken.empty()) {
             std::cout << "monkey: seed " << seed << ": invariant broken after frame " << w.clock().frameCount
-                      << " (" << qaSeconds(w.clock().unscaledTime) << " of frame time, " << qaSeconds(w.time())
-                      << " of game time, scene \"" << w.activeScene().name() << "\"): " << hex::escapeControls(broken)
-                      << "\nmonkey: the last actions:" << monkey.lastActions() << "\nmonkey: " << invariants.summary()
-                      << "\nmonkey: " << monkey.summary() << "\nmonkey: replay it: " << replayCommand << std::endl;
+                      << " (" << qaSeconds(w.clock().unscaledTime) << " of frame time, "
+                      << qaSeconds(w.time()) << " of game time, scene \"" << w.activeScene().name()
+                      << "\"): " << hex::escapeControls(broken)
+                      << "\nmonkey: the last actions:" << monkey.lastActions()
+                      << "\nmonkey: " << invariants.summary() << "\nmonkey: " << monkey.summary()
+                      << "\nmonkey: replay it: " << replayCommand << std::endl;
             return 1;
         }
         monkey.afterFrame();
     }
     std::cout << "monkey: seed " << seed << ": " << frames << " frames, " << qaSeconds(w.clock().unscaledTime)
-              << " of frame time, " << qaSeconds(w.time()) << " of game time, no invariant broken\nmonkey: "
-              << invariants.summary() << "\nmonkey: " << monkey.summary() << std::endl;
+              << " of frame time, " << qaSeconds(w.time())
+              << " of game time, no invariant broken\nmonkey: " << invariants.summary()
+              << "\nmonkey: " << monkey.summary() << std::endl;
     return 0;
 }

@@ -33,4 +33,5 @@ std::string monkeyAdsMode(unsigned long long seed);
 
 // Runs the monkey until --seconds of frame time (or --frames) have gone; returns the exit code (1 when an
 // invariant broke). `replayCommand` is printed with the report.
-int runMonkey(const MonkeyOptions& o, hex::World& world, hex::Console& console, const std::string& replayCommand);
+int runMonkey(const MonkeyOptions& o, hex::World& world, hex::Console& console,
+              const std::string& replayCommand);

@@ -4,12 +4,12 @@
 // meeting his.
 #include <gtest/gtest.h>
 
-#include "qa/autoplay_senses.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/render/render_scene.h"
 #include "game/player/Player.h"
 #include "game/witch/Enemy.h"
+#include "qa/autoplay_senses.h"
 
 namespace {
 
@@ -43,7 +43,9 @@ struct House {
     }
 };
 
-float flat(hex::Vec3 a, hex::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float flat(hex::Vec3 a, hex::Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 TEST(AutoplaySenses, HerStepsSayWhereSheIs) {
     House h;
@@ -89,9 +91,17 @@ TEST(AutoplaySenses, SeenOnlyInViewAndInTheOpen) {
     const Case cases[] = {
         {"the hall, 5 ahead", {-16.9f, -0.076f, -48.0f}, {-16.9f, -0.076f, -43.0f}, 180, true},
         {"the hall, 5 behind", {-16.9f, -0.076f, -48.0f}, {-16.9f, -0.076f, -43.0f}, 0, false},
-        {"the hall, 5 aside, 60 degrees off his view", {-16.9f, -0.076f, -48.0f}, {-12.57f, -0.076f, -45.5f}, 180, false},
+        {"the hall, 5 aside, 60 degrees off his view",
+         {-16.9f, -0.076f, -48.0f},
+         {-12.57f, -0.076f, -45.5f},
+         180,
+         false},
         {"through the toilet's wall", {-18.2f, -0.076f, -42.5f}, {-19.5f, -0.076f, -42.5f}, 90, false},
-        {"the shut closet door before him", {-21.85f, -0.076f, -46.5f}, {-21.85f, -0.076f, -44.3f}, 180, false},
+        {"the shut closet door before him",
+         {-21.85f, -0.076f, -46.5f},
+         {-21.85f, -0.076f, -44.3f},
+         180,
+         false},
         {"the upper hall over him", {-16.5f, 2.724f, -47.0f}, {-16.5f, -0.076f, -45.0f}, 180, false},
     };
     for (const Case& c : cases) {

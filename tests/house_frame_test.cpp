@@ -37,17 +37,20 @@ Snapshot gSnapshot;
 void copyPath(const SceneObject* o, char* out, std::size_t size) {
     const SceneObject* chain[32];
     int n = 0;
-    for (; o && n < 32; o = o->parent()) chain[n++] = o;
+    for (; o && n < 32; o = o->parent())
+        chain[n++] = o;
     std::size_t at = 0;
     for (int i = n - 1; i >= 0 && at + 1 < size; --i)
-        at += std::size_t(std::snprintf(out + at, size - at, i == n - 1 ? "%s" : "/%s", chain[i]->name.c_str()));
+        at += std::size_t(
+            std::snprintf(out + at, size - at, i == n - 1 ? "%s" : "/%s", chain[i]->name.c_str()));
 }
 
 void snapshot() {
     const FrameActivity& a = gWorld->activity();
     gSnapshot.step = a.step;
     if (a.behaviour) {
-        std::snprintf(gSnapshot.behaviour, sizeof gSnapshot.behaviour, "%s", a.behaviour->className().c_str());
+        std::snprintf(gSnapshot.behaviour, sizeof gSnapshot.behaviour, "%s",
+                      a.behaviour->className().c_str());
         copyPath(&a.behaviour->object(), gSnapshot.object, sizeof gSnapshot.object);
     }
     gSnapshot.subsystemType = a.subsystem ? typeid(*a.subsystem).name() : nullptr;
@@ -55,12 +58,14 @@ void snapshot() {
 
 std::string demangled(const char* name) {
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> d(abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
+    std::unique_ptr<char, decltype(&std::free)> d(abi::__cxa_demangle(name, nullptr, nullptr, &status),
+                                                  &std::free);
     return status == 0 && d ? d.get() : name;
 }
 
 std::string whatRan() {
-    std::string r = gSnapshot.step ? std::string("during ") + gSnapshot.step : std::string("outside the frame's steps");
+    std::string r =
+        gSnapshot.step ? std::string("during ") + gSnapshot.step : std::string("outside the frame's steps");
     if (gSnapshot.behaviour[0]) r += std::string(" of ") + gSnapshot.behaviour + " on " + gSnapshot.object;
     if (gSnapshot.subsystemType) r += " of the engine part " + demangled(gSnapshot.subsystemType);
     return r;
@@ -68,15 +73,17 @@ std::string whatRan() {
 
 TEST(HouseFrame, SteadyFrameAllocatesNothing) {
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "under AddressSanitizer the engine gives its kept memory back to the heap: the allocations are "
-                    "counted in the other builds";
+    GTEST_SKIP()
+        << "under AddressSanitizer the engine gives its kept memory back to the heap: the allocations are "
+           "counted in the other builds";
 #endif
     Audio::setDeviceWanted(false); // as the game runs headless
     World world{WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false}};
     test::HouseWalk walk(world);
     std::string error;
     ASSERT_TRUE(walk.begin(error)) << error;
-    for (int i = 0; i < 2 * test::HouseWalk::kRoundFrames; ++i) walk.frame();
+    for (int i = 0; i < 2 * test::HouseWalk::kRoundFrames; ++i)
+        walk.frame();
 
     gWorld = &world;
     gSnapshot = Snapshot{};
@@ -104,18 +111,21 @@ TEST(HouseFrame, SteadyFrameAllocatesNothing) {
         << (world.log().lines().empty() ? std::string() : world.log().lines().back());
 
     if (report.count == 0) return;
-    std::string message = std::to_string(report.count) + " heap allocations (" + std::to_string(report.bytes) +
-                          " bytes) in a round of " + std::to_string(test::HouseWalk::kRoundFrames) +
-                          " steady frames of the house, where a steady frame must allocate nothing.\nThe first, in frame " +
-                          std::to_string(report.sites[0].mark) + " of the round " + whatRan() + ", of " +
-                          std::to_string(report.sites[0].size) + " bytes, from:\n" + report.sites[0].callStack();
+    std::string message =
+        std::to_string(report.count) + " heap allocations (" + std::to_string(report.bytes) +
+        " bytes) in a round of " + std::to_string(test::HouseWalk::kRoundFrames) +
+        " steady frames of the house, where a steady frame must allocate nothing.\nThe first, in frame " +
+        std::to_string(report.sites[0].mark) + " of the round " + whatRan() + ", of " +
+        std::to_string(report.sites[0].size) + " bytes, from:\n" + report.sites[0].callStack();
     for (int i = 1; i < report.siteCount; ++i) {
         const auto& site = report.sites[i];
-        message += "Then " + std::to_string(site.count) + " from here (first in frame " + std::to_string(site.mark) +
-                   ", " + std::to_string(site.size) + " bytes):\n" + site.callStack();
+        message += "Then " + std::to_string(site.count) + " from here (first in frame " +
+                   std::to_string(site.mark) + ", " + std::to_string(site.size) + " bytes):\n" +
+                   site.callStack();
     }
     if (report.siteCount == 1)
-        message += "(HEXHOUSE_ALLOCATION_SITES=N in the environment lists the first N places that allocate.)\n";
+        message +=
+            "(HEXHOUSE_ALLOCATION_SITES=N in the environment lists the first N places that allocate.)\n";
     ADD_FAILURE() << message;
 }
 

@@ -5,12 +5,12 @@
 #include <functional>
 #include <limits>
 
-#include "qa/invariants.h"
 #include "engine/core/console.h"
 #include "engine/core/world.h"
 #include "game/days/LesDaysPourPlayer.h"
 #include "game/menus/Setting.h"
 #include "game/player/Player.h"
+#include "qa/invariants.h"
 
 namespace {
 
@@ -78,7 +78,10 @@ TEST(Invariants, BreakWithWhatAndWhere) {
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {"a position that is not a number", [nan](House& h) { h.world.findPath("GameScripts")->transform().setLocalPosition({0, nan, 0}); },
+        {"a position that is not a number",
+         [nan](House& h) {
+             h.world.findPath("GameScripts")->transform().setLocalPosition({0, nan, 0});
+         },
          0.1, "the transform of @GameScripts is not finite"},
         {"the player outside the house", [](House& h) { h.command("move Player 400 -0.07 -41"); }, 0.1,
          "is at (400, "},
@@ -88,16 +91,22 @@ TEST(Invariants, BreakWithWhatAndWhere) {
              h.days().IlTeResteCombienDeViee = 7;
          },
          0.1, "IlTeResteCombienDeViee of @GameScripts reads 7, outside 0..4"},
-        {"a day taken with no wake-up", [](House& h) { h.command("set LesDaysPourPlayer.IlTeResteCombienDeViee 3"); }, 0.1,
-         "a day taken with no wake-up running (LesDaysPourPlayer.IlTeResteCombienDeViee of @GameScripts went from 4 to 3)"},
-        {"two days in one frame", [](House& h) { h.command("set LesDaysPourPlayer.IlTeResteCombienDeViee 2"); }, 0.1,
-         "2 days taken in one frame (LesDaysPourPlayer.IlTeResteCombienDeViee of @GameScripts went from 4 to 2): two "
+        {"a day taken with no wake-up",
+         [](House& h) { h.command("set LesDaysPourPlayer.IlTeResteCombienDeViee 3"); }, 0.1,
+         "a day taken with no wake-up running (LesDaysPourPlayer.IlTeResteCombienDeViee of @GameScripts went "
+         "from 4 to 3)"},
+        {"two days in one frame",
+         [](House& h) { h.command("set LesDaysPourPlayer.IlTeResteCombienDeViee 2"); }, 0.1,
+         "2 days taken in one frame (LesDaysPourPlayer.IlTeResteCombienDeViee of @GameScripts went from 4 to "
+         "2): two "
          "wake-ups at once"},
         {"looking forbidden for good", [](House& h) { h.command("set Player.CanLook false"); }, 31,
-         "of game time (since 13.20 s, after the opening of the house at 0.10 s): walking is allowed and looking "
+         "of game time (since 13.20 s, after the opening of the house at 0.10 s): walking is allowed and "
+         "looking "
          "forbidden, and neither the end image nor the menu is shown"},
         {"the game's time stopped with no pause panel", [](House& h) { h.command("timescale 0"); }, 31,
-         "s (since 13.10 s of game time, after the opening of the house at 0.10 s) with no pause panel to resume it"},
+         "s (since 13.10 s of game time, after the opening of the house at 0.10 s) with no pause panel to "
+         "resume it"},
         {"a picture larger than a recording holds", [](House& h) { h.world.screen().width = 20000; }, 0.1,
          "the picture's size 20000 x 720 is not one a recording holds (1 to 16384 pixels a side)"},
         {"the wallet wrapped round to a debt",

@@ -27,39 +27,55 @@ void AdvertScreen::Click() {
 
 std::string_view errorName(AdsInitError e) {
     switch (e) {
-    case AdsInitError::InvalidArgument: return "InvalidArgument";
-    case AdsInitError::Offline: return "Offline";
-    case AdsInitError::Internal: return "Internal";
+    case AdsInitError::InvalidArgument:
+        return "InvalidArgument";
+    case AdsInitError::Offline:
+        return "Offline";
+    case AdsInitError::Internal:
+        return "Internal";
     }
     return "Internal";
 }
 
 std::string_view errorName(AdsLoadError e) {
     switch (e) {
-    case AdsLoadError::NotInitialized: return "NotInitialized";
-    case AdsLoadError::InvalidArgument: return "InvalidArgument";
-    case AdsLoadError::NoFill: return "NoFill";
-    case AdsLoadError::Offline: return "Offline";
+    case AdsLoadError::NotInitialized:
+        return "NotInitialized";
+    case AdsLoadError::InvalidArgument:
+        return "InvalidArgument";
+    case AdsLoadError::NoFill:
+        return "NoFill";
+    case AdsLoadError::Offline:
+        return "Offline";
     }
     return "NotInitialized";
 }
 
 std::string_view errorName(AdsShowError e) {
     switch (e) {
-    case AdsShowError::NotInitialized: return "NotInitialized";
-    case AdsShowError::InvalidArgument: return "InvalidArgument";
-    case AdsShowError::NotReady: return "NotReady";
-    case AdsShowError::AlreadyShowing: return "AlreadyShowing";
-    case AdsShowError::Internal: return "Internal";
+    case AdsShowError::NotInitialized:
+        return "NotInitialized";
+    case AdsShowError::InvalidArgument:
+        return "InvalidArgument";
+    case AdsShowError::NotReady:
+        return "NotReady";
+    case AdsShowError::AlreadyShowing:
+        return "AlreadyShowing";
+    case AdsShowError::Internal:
+        return "Internal";
     }
     return "Internal";
 }
 
-std::string_view completionName(AdsCompletion c) { return c == AdsCompletion::Completed ? "Completed" : "Skipped"; }
+std::string_view completionName(AdsCompletion c) {
+    return c == AdsCompletion::Completed ? "Completed" : "Skipped";
+}
 
 namespace {
-constexpr std::pair<AdsMode, std::string_view> kModes[] = {
-    {AdsMode::Ok, "ok"}, {AdsMode::NoFill, "no-fill"}, {AdsMode::Offline, "offline"}, {AdsMode::Slow, "slow"}};
+constexpr std::pair<AdsMode, std::string_view> kModes[] = {{AdsMode::Ok, "ok"},
+                                                           {AdsMode::NoFill, "no-fill"},
+                                                           {AdsMode::Offline, "offline"},
+                                                           {AdsMode::Slow, "slow"}};
 constexpr const char* kOffline = "no network connection";
 constexpr const char* kNotStarted = "the ad service is not initialised";
 } // namespace
@@ -81,9 +97,15 @@ bool parseAdsMode(std::string_view text, AdsMode& out) {
 
 Ads::Ads(World& world) : world_(world) {}
 
-double Ads::now() const { return world_.clock().unscaledTime; }
-double Ads::startDelay() const { return mode_ == AdsMode::Slow ? 3.0 : 0.5; }
-double Ads::loadDelay() const { return mode_ == AdsMode::Slow ? 6.0 : 1.0; }
+double Ads::now() const {
+    return world_.clock().unscaledTime;
+}
+double Ads::startDelay() const {
+    return mode_ == AdsMode::Slow ? 3.0 : 0.5;
+}
+double Ads::loadDelay() const {
+    return mode_ == AdsMode::Slow ? 6.0 : 1.0;
+}
 
 Ads::Placement& Ads::placement(const std::string& name) {
     for (Placement& p : placements_)
@@ -144,10 +166,12 @@ void Ads::request(const std::string& name, Held<AdsLoadListener> listener) {
     };
     if (name.empty()) return fail(AdsLoadError::InvalidArgument, "no placement name was given", 0);
     if (mode_ == AdsMode::Offline) return fail(AdsLoadError::Offline, kOffline, loadDelay());
-    if (state_ == State::Stopped || state_ == State::Failed) return fail(AdsLoadError::NotInitialized, kNotStarted, 0);
+    if (state_ == State::Stopped || state_ == State::Failed)
+        return fail(AdsLoadError::NotInitialized, kNotStarted, 0);
     // A load asked for during the start-up is answered once the service is up.
     const double delay = std::max(0.0, (state_ == State::Starting ? readyAt_ : now()) - now()) + loadDelay();
-    if (mode_ == AdsMode::NoFill) return fail(AdsLoadError::NoFill, "no advert is available for this placement", delay);
+    if (mode_ == AdsMode::NoFill)
+        return fail(AdsLoadError::NoFill, "no advert is available for this placement", delay);
     queue(Kind::Loaded, delay, name).load = listener;
 }
 
@@ -170,15 +194,17 @@ void Ads::display(const std::string& name, Held<AdsShowListener> listener) {
     AdvertScreen* screen = o ? o->get<AdvertScreen>() : nullptr;
     if (!screen) {
         if (o) world_.removeNow(*o);
-        return fail(AdsShowError::Internal, t ? "the advert template \"" + advertTemplate_ + "\" has no AdvertScreen"
-                                              : "no advert template named \"" + advertTemplate_ + "\"");
+        return fail(AdsShowError::Internal,
+                    t ? "the advert template \"" + advertTemplate_ + "\" has no AdvertScreen"
+                      : "no advert template named \"" + advertTemplate_ + "\"");
     }
     // The advert stays over whatever scene comes next until it ends.
     world_.keepAcrossLoads(*o);
     o->setActive(true);
     if (SceneObject* badge = screen->testBadge.get()) badge->setActive(testMode_);
     p.ready = false; // an advert is shown once; the next show needs a new load
-    showing_ = Showing{true, name, listener, Ref<AdvertScreen>(screen), now(), std::max(0.0f, screen->seconds), -1};
+    showing_ =
+        Showing{true, name, listener, Ref<AdvertScreen>(screen), now(), std::max(0.0f, screen->seconds), -1};
     world_.log().write("Ads: showing a house advert for " + name);
     updateCountdown();
     queue(Kind::ShowStarted, 0, name).show = listener;
@@ -202,8 +228,9 @@ void Ads::updateCountdown() {
 void Ads::finishShow(AdsCompletion how) {
     if (!showing_.active) return;
     if (AdvertScreen* screen = showing_.screen.get()) world_.removeAtEndOfFrame(screen->object());
-    world_.log().write("Ads: the advert for " + showing_.placement +
-                       (how == AdsCompletion::Completed ? " was watched to the end" : " was closed before its end"));
+    world_.log().write(
+        "Ads: the advert for " + showing_.placement +
+        (how == AdsCompletion::Completed ? " was watched to the end" : " was closed before its end"));
     Pending& p = queue(Kind::ShowCompleted, 0, showing_.placement);
     p.completion = how;
     p.show = showing_.listener;
@@ -215,7 +242,8 @@ void Ads::advertClosed(AdvertScreen& screen) {
 }
 
 void Ads::advertClicked(AdvertScreen& screen) {
-    if (showing_.active && showing_.screen.get() == &screen) queue(Kind::ShowClicked, 0, showing_.placement).show = showing_.listener;
+    if (showing_.active && showing_.screen.get() == &screen)
+        queue(Kind::ShowClicked, 0, showing_.placement).show = showing_.listener;
 }
 
 // ---------------------------------------------------------------- the frame
@@ -223,7 +251,8 @@ void Ads::advertClicked(AdvertScreen& screen) {
 void Ads::frameBegin() {
     if (showing_.active) {
         if (!showing_.screen) {
-            world_.log().write("Ads: the advert screen for " + showing_.placement + " went away before its end");
+            world_.log().write("Ads: the advert screen for " + showing_.placement +
+                               " went away before its end");
             finishShow(AdsCompletion::Skipped);
         } else if (now() - showing_.startedAt >= showing_.seconds - 1e-9) {
             finishShow(AdsCompletion::Completed);
@@ -238,14 +267,17 @@ void Ads::frameBegin() {
     std::vector<Pending> due;
     std::size_t keep = 0;
     for (std::size_t i = 0; i < pending_.size(); ++i) {
-        if (pending_[i].due <= t) due.push_back(std::move(pending_[i]));
-        else if (keep++ != i) pending_[keep - 1] = std::move(pending_[i]);
+        if (pending_[i].due <= t)
+            due.push_back(std::move(pending_[i]));
+        else if (keep++ != i)
+            pending_[keep - 1] = std::move(pending_[i]);
     }
     pending_.resize(keep);
     std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
-    for (Pending& p : due) deliver(p);
+    for (Pending& p : due)
+        deliver(p);
 }
 
 void Ads::deliver(Pending& p) {
@@ -255,8 +287,8 @@ void Ads::deliver(Pending& p) {
         state_ = State::Ready;
     } else if (p.kind == Kind::InitFailed) {
         if (state_ == State::Starting)
-            world_.log().write("Ads: the service could not start: " + std::string(errorName(AdsInitError(p.error))) +
-                               " - " + p.message);
+            world_.log().write("Ads: the service could not start: " +
+                               std::string(errorName(AdsInitError(p.error))) + " - " + p.message);
         if (state_ != State::Ready) state_ = State::Failed;
     } else if (p.kind == Kind::Loaded) {
         if (state_ != State::Ready) { // the start-up failed meanwhile
@@ -268,8 +300,13 @@ void Ads::deliver(Pending& p) {
         }
     }
 
-    static constexpr const char* kWhat[] = {"initialisation completed", "initialisation failed", "load completed",
-                                            "load failed", "show failed", "show started", "show clicked",
+    static constexpr const char* kWhat[] = {"initialisation completed",
+                                            "initialisation failed",
+                                            "load completed",
+                                            "load failed",
+                                            "show failed",
+                                            "show started",
+                                            "show clicked",
                                             "show completed"};
     const bool live = p.init.get() || p.load.get() || p.show.get();
     if (!live) {
@@ -279,14 +316,30 @@ void Ads::deliver(Pending& p) {
         return;
     }
     switch (p.kind) {
-    case Kind::InitDone: p.init.get()->OnInitializationComplete(); break;
-    case Kind::InitFailed: p.init.get()->OnInitializationFailed(AdsInitError(p.error), p.message); break;
-    case Kind::Loaded: p.load.get()->OnAdLoaded(p.placement); break;
-    case Kind::LoadFailed: p.load.get()->OnAdFailedToLoad(p.placement, AdsLoadError(p.error), p.message); break;
-    case Kind::ShowFailed: p.show.get()->OnShowFailure(p.placement, AdsShowError(p.error), p.message); break;
-    case Kind::ShowStarted: p.show.get()->OnShowStart(p.placement); break;
-    case Kind::ShowClicked: p.show.get()->OnShowClick(p.placement); break;
-    case Kind::ShowCompleted: p.show.get()->OnShowComplete(p.placement, p.completion); break;
+    case Kind::InitDone:
+        p.init.get()->OnInitializationComplete();
+        break;
+    case Kind::InitFailed:
+        p.init.get()->OnInitializationFailed(AdsInitError(p.error), p.message);
+        break;
+    case Kind::Loaded:
+        p.load.get()->OnAdLoaded(p.placement);
+        break;
+    case Kind::LoadFailed:
+        p.load.get()->OnAdFailedToLoad(p.placement, AdsLoadError(p.error), p.message);
+        break;
+    case Kind::ShowFailed:
+        p.show.get()->OnShowFailure(p.placement, AdsShowError(p.error), p.message);
+        break;
+    case Kind::ShowStarted:
+        p.show.get()->OnShowStart(p.placement);
+        break;
+    case Kind::ShowClicked:
+        p.show.get()->OnShowClick(p.placement);
+        break;
+    case Kind::ShowCompleted:
+        p.show.get()->OnShowComplete(p.placement, p.completion);
+        break;
     }
 }
 

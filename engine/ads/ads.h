@@ -47,36 +47,38 @@ std::string_view modeName(AdsMode m);
 bool parseAdsMode(std::string_view text, AdsMode& out);
 
 class AdsInitializationListener {
-public:
+  public:
     virtual void OnInitializationComplete() = 0;
     virtual void OnInitializationFailed(AdsInitError error, const std::string& message) = 0;
 
-protected:
+  protected:
     ~AdsInitializationListener() = default;
 };
 
 class AdsLoadListener {
-public:
+  public:
     virtual void OnAdLoaded(const std::string& placement) = 0;
-    virtual void OnAdFailedToLoad(const std::string& placement, AdsLoadError error, const std::string& message) = 0;
+    virtual void OnAdFailedToLoad(const std::string& placement, AdsLoadError error,
+                                  const std::string& message) = 0;
 
-protected:
+  protected:
     ~AdsLoadListener() = default;
 };
 
 class AdsShowListener {
-public:
-    virtual void OnShowFailure(const std::string& placement, AdsShowError error, const std::string& message) = 0;
+  public:
+    virtual void OnShowFailure(const std::string& placement, AdsShowError error,
+                               const std::string& message) = 0;
     virtual void OnShowStart(const std::string& placement) = 0;
     virtual void OnShowClick(const std::string& placement) = 0;
     virtual void OnShowComplete(const std::string& placement, AdsCompletion state) = 0;
 
-protected:
+  protected:
     ~AdsShowListener() = default;
 };
 
 class Ads : public Subsystem {
-public:
+  public:
     explicit Ads(World& world);
 
     void setMode(AdsMode mode) { mode_ = mode; }
@@ -110,7 +112,7 @@ public:
     // Whether a placement has an advert loaded and not yet shown.
     bool ready(std::string_view placement) const;
 
-private:
+  private:
     // A listener as the service holds it: a safe handle to its component, and the interface to call.
     template <class I> struct Held {
         Ref<Component> owner;
@@ -124,7 +126,16 @@ private:
     }
 
     enum class State { Stopped, Starting, Ready, Failed };
-    enum class Kind { InitDone, InitFailed, Loaded, LoadFailed, ShowFailed, ShowStarted, ShowClicked, ShowCompleted };
+    enum class Kind {
+        InitDone,
+        InitFailed,
+        Loaded,
+        LoadFailed,
+        ShowFailed,
+        ShowStarted,
+        ShowClicked,
+        ShowCompleted
+    };
     struct Pending {
         Kind kind;
         double due;

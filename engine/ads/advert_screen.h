@@ -5,7 +5,8 @@
 //
 //   "Advert": { "components": [
 //       { "class": "Canvas", "sortOrder": 100 },
-//       { "class": "AdvertScreen", "countdown": "@./Countdown:Text", "testBadge": "@./Test", "seconds": 5 } ],
+//       { "class": "AdvertScreen", "countdown": "@./Countdown:Text", "testBadge": "@./Test", "seconds": 5 }
+//       ],
 //     "children": [ { "name": "Close", "components": [ ..., { "class": "Button", "target": "@.:AdvertScreen",
 //                     "operation": "Close" } ] }, ... ] }
 #include <string>
@@ -17,11 +18,11 @@ namespace hex {
 
 class AdvertScreen : public Component {
     HEX_CLASS(AdvertScreen)
-public:
-    float seconds = 5;                         // how long the advert runs, real time
-    Ref<Text> countdown;                       // shows the seconds left: countdownPrefix + the number
+  public:
+    float seconds = 5;   // how long the advert runs, real time
+    Ref<Text> countdown; // shows the seconds left: countdownPrefix + the number
     std::string countdownPrefix = "Reward in ";
-    Ref<SceneObject> testBadge;                // shown while the service runs in test mode
+    Ref<SceneObject> testBadge; // shown while the service runs in test mode
 
     void Close();
     void Click();

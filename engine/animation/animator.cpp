@@ -78,7 +78,8 @@ void Animator::SetBool(std::string_view name, bool value) {
     }
     if (!knows(name) && std::find(reported_.begin(), reported_.end(), name) == reported_.end()) {
         reported_.emplace_back(name);
-        world().log().write("Animator on " + object().path() + ": no parameter \"" + std::string(name) + "\"");
+        world().log().write("Animator on " + object().path() + ": no parameter \"" + std::string(name) +
+                            "\"");
     }
     values_.emplace(std::string(name), value);
 }
@@ -91,15 +92,20 @@ bool Animator::GetBool(std::string_view name) const {
 std::vector<std::string> Animator::flagNames() const {
     std::vector<std::string> names;
     names.reserve(values_.size());
-    for (const auto& [name, value] : values_) names.push_back(name);
+    for (const auto& [name, value] : values_)
+        names.push_back(name);
     return names;
 }
 
-std::string Animator::playingClipName() const { return playing_ ? playing_->object().name : std::string(); }
+std::string Animator::playingClipName() const {
+    return playing_ ? playing_->object().name : std::string();
+}
 
 // ---------------------------------------------------------------- clips
 
-void Animator::Start() { gatherClips(); }
+void Animator::Start() {
+    gatherClips();
+}
 
 void Animator::gatherClips() {
     if (gathered_) return;
@@ -124,7 +130,9 @@ void Animator::gatherClips() {
     }
 }
 
-void Animator::LateUpdate() { playClips(world().deltaTime()); }
+void Animator::LateUpdate() {
+    playClips(world().deltaTime());
+}
 
 void Animator::playClips(float dt) {
     if (clips_.empty()) return;
@@ -168,7 +176,9 @@ void Animator::playClips(float dt) {
     }
 }
 
-void AnimationClip::onEnable() { restart_ = true; }
+void AnimationClip::onEnable() {
+    restart_ = true;
+}
 
 void AnimationClip::prepare(Animator& owner) {
     Log& log = world().log();
@@ -194,7 +204,8 @@ void AnimationClip::prepare(Animator& owner) {
         } else if (!fits(positions, "its positions") || !fits(rotations, "its rotations")) {
             slots_[i] = -1;
         } else if (i < rotations.size()) {
-            for (const Vec3& e : rotations[i]) keyTurns_[i].push_back(math::euler(e));
+            for (const Vec3& e : rotations[i])
+                keyTurns_[i].push_back(math::euler(e));
         }
     }
     if (eventOperations.size() != eventTimes.size())
@@ -226,8 +237,9 @@ Component* AnimationClip::receiverOf(Event& e) {
             }
         }
         if (!e.op)
-            world().log().write("AnimationClip on " + object().path() + ": no component of " + owner->object().path() +
-                                " offers the operation \"" + name + "\"; that event is left out");
+            world().log().write("AnimationClip on " + object().path() + ": no component of " +
+                                owner->object().path() + " offers the operation \"" + name +
+                                "\"; that event is left out");
     }
     return e.op ? e.receiver.get() : nullptr;
 }
@@ -248,23 +260,30 @@ void AnimationClip::advance(bool chosen, float dt, float speed) {
     } else {
         if (chosen && weight_ <= 0) time_ = 0; // chosen again after it had blended out: from the start
         const float goal = chosen ? 1.0f : 0.0f;
-        if (fade <= 0) weight_ = goal;
-        else weight_ = goal > weight_ ? std::min(goal, weight_ + dt / fade) : std::max(goal, weight_ - dt / fade);
+        if (fade <= 0)
+            weight_ = goal;
+        else
+            weight_ =
+                goal > weight_ ? std::min(goal, weight_ + dt / fade) : std::max(goal, weight_ - dt / fade);
     }
     if (!chosen && weight_ <= 0) return;
     if (L <= 0) return;
     const float from = time_, to = time_ + dt * std::max(speed, 0.0f);
     if (chosen && to > from) fire(from, to);
-    if (loop) time_ = to >= L ? std::fmod(to, L) : to;
-    else time_ = std::min(to, L);
+    if (loop)
+        time_ = to >= L ? std::fmod(to, L) : to;
+    else
+        time_ = std::min(to, L);
 }
 
 void AnimationClip::fire(float from, float to) {
     const float L = passLength(*this);
     for (Event& e : events_) {
         bool due;
-        if (loop) due = (e.time >= from && e.time < std::min(to, L)) || (to >= L && e.time < to - L);
-        else due = from < L && e.time >= from && (e.time < to || (to >= L && e.time <= L));
+        if (loop)
+            due = (e.time >= from && e.time < std::min(to, L)) || (to >= L && e.time < to - L);
+        else
+            due = from < L && e.time >= from && (e.time < to || (to >= L && e.time <= L));
         if (!due) continue;
         if (Component* c = receiverOf(e)) (void)e.op->call(*c, nullptr, nullptr);
     }
@@ -283,10 +302,13 @@ void AnimationClip::sample(std::size_t i, Vec3& offset, Quat& turn) const {
         a = n - 1;
         b = 0;
         const float span = L - times.back() + times.front();
-        if (loop && span > 0) f = (time_ >= times.back() ? time_ - times.back() : time_ + L - times.back()) / span;
-        else if (time_ < times.front()) a = 0; // before the first key of a clip that does not loop: hold it
+        if (loop && span > 0)
+            f = (time_ >= times.back() ? time_ - times.back() : time_ + L - times.back()) / span;
+        else if (time_ < times.front())
+            a = 0; // before the first key of a clip that does not loop: hold it
     } else {
-        while (a + 1 < n && times[a + 1] <= time_) ++a;
+        while (a + 1 < n && times[a + 1] <= time_)
+            ++a;
         b = a + 1;
         const float span = times[b] - times[a];
         f = span > 0 ? (time_ - times[a]) / span : 0.0f;

@@ -18,18 +18,26 @@ float distanceAttenuation(float distance, float minDistance, float maxDistance) 
     return nearest / d;
 }
 
-void Audio::setDeviceWanted(bool wanted) { gDeviceWanted = wanted; }
-bool Audio::deviceWanted() { return gDeviceWanted; }
+void Audio::setDeviceWanted(bool wanted) {
+    gDeviceWanted = wanted;
+}
+bool Audio::deviceWanted() {
+    return gDeviceWanted;
+}
 
 Audio::Audio(World& world) : world_(world) {
-    if (gDeviceWanted) output_ = OpenAlOutput::open(description_);
-    else description_ = "no sound device asked for; sounds are timed but not heard";
+    if (gDeviceWanted)
+        output_ = OpenAlOutput::open(description_);
+    else
+        description_ = "no sound device asked for; sounds are timed but not heard";
     world_.log().write("Audio: " + description_);
 }
 
 Audio::~Audio() = default;
 
-double Audio::now() const { return world_.clock().unscaledTime; }
+double Audio::now() const {
+    return world_.clock().unscaledTime;
+}
 
 std::shared_ptr<AudioClip> Audio::clip(const std::string& name, std::string& error) {
     if (auto it = clips_.find(name); it != clips_.end()) return it->second;
@@ -62,9 +70,13 @@ ListenerPose Audio::listenerPose() const {
     return pose;
 }
 
-std::vector<DeviceVoice> Audio::deviceVoices() const { return output_ ? output_->voices() : std::vector<DeviceVoice>{}; }
+std::vector<DeviceVoice> Audio::deviceVoices() const {
+    return output_ ? output_->voices() : std::vector<DeviceVoice>{};
+}
 
-bool Audio::hasEfx() const { return output_ && output_->hasEfx(); }
+bool Audio::hasEfx() const {
+    return output_ && output_->hasEfx();
+}
 
 double Audio::deviceClock() const {
     const double c = output_ ? output_->clock() : -1;
@@ -80,7 +92,8 @@ void Audio::findZone(const Vec3& listener) {
 
 void Audio::frameEnd() {
     const double t = now();
-    for (AudioSource* s : sources_) s->dropEnded(t);
+    for (AudioSource* s : sources_)
+        s->dropEnded(t);
     const ListenerPose ears = listenerPose();
     findZone(ears.position);
     if (!output_) return;
@@ -106,19 +119,24 @@ void Audio::frameEnd() {
         });
     }
     output_->end();
-    for (const auto& problem : output_->takeProblems()) world_.log().write("Audio: " + problem);
+    for (const auto& problem : output_->takeProblems())
+        world_.log().write("Audio: " + problem);
 }
 
 void Audio::addSource(AudioSource& s) {
     if (std::find(sources_.begin(), sources_.end(), &s) == sources_.end()) sources_.push_back(&s);
 }
-void Audio::removeSource(AudioSource& s) { std::erase(sources_, &s); }
+void Audio::removeSource(AudioSource& s) {
+    std::erase(sources_, &s);
+}
 
 void Audio::addListener(AudioListener& l) {
     std::erase(listeners_, &l);
     listeners_.push_back(&l);
 }
-void Audio::removeListener(AudioListener& l) { std::erase(listeners_, &l); }
+void Audio::removeListener(AudioListener& l) {
+    std::erase(listeners_, &l);
+}
 
 void Audio::addZone(ReverbZone& z) {
     if (std::find(zones_.begin(), zones_.end(), &z) == zones_.end()) zones_.push_back(&z);

@@ -7,8 +7,8 @@
 // alone, so isPlaying() answers the same way either way. The audio clock is the world's unscaled time.
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,7 +47,7 @@ struct DeviceVoice {
 };
 
 class Audio : public Subsystem {
-public:
+  public:
     explicit Audio(World& world);
     ~Audio() override;
 
@@ -72,7 +72,9 @@ public:
     // The ears follow the camera that draws the main picture: the app tells where that is (a transform,
     // or nullptr when no camera draws). Without it, or with no such camera, the listener heard is the
     // AudioListener enabled last.
-    void setListenerFollows(std::function<const Transform*()> mainCamera) { mainCamera_ = std::move(mainCamera); }
+    void setListenerFollows(std::function<const Transform*()> mainCamera) {
+        mainCamera_ = std::move(mainCamera);
+    }
 
     // The player's master volume (0..1): scales everything handed to the device; what a source reports
     // (audibleVolume, isPlaying) does not change with it.
@@ -106,7 +108,7 @@ public:
     void removeZone(ReverbZone& z);
     std::uint64_t newVoiceId() { return ++lastVoiceId_; }
 
-private:
+  private:
     // The zone round the listener: the one he was in while he stays in it, else the smallest round him.
     void findZone(const Vec3& listener);
 

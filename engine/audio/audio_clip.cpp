@@ -14,14 +14,19 @@ namespace {
 constexpr std::uintmax_t kLargestFile = 64u * 1024u * 1024u;
 
 std::uint32_t readU32(const unsigned char* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
 }
-std::uint16_t readU16(const unsigned char* p) { return std::uint16_t(p[0] | p[1] << 8); }
+std::uint16_t readU16(const unsigned char* p) {
+    return std::uint16_t(p[0] | p[1] << 8);
+}
 
 // The WAV format: a RIFF header, then chunks of (4-byte id, 4-byte size, data padded to an even size).
 // We need the "fmt " chunk (PCM, 1 channel, 16 bits) and the "data" chunk; others are skipped.
-std::string parseWav(const std::vector<unsigned char>& bytes, int& sampleRate, std::vector<std::int16_t>& samples) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+std::string parseWav(const std::vector<unsigned char>& bytes, int& sampleRate,
+                     std::vector<std::int16_t>& samples) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return "is not a WAV file (no RIFF/WAVE header)";
     bool haveFormat = false;
     std::size_t pos = 12;
@@ -39,10 +44,12 @@ std::string parseWav(const std::vector<unsigned char>& bytes, int& sampleRate, s
             const std::uint16_t bits = readU16(f + 14);
             // WAVE_FORMAT_EXTENSIBLE keeps the real format in the first two bytes of its sub-format.
             if (format == 0xFFFE && size >= 40) format = readU16(f + 24);
-            if (format != 1) return "is not PCM (format " + std::to_string(format) + "); sound clips are 16-bit PCM mono";
+            if (format != 1)
+                return "is not PCM (format " + std::to_string(format) + "); sound clips are 16-bit PCM mono";
             if (channels != 1) return "has " + std::to_string(channels) + " channels; sound clips are mono";
             if (bits != 16) return "has " + std::to_string(bits) + "-bit samples; sound clips are 16-bit";
-            if (rate < 1000 || rate > 192000) return "has an unusable sample rate of " + std::to_string(rate) + " Hz";
+            if (rate < 1000 || rate > 192000)
+                return "has an unusable sample rate of " + std::to_string(rate) + " Hz";
             sampleRate = int(rate);
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
@@ -54,7 +61,8 @@ std::string parseWav(const std::vector<unsigned char>& bytes, int& sampleRate, s
             if (count == 0) return "holds no sound";
             samples.resize(count);
             const unsigned char* d = chunk + 8;
-            for (std::size_t i = 0; i < count; ++i) samples[i] = std::int16_t(readU16(d + 2 * i));
+            for (std::size_t i = 0; i < count; ++i)
+                samples[i] = std::int16_t(readU16(d + 2 * i));
             return {};
         }
         if (size > available) break;
@@ -73,7 +81,8 @@ std::string AudioClip::checkName(const std::string& name) {
         const bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
                            ch == '_' || ch == '-' || ch == '.';
         if (!plain)
-            return "the sound clip name \"" + name + "\" may hold only letters, digits, '_', '-' and '.' (no folders or blanks)";
+            return "the sound clip name \"" + name +
+                   "\" may hold only letters, digits, '_', '-' and '.' (no folders or blanks)";
     }
     return {};
 }
@@ -110,7 +119,8 @@ std::shared_ptr<AudioClip> AudioClip::fromFile(const std::filesystem::path& file
     return fromSamples(name, rate, std::move(samples));
 }
 
-std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int sampleRate, std::vector<std::int16_t> samples) {
+std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int sampleRate,
+                                                  std::vector<std::int16_t> samples) {
     if (sampleRate <= 0) sampleRate = 1;
     return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), sampleRate, std::move(samples)));
 }

@@ -12,7 +12,7 @@ namespace hex {
 class World;
 
 class AudioClip {
-public:
+  public:
     static constexpr const char* kAssetKind = "sound clip";
 
     // The clip `name` of the world's sounds/ folder (sounds/<name>.wav), loaded once per world.
@@ -22,7 +22,8 @@ public:
     static std::shared_ptr<AudioClip> fromFile(const std::filesystem::path& file, const std::string& name,
                                                std::string& error);
     // A clip made from samples in memory (generated tones, tests).
-    static std::shared_ptr<AudioClip> fromSamples(std::string name, int sampleRate, std::vector<std::int16_t> samples);
+    static std::shared_ptr<AudioClip> fromSamples(std::string name, int sampleRate,
+                                                  std::vector<std::int16_t> samples);
 
     // A clip name is a plain file name under sounds/ without ".wav": letters, digits, '_', '-' and '.';
     // no folders, no blanks. Returns "" when `name` is fine, else what is wrong with it.
@@ -34,7 +35,7 @@ public:
     // Length in seconds.
     double duration() const { return double(samples_.size()) / double(sampleRate_); }
 
-private:
+  private:
     AudioClip(std::string name, int sampleRate, std::vector<std::int16_t> samples)
         : name_(std::move(name)), sampleRate_(sampleRate), samples_(std::move(samples)) {}
 

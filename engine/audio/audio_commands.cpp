@@ -17,7 +17,9 @@ std::string seconds(double s) {
     return text;
 }
 
-std::string kindName(ReverbKind kind) { return FieldCodec<ReverbKind>::write(kind).asString(); }
+std::string kindName(ReverbKind kind) {
+    return FieldCodec<ReverbKind>::write(kind).asString();
+}
 
 } // namespace
 
@@ -33,7 +35,8 @@ void addAudioCommands(Console& console, World& world) {
         CommandResult r;
         r.output = "device: " + audio.outputDescription() + "\n";
         const ReverbZone* zone = audio.zoneNow();
-        r.output += "room: " + kindName(audio.reverbNow()) + (zone ? " (" + zone->object().path() + ")" : std::string()) +
+        r.output += "room: " + kindName(audio.reverbNow()) +
+                    (zone ? " (" + zone->object().path() + ")" : std::string()) +
                     (audio.hasEfx() || !audio.hasDevice() ? "" : ", heard dry: no EFX") + "\n";
         r.output += "clock: " + seconds(audio.deviceClock());
         for (const AudioSource* s : audio.sources()) {

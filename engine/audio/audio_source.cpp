@@ -21,7 +21,8 @@ HEX_DESCRIBE(AudioSource) {
     c.property("audibleVolume", &AudioSource::audibleVolume);
     c.op("Play", &AudioSource::Play);
     c.op("Stop", &AudioSource::Stop);
-    c.op("PlayOneShot", static_cast<void (AudioSource::*)(const std::shared_ptr<AudioClip>&)>(&AudioSource::PlayOneShot));
+    c.op("PlayOneShot",
+         static_cast<void (AudioSource::*)(const std::shared_ptr<AudioClip>&)>(&AudioSource::PlayOneShot));
 }
 
 HEX_DESCRIBE(AudioListener) {}
@@ -40,7 +41,9 @@ void AudioSource::Stop() {
     oneShots_.clear();
 }
 
-void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot) { PlayOneShot(oneShot, 1); }
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot) {
+    PlayOneShot(oneShot, 1);
+}
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
     if (!audio_ || !oneShot) return;
@@ -53,7 +56,8 @@ bool AudioSource::isPlaying() const {
     if (!audio_) return false;
     const double now = audio_->now();
     if (own_ && own_->soundingAt(now)) return true;
-    return std::any_of(oneShots_.begin(), oneShots_.end(), [now](const Voice& v) { return v.soundingAt(now); });
+    return std::any_of(oneShots_.begin(), oneShots_.end(),
+                       [now](const Voice& v) { return v.soundingAt(now); });
 }
 
 float AudioSource::audibleVolume() const {
@@ -64,7 +68,8 @@ float AudioSource::audibleVolumeAt(const Vec3& listenerAt) const {
     const float level = math::clamp01(volume);
     const float blend = math::clamp01(spatialBlend);
     if (blend == 0) return level;
-    const float share = distanceAttenuation(math::distance(transform().position(), listenerAt), minDistance, maxDistance);
+    const float share =
+        distanceAttenuation(math::distance(transform().position(), listenerAt), minDistance, maxDistance);
     return level * ((1 - blend) + blend * share);
 }
 
@@ -94,7 +99,9 @@ void AudioSource::onDisable() {
 
 // ---------------------------------------------------------------- AudioListener
 
-void AudioListener::onEnable() { world().system<Audio>().addListener(*this); }
+void AudioListener::onEnable() {
+    world().system<Audio>().addListener(*this);
+}
 
 void AudioListener::onDisable() {
     if (auto* audio = world().findSystem<Audio>()) audio->removeListener(*this);

@@ -3,10 +3,10 @@
 //
 // A source has its own clip (`clip`, with `loop` and `volume`) and may play any number of one-shot clips
 // beside it:
-//   Play()            starts the own clip from the beginning; it cuts only a sounding own clip, never a one-shot;
-//   PlayOneShot(c)    adds clip c once, beside whatever already sounds;
-//   Stop()            silences everything on the source;
-//   isPlaying()       true while the own clip or any one-shot sounds (a looping own clip sounds until stopped).
+//   Play()            starts the own clip from the beginning; it cuts only a sounding own clip, never a
+//   one-shot; PlayOneShot(c)    adds clip c once, beside whatever already sounds; Stop()            silences
+//   everything on the source; isPlaying()       true while the own clip or any one-shot sounds (a looping own
+//   clip sounds until stopped).
 // Time is the audio clock: unscaled seconds, so a paused game (time scale 0) neither freezes nor silences
 // sound. A source stops when its object is deactivated or removed, or when it is disabled.
 //
@@ -28,7 +28,7 @@ class Audio;
 
 class AudioSource : public Component {
     HEX_CLASS(AudioSource)
-public:
+  public:
     std::shared_ptr<AudioClip> clip; // the own clip, played by Play()
     bool loop = false;               // the own clip repeats until Stop() or the next Play()
     float volume = 1;                // 0..1, applies to everything the source plays
@@ -55,10 +55,10 @@ public:
     // One sound on the source: the own clip or a one-shot.
     struct Voice {
         std::shared_ptr<AudioClip> clip;
-        double startedAt = 0;  // on the audio clock
+        double startedAt = 0; // on the audio clock
         float volumeScale = 1;
         bool loop = false;
-        std::uint64_t id = 0;  // unique in its world, so the device can follow it
+        std::uint64_t id = 0; // unique in its world, so the device can follow it
         bool soundingAt(double now) const { return loop || now < startedAt + clip->duration(); }
     };
     // What sounds now: the own clip first (when it sounds), then the one-shots.
@@ -66,7 +66,8 @@ public:
     // The same, one by one (no list is made: the audio part asks every frame).
     template <class F> void forEachVoice(F&& f) const {
         if (own_) f(*own_);
-        for (const Voice& v : oneShots_) f(v);
+        for (const Voice& v : oneShots_)
+            f(v);
     }
     // Forgets the sounds that have ended by `now` (the audio clock).
     void dropEnded(double now);
@@ -74,7 +75,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     std::optional<Voice> own_;
     std::vector<Voice> oneShots_;
     Audio* audio_ = nullptr; // set while the source takes part
@@ -84,7 +85,7 @@ private:
 // last is heard; with none, the listener stands at the world origin looking along +Z.
 class AudioListener : public Component {
     HEX_CLASS(AudioListener)
-public:
+  public:
     void onEnable() override;
     void onDisable() override;
 };

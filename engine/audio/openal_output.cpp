@@ -36,7 +36,9 @@ void toOpenAl(const Vec3& v, ALfloat out[3]) {
     out[1] = v.y;
     out[2] = -v.z;
 }
-Vec3 fromOpenAl(const ALfloat v[3]) { return Vec3(v[0], v[1], -v[2]); }
+Vec3 fromOpenAl(const ALfloat v[3]) {
+    return Vec3(v[0], v[1], -v[2]);
+}
 
 // How many device sources we allow ourselves; OpenAL Soft offers 256 by default.
 constexpr std::size_t kMostSources = 128;
@@ -51,15 +53,22 @@ constexpr float kMuffledGainDry = 0.45f;
 // The reverb of each kind of room (Dry has none).
 const EFXEAXREVERBPROPERTIES* presetOf(ReverbKind kind) {
     static const EFXEAXREVERBPROPERTIES room = EFX_REVERB_PRESET_ROOM, hall = EFX_REVERB_PRESET_HALLWAY,
-                                        tiled = EFX_REVERB_PRESET_BATHROOM, stone = EFX_REVERB_PRESET_STONEROOM,
+                                        tiled = EFX_REVERB_PRESET_BATHROOM,
+                                        stone = EFX_REVERB_PRESET_STONEROOM,
                                         tunnel = EFX_REVERB_PRESET_SEWERPIPE;
     switch (kind) {
-    case ReverbKind::Room: return &room;
-    case ReverbKind::Hall: return &hall;
-    case ReverbKind::Tiled: return &tiled;
-    case ReverbKind::Stone: return &stone;
-    case ReverbKind::Tunnel: return &tunnel;
-    case ReverbKind::Dry: break;
+    case ReverbKind::Room:
+        return &room;
+    case ReverbKind::Hall:
+        return &hall;
+    case ReverbKind::Tiled:
+        return &tiled;
+    case ReverbKind::Stone:
+        return &stone;
+    case ReverbKind::Tunnel:
+        return &tunnel;
+    case ReverbKind::Dry:
+        break;
     }
     return nullptr;
 }
@@ -215,11 +224,16 @@ std::string hrtfText(ALCdevice* device) {
     const std::string which = name && *name ? std::string(" (") + name + ")" : "";
     switch (status) {
     case ALC_HRTF_ENABLED_SOFT:
-    case ALC_HRTF_REQUIRED_SOFT: return "HRTF on" + which;
-    case ALC_HRTF_HEADPHONES_DETECTED_SOFT: return "HRTF on for headphones" + which;
-    case ALC_HRTF_DENIED_SOFT: return "HRTF off (turned off in OpenAL Soft's settings)";
-    case ALC_HRTF_UNSUPPORTED_FORMAT_SOFT: return "HRTF off (the output is not stereo)";
-    default: return "HRTF off";
+    case ALC_HRTF_REQUIRED_SOFT:
+        return "HRTF on" + which;
+    case ALC_HRTF_HEADPHONES_DETECTED_SOFT:
+        return "HRTF on for headphones" + which;
+    case ALC_HRTF_DENIED_SOFT:
+        return "HRTF off (turned off in OpenAL Soft's settings)";
+    case ALC_HRTF_UNSUPPORTED_FORMAT_SOFT:
+        return "HRTF off (the output is not stereo)";
+    default:
+        return "HRTF off";
     }
 #else
     return "HRTF off";
@@ -233,8 +247,9 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::open(std::string& description) {
     auto d = std::make_unique<Device>();
     d->device = alcOpenDevice(nullptr);
     if (!d->device) {
-        description = "no sound device, the game runs silent (ALSOFT_LOGLEVEL=3 shows why; ALSOFT_DRIVERS=null "
-                      "skips the search)";
+        description =
+            "no sound device, the game runs silent (ALSOFT_LOGLEVEL=3 shows why; ALSOFT_DRIVERS=null "
+            "skips the search)";
         return nullptr;
     }
     // Ask for HRTF; the device turns it on only where it can (stereo output with HRTF data). With EFX one
@@ -261,16 +276,18 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::open(std::string& description) {
 
     // The output's own name ("No Output" for the null driver), where the library tells it.
     const bool allNames = alcIsExtensionPresent(d->device, "ALC_ENUMERATE_ALL_EXT") == ALC_TRUE;
-    const ALCchar* name = alcGetString(d->device, allNames ? ALC_ALL_DEVICES_SPECIFIER : ALC_DEVICE_SPECIFIER);
+    const ALCchar* name =
+        alcGetString(d->device, allNames ? ALC_ALL_DEVICES_SPECIFIER : ALC_DEVICE_SPECIFIER);
     const std::string output = name ? name : "?";
     std::unique_ptr<Efx> efx = efxKnown ? Efx::make() : nullptr;
     const std::string rooms = efx ? "rooms' reverb on" : "no EFX: rooms dry";
     if (output == "No Output") {
         // The null driver mixes for nobody: whatever it does with HRTF is heard by no one.
-        description = "silent sound device \"No Output\" (ALSOFT_DRIVERS=null): sounds are timed and mixed, not heard";
+        description =
+            "silent sound device \"No Output\" (ALSOFT_DRIVERS=null): sounds are timed and mixed, not heard";
     } else {
-        description = "sound device \"" + output + "\", " + (hrtfKnown ? hrtfText(d->device) : std::string("HRTF off")) +
-                      ", " + rooms;
+        description = "sound device \"" + output + "\", " +
+                      (hrtfKnown ? hrtfText(d->device) : std::string("HRTF off")) + ", " + rooms;
     }
     return std::unique_ptr<OpenAlOutput>(new OpenAlOutput(std::move(d), std::move(efx)));
 }
@@ -284,8 +301,10 @@ OpenAlOutput::~OpenAlOutput() {
         alSourceStop(p.source);
         alDeleteSources(1, &p.source);
     }
-    for (ALuint s : freeSources_) alDeleteSources(1, &s);
-    for (auto& [clip, b] : buffers_) alDeleteBuffers(1, &b.buffer);
+    for (ALuint s : freeSources_)
+        alDeleteSources(1, &s);
+    for (auto& [clip, b] : buffers_)
+        alDeleteBuffers(1, &b.buffer);
     efx_.reset(); // after the sources that sent into its slot, before the context goes
 }
 
@@ -302,7 +321,8 @@ unsigned OpenAlOutput::bufferFor(const std::shared_ptr<AudioClip>& clip) {
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     const auto& s = clip->samples();
-    alBufferData(buffer, AL_FORMAT_MONO16, s.data(), ALsizei(s.size() * sizeof(std::int16_t)), clip->sampleRate());
+    alBufferData(buffer, AL_FORMAT_MONO16, s.data(), ALsizei(s.size() * sizeof(std::int16_t)),
+                 clip->sampleRate());
     if (alGetError() != AL_NO_ERROR) {
         if (buffer) alDeleteBuffers(1, &buffer);
         problemOnce("sound clip \"" + clip->assetName() + "\" could not be given to the sound device");
@@ -318,8 +338,10 @@ void OpenAlOutput::setRoom(ReverbKind kind) {
     if (!efx_) return;
 #if HEX_EFX
     alcMakeContextCurrent(device_->context);
-    if (const EFXEAXREVERBPROPERTIES* preset = presetOf(kind)) efx_->load(*preset);
-    else efx_->alAuxiliaryEffectSloti(efx_->slot, AL_EFFECTSLOT_EFFECT, AL_EFFECT_NULL);
+    if (const EFXEAXREVERBPROPERTIES* preset = presetOf(kind))
+        efx_->load(*preset);
+    else
+        efx_->alAuxiliaryEffectSloti(efx_->slot, AL_EFFECTSLOT_EFFECT, AL_EFFECT_NULL);
 #endif
 }
 
@@ -329,7 +351,8 @@ double OpenAlOutput::clock() const {
 #else
     if (alcIsExtensionPresent(device_->device, "ALC_SOFT_device_clock") != ALC_TRUE) return -1;
     using GetInteger64 = void(ALC_APIENTRY*)(ALCdevice*, ALCenum, ALCsizei, ALCint64SOFT*);
-    static const auto get = reinterpret_cast<GetInteger64>(alcGetProcAddress(device_->device, "alcGetInteger64vSOFT"));
+    static const auto get =
+        reinterpret_cast<GetInteger64>(alcGetProcAddress(device_->device, "alcGetInteger64vSOFT"));
     if (!get) return -1;
     ALCint64SOFT ns = 0;
     get(device_->device, ALC_DEVICE_CLOCK_SOFT, 1, &ns);
@@ -346,7 +369,8 @@ void OpenAlOutput::applyMuffle(unsigned source, float muffle, bool roomSend) {
         efx_->alFilterf(efx_->filter, AL_LOWPASS_GAINHF, 1 - (1 - kMuffledGainHF) * muffle);
     }
     alSourcei(source, AL_DIRECT_FILTER, ALint(filter));
-    alSource3i(source, AL_AUXILIARY_SEND_FILTER, roomSend ? ALint(efx_->slot) : AL_EFFECTSLOT_NULL, 0, ALint(filter));
+    alSource3i(source, AL_AUXILIARY_SEND_FILTER, roomSend ? ALint(efx_->slot) : AL_EFFECTSLOT_NULL, 0,
+               ALint(filter));
 #endif
 }
 
@@ -359,11 +383,13 @@ void OpenAlOutput::begin(const ListenerPose& listener) {
     toOpenAl(listener.up, orientation + 3);
     alListenerfv(AL_POSITION, position);
     alListenerfv(AL_ORIENTATION, orientation);
-    for (Playing& p : playing_) p.seen = false;
+    for (Playing& p : playing_)
+        p.seen = false;
 }
 
 void OpenAlOutput::play(const Sound& sound) {
-    auto it = std::find_if(playing_.begin(), playing_.end(), [&](const Playing& p) { return p.id == sound.id; });
+    auto it =
+        std::find_if(playing_.begin(), playing_.end(), [&](const Playing& p) { return p.id == sound.id; });
     if (it == playing_.end()) {
         const ALuint buffer = bufferFor(sound.clip);
         if (!buffer) return;

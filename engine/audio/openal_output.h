@@ -19,7 +19,7 @@
 namespace hex {
 
 class OpenAlOutput {
-public:
+  public:
     // Opens the default device; nullptr when there is none. `description` says which, or why not.
     static std::unique_ptr<OpenAlOutput> open(std::string& description);
     ~OpenAlOutput();
@@ -31,8 +31,9 @@ public:
         std::shared_ptr<AudioClip> clip;
         double offset = 0; // seconds since it began
         float gain = 1;
-        Vec3 position{0};  // engine coordinates
-        bool positioned = false; // false: heard at the listener (2D); only placed sounds go into the room's reverb
+        Vec3 position{0}; // engine coordinates
+        bool positioned =
+            false; // false: heard at the listener (2D); only placed sounds go into the room's reverb
         bool loop = false;
         float muffle = 0; // 0..1: a wall between it and the listener (Audio's muffle of its source)
     };
@@ -54,7 +55,7 @@ public:
     // Problems met while playing (no free device source, ...), each said once; the audio part logs them.
     std::vector<std::string> takeProblems() { return std::move(problems_); }
 
-private:
+  private:
     struct Device;
     struct Efx;
     explicit OpenAlOutput(std::unique_ptr<Device> device, std::unique_ptr<Efx> efx);

@@ -17,7 +17,9 @@ bool ReverbZone::contains(const Vec3& point) const {
     return std::abs(d.x) <= size.x / 2 && std::abs(d.y) <= size.y / 2 && std::abs(d.z) <= size.z / 2;
 }
 
-void ReverbZone::onEnable() { world().system<Audio>().addZone(*this); }
+void ReverbZone::onEnable() {
+    world().system<Audio>().addZone(*this);
+}
 
 void ReverbZone::onDisable() {
     if (auto* audio = world().findSystem<Audio>()) audio->removeZone(*this);

@@ -25,7 +25,7 @@ enum class ReverbKind {
 
 class ReverbZone : public Component {
     HEX_CLASS(ReverbZone)
-public:
+  public:
     Vec3 size{4, 3, 4};
     ReverbKind kind = ReverbKind::Room;
 
@@ -39,5 +39,5 @@ public:
 } // namespace hex
 
 HEX_ENUM_NAMES(hex::ReverbKind, {hex::ReverbKind::Dry, "dry"}, {hex::ReverbKind::Room, "room"},
-               {hex::ReverbKind::Hall, "hall"}, {hex::ReverbKind::Tiled, "tiled"}, {hex::ReverbKind::Stone, "stone"},
-               {hex::ReverbKind::Tunnel, "tunnel"})
+               {hex::ReverbKind::Hall, "hall"}, {hex::ReverbKind::Tiled, "tiled"},
+               {hex::ReverbKind::Stone, "stone"}, {hex::ReverbKind::Tunnel, "tunnel"})

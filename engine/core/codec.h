@@ -45,7 +45,10 @@ template <> struct FieldCodec<bool> {
     static constexpr bool isReference = false;
     static std::string typeName() { return "bool"; }
     static std::string read(const Value& v, bool& out, ResolveContext&) {
-        if (v.isBool()) { out = v.asBool(); return {}; }
+        if (v.isBool()) {
+            out = v.asBool();
+            return {};
+        }
         return "expected true or false, got " + v.kindName();
     }
     static Value write(bool b) { return Value(b); }
@@ -65,8 +68,11 @@ template <class N> std::string readNumber(const Value& v, N& out) {
         if (v.isInt()) {
             const std::int64_t i = v.asInt();
             bool fits;
-            if constexpr (std::is_signed_v<N>) fits = i >= std::int64_t(std::numeric_limits<N>::min()) && i <= std::int64_t(std::numeric_limits<N>::max());
-            else fits = i >= 0 && std::uint64_t(i) <= std::uint64_t(std::numeric_limits<N>::max());
+            if constexpr (std::is_signed_v<N>)
+                fits = i >= std::int64_t(std::numeric_limits<N>::min()) &&
+                       i <= std::int64_t(std::numeric_limits<N>::max());
+            else
+                fits = i >= 0 && std::uint64_t(i) <= std::uint64_t(std::numeric_limits<N>::max());
             if (!fits) return range() + ", got " + v.toString();
             out = static_cast<N>(v.asInt());
             return {};
@@ -97,13 +103,16 @@ inline std::string readNumbers(const Value& v, float* out, std::size_t n) {
     return {};
 }
 
-template <class N> struct FieldCodec<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v<N, bool>>> {
+template <class N>
+struct FieldCodec<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v<N, bool>>> {
     static constexpr bool isReference = false;
     static std::string typeName() { return std::is_integral_v<N> ? "int" : "float"; }
     static std::string read(const Value& v, N& out, ResolveContext&) { return readNumber(v, out); }
     static Value write(N n) {
-        if constexpr (std::is_integral_v<N>) return Value(std::int64_t(n));
-        else return Value(double(n));
+        if constexpr (std::is_integral_v<N>)
+            return Value(std::int64_t(n));
+        else
+            return Value(double(n));
     }
     static std::size_t count(N) { return 1; }
 };
@@ -112,7 +121,10 @@ template <> struct FieldCodec<std::string> {
     static constexpr bool isReference = false;
     static std::string typeName() { return "string"; }
     static std::string read(const Value& v, std::string& out, ResolveContext&) {
-        if (v.isString()) { out = v.asString(); return {}; }
+        if (v.isString()) {
+            out = v.asString();
+            return {};
+        }
         return "expected a string, got " + v.kindName();
     }
     static Value write(const std::string& s) { return Value(s); }
@@ -123,11 +135,13 @@ template <int N, class V> struct VectorCodec {
     static constexpr bool isReference = false;
     static std::string typeName() { return "vector" + std::to_string(N); }
     static std::string read(const Value& v, V& out, ResolveContext&) {
-        if (!v.isNumbers(N)) return "expected a list of " + std::to_string(N) + " numbers, got " + v.kindName();
+        if (!v.isNumbers(N))
+            return "expected a list of " + std::to_string(N) + " numbers, got " + v.kindName();
         float n[N];
         std::string err = readNumbers(v, n, N);
         if (!err.empty()) return err;
-        for (int i = 0; i < N; ++i) out[i] = n[i];
+        for (int i = 0; i < N; ++i)
+            out[i] = n[i];
         return {};
     }
     static Value write(const V& x) { return Value(x); }
@@ -158,7 +172,8 @@ template <> struct FieldCodec<Color> {
     static constexpr bool isReference = false;
     static std::string typeName() { return "colour"; }
     static std::string read(const Value& v, Color& out, ResolveContext&) {
-        if (!v.isNumbers(3) && !v.isNumbers(4)) return "expected a colour [r, g, b] or [r, g, b, a], got " + v.kindName();
+        if (!v.isNumbers(3) && !v.isNumbers(4))
+            return "expected a colour [r, g, b] or [r, g, b, a], got " + v.kindName();
         float n[4] = {0, 0, 0, 1};
         std::string err = readNumbers(v, n, v.asList().size());
         if (!err.empty()) return err;
@@ -176,13 +191,15 @@ template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string typeName() { return EnumNames<E>::typeName; }
     static std::string read(const Value& v, E& out, ResolveContext&) {
         for (const auto& [value, name] : EnumNames<E>::names) {
-            if ((v.isString() && v.asString() == name) || (v.isNumber() && v.asNumber() == double(int(value)))) {
+            if ((v.isString() && v.asString() == name) ||
+                (v.isNumber() && v.asNumber() == double(int(value)))) {
                 out = value;
                 return {};
             }
         }
         std::string all;
-        for (const auto& [value, name] : EnumNames<E>::names) all += std::string(all.empty() ? "" : ", ") + name;
+        for (const auto& [value, name] : EnumNames<E>::names)
+            all += std::string(all.empty() ? "" : ", ") + name;
         return "expected one of " + all + ", got " + v.toString();
     }
     static Value write(E e) {
@@ -207,13 +224,20 @@ template <class T> struct FieldCodec<Ref<T>> {
     // A reference to a registered class reads as the class's name (what `fields CLASS` prints, so that a
     // tool can tell what a scene must name there); one to a base class of several, "component".
     static std::string typeName() {
-        if constexpr (std::is_same_v<T, SceneObject>) return "object";
-        else if constexpr (std::is_same_v<T, Transform>) return "transform";
-        else if constexpr (requires { hexClassName(std::type_identity<T>{}); }) return hexClassName(std::type_identity<T>{});
-        else return "component";
+        if constexpr (std::is_same_v<T, SceneObject>)
+            return "object";
+        else if constexpr (std::is_same_v<T, Transform>)
+            return "transform";
+        else if constexpr (requires { hexClassName(std::type_identity<T>{}); })
+            return hexClassName(std::type_identity<T>{});
+        else
+            return "component";
     }
     static std::string read(const Value& v, Ref<T>& out, ResolveContext& ctx) {
-        if (v.isNone()) { out = {}; return {}; }
+        if (v.isNone()) {
+            out = {};
+            return {};
+        }
         SceneObject* o = nullptr;
         std::string cls;
         std::string err = detail::resolveObject(v, o, ctx, cls);
@@ -225,15 +249,19 @@ template <class T> struct FieldCodec<Ref<T>> {
         } else {
             Component* c = cls.empty() ? nullptr : ctx.findComponent(*o, cls);
             T* t = cls.empty() ? findOn(*o) : dynamic_cast<T*>(c);
-            if (!t) return "the object " + v.asString() + " has no " + (cls.empty() ? std::string("component of the needed class") : cls);
+            if (!t)
+                return "the object " + v.asString() + " has no " +
+                       (cls.empty() ? std::string("component of the needed class") : cls);
             out = Ref<T>(t, t->lifeBlock());
         }
         return {};
     }
     static T* findOn(SceneObject& o);
     static Value write(const Ref<T>& r) {
-        if constexpr (std::is_same_v<T, SceneObject>) return r ? Value(describeObject(r.get())) : Value();
-        else return r ? Value(describeObject(detail::ownerOf(r.get()))) : Value();
+        if constexpr (std::is_same_v<T, SceneObject>)
+            return r ? Value(describeObject(r.get())) : Value();
+        else
+            return r ? Value(describeObject(detail::ownerOf(r.get()))) : Value();
     }
     static std::size_t count(const Ref<T>& r) { return r ? 1 : 0; }
 };
@@ -243,11 +271,16 @@ template <class A> struct FieldCodec<std::shared_ptr<A>> {
     static constexpr bool isReference = false;
     static std::string typeName() { return A::kAssetKind; }
     static std::string read(const Value& v, std::shared_ptr<A>& out, ResolveContext& ctx) {
-        if (v.isNone()) { out.reset(); return {}; }
-        if (!v.isString()) return std::string("expected the name of a ") + A::kAssetKind + ", got " + v.kindName();
+        if (v.isNone()) {
+            out.reset();
+            return {};
+        }
+        if (!v.isString())
+            return std::string("expected the name of a ") + A::kAssetKind + ", got " + v.kindName();
         std::string err;
         auto a = A::loadAsset(*ctx.world, v.asString(), err);
-        if (!a) return err.empty() ? std::string("no ") + A::kAssetKind + " named \"" + v.asString() + "\"" : err;
+        if (!a)
+            return err.empty() ? std::string("no ") + A::kAssetKind + " named \"" + v.asString() + "\"" : err;
         out = std::move(a);
         return {};
     }
@@ -260,7 +293,10 @@ template <class E> struct FieldCodec<std::vector<E>> {
     static constexpr bool isReference = FieldCodec<E>::isReference;
     static std::string typeName() { return "list of " + FieldCodec<E>::typeName(); }
     static std::string read(const Value& v, std::vector<E>& out, ResolveContext& ctx) {
-        if (v.isNone()) { out.clear(); return {}; }
+        if (v.isNone()) {
+            out.clear();
+            return {};
+        }
         if (!v.isList()) return "expected a list, got " + v.kindName();
         std::vector<E> r;
         r.reserve(v.asList().size());
@@ -277,7 +313,8 @@ template <class E> struct FieldCodec<std::vector<E>> {
     }
     static Value write(const std::vector<E>& l) {
         ValueList r;
-        for (const auto& e : l) r.push_back(FieldCodec<E>::write(e));
+        for (const auto& e : l)
+            r.push_back(FieldCodec<E>::write(e));
         return Value(std::move(r));
     }
     static std::size_t count(const std::vector<E>& l) { return l.size(); }
@@ -285,8 +322,8 @@ template <class E> struct FieldCodec<std::vector<E>> {
 
 } // namespace hex
 
-#define HEX_ENUM_NAMES(E, ...)                                                                              \
-    template <> struct hex::EnumNames<E> {                                                                  \
-        static constexpr const char* typeName = #E;                                                         \
-        static constexpr std::pair<E, const char*> names[] = {__VA_ARGS__};                                 \
+#define HEX_ENUM_NAMES(E, ...)                                                                               \
+    template <> struct hex::EnumNames<E> {                                                                   \
+        static constexpr const char* typeName = #E;                                                          \
+        static constexpr std::pair<E, const char*> names[] = {__VA_ARGS__};                                  \
     };

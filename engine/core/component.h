@@ -18,7 +18,7 @@ struct Contact;
 struct ClassInfo;
 
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component();
     Component(const Component&) = delete;
@@ -48,11 +48,11 @@ public:
     virtual void onTransformChanged() {}
     virtual void onRemove() {}
 
-protected:
+  protected:
     // Ask for onTransformChanged calls (colliders, audio sources follow their object).
     void wantTransformEvents();
 
-private:
+  private:
     friend class SceneObject;
     friend class World;
     friend struct ComponentAccess;
@@ -67,7 +67,7 @@ private:
 // A behaviour: game logic with the hooks of the frame. Hooks are called only while the object is active
 // in the hierarchy and the behaviour is enabled.
 class Behaviour : public Component {
-public:
+  public:
     Behaviour();
     ~Behaviour() override;
 
@@ -114,7 +114,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class World;
     friend struct SequenceAccess;
     void adopt(SequenceState* s);

@@ -26,22 +26,25 @@ std::string joinWords(const std::vector<std::string>& w, std::size_t from) {
 
 // A value from words: one word keeps its quoting ("text"), several numbers make a list. A number that
 // cannot be used (not finite, too large) leaves the reason in `error`.
-Value valueFromWords(const std::vector<std::string>& w, std::size_t from, std::size_t to, std::string& error) {
+Value valueFromWords(const std::vector<std::string>& w, std::size_t from, std::size_t to,
+                     std::string& error) {
     if (from >= to) return Value();
     if (to - from == 1) return parseValueText(w[from], &error);
     std::string joined;
-    for (std::size_t i = from; i < to; ++i) joined += (i > from ? " " : "") + w[i];
+    for (std::size_t i = from; i < to; ++i)
+        joined += (i > from ? " " : "") + w[i];
     return parseValueText(joined, &error);
 }
 
-CommandResult fail(std::string error) { return CommandResult::failure(std::move(error)); }
+CommandResult fail(std::string error) {
+    return CommandResult::failure(std::move(error));
+}
 
 CommandResult okWith(std::string output = {}) {
     CommandResult r;
     r.output = std::move(output);
     return r;
 }
-
 
 // The most a single frames or seconds command runs: a day of frames at 60 per second.
 constexpr double kMostFrames = 60.0 * 60 * 60 * 24;
@@ -111,11 +114,14 @@ std::string Console::help() const {
         if (!b.arguments.empty()) usage += " " + std::string(b.arguments);
         // The help beside the usage, or under it when the usage is long.
         constexpr std::size_t kColumn = 30;
-        h += usage + (usage.size() < kColumn ? std::string(kColumn - usage.size(), ' ') : "\n" + std::string(kColumn, ' ')) +
+        h += usage +
+             (usage.size() < kColumn ? std::string(kColumn - usage.size(), ' ')
+                                     : "\n" + std::string(kColumn, ' ')) +
              std::string(b.help) + "\n";
     }
     h += "TARGET: Class (its first behaviour) or OBJ:Class; OBJ: @path/from/root or \"name\"";
-    for (const auto& [name, e] : extra_) h += "\n" + e.first;
+    for (const auto& [name, e] : extra_)
+        h += "\n" + e.first;
     return h;
 }
 
@@ -233,7 +239,8 @@ CommandResult Console::run(const std::string& lineIn, std::string& command) {
     command = cmd;
 
     if (const Builtin* b = builtin(cmd)) return (this->*b->run)(w);
-    if (auto it = extra_.find(cmd); it != extra_.end()) return it->second.second(std::vector<std::string>(w.begin() + 1, w.end()));
+    if (auto it = extra_.find(cmd); it != extra_.end())
+        return it->second.second(std::vector<std::string>(w.begin() + 1, w.end()));
     return fail("unknown command " + cmd + " (try help)");
 }
 
@@ -243,9 +250,13 @@ bool number(const std::vector<std::string>& w, std::size_t i, double& out) {
 }
 } // namespace
 
-CommandResult Console::helpCommand(const std::vector<std::string>&) { return okWith(help()); }
+CommandResult Console::helpCommand(const std::vector<std::string>&) {
+    return okWith(help());
+}
 
-CommandResult Console::echo(const std::vector<std::string>& w) { return okWith(joinWords(w, 1)); }
+CommandResult Console::echo(const std::vector<std::string>& w) {
+    return okWith(joinWords(w, 1));
+}
 
 CommandResult Console::load(const std::vector<std::string>& w) {
     if (w.size() != 2) return fail("usage: load SCENE");
@@ -253,7 +264,8 @@ CommandResult Console::load(const std::vector<std::string>& w) {
     auto errors = world_.loadSceneNow(name);
     if (!errors.empty()) {
         std::string all;
-        for (const auto& e : errors) all += (all.empty() ? "" : "\n") + e;
+        for (const auto& e : errors)
+            all += (all.empty() ? "" : "\n") + e;
         return fail(all);
     }
     return okWith();
@@ -261,7 +273,8 @@ CommandResult Console::load(const std::vector<std::string>& w) {
 
 CommandResult Console::seed(const std::vector<std::string>& w) {
     double s;
-    if (!number(w, 1, s) || s < 0 || s != std::floor(s) || s > 9e18) return fail("usage: seed N (a whole number)");
+    if (!number(w, 1, s) || s < 0 || s != std::floor(s) || s > 9e18)
+        return fail("usage: seed N (a whole number)");
     world_.random().seed(std::uint64_t(s));
     return okWith();
 }
@@ -283,7 +296,8 @@ CommandResult Console::frames(const std::vector<std::string>& w) {
 
 CommandResult Console::seconds(const std::vector<std::string>& w) {
     double s;
-    if (!number(w, 1, s) || s < 0 || s / world_.fixedFrameTime() > kMostFrames) return fail("usage: seconds S (at most a day of frames)");
+    if (!number(w, 1, s) || s < 0 || s / world_.fixedFrameTime() > kMostFrames)
+        return fail("usage: seconds S (at most a day of frames)");
     world_.advanceSeconds(s);
     return okWith();
 }
@@ -302,7 +316,8 @@ CommandResult Console::log(const std::vector<std::string>& w) {
     // Compared as a double: a count past what the log keeps shows all of it.
     const std::size_t keep = n >= double(lines.size()) ? lines.size() : std::size_t(n);
     std::string out;
-    for (std::size_t i = lines.size() - keep; i < lines.size(); ++i) out += (out.empty() ? "" : "\n") + lines[i];
+    for (std::size_t i = lines.size() - keep; i < lines.size(); ++i)
+        out += (out.empty() ? "" : "\n") + lines[i];
     return okWith(out);
 }
 
@@ -321,7 +336,8 @@ CommandResult Console::hash(const std::vector<std::string>& w) {
 
 CommandResult Console::classes(const std::vector<std::string>&) {
     std::string out;
-    for (const ClassInfo* c : Registry::instance().all()) out += (out.empty() ? "" : " ") + c->name;
+    for (const ClassInfo* c : Registry::instance().all())
+        out += (out.empty() ? "" : " ") + c->name;
     return okWith(out);
 }
 
@@ -337,8 +353,10 @@ CommandResult Console::fields(const std::vector<std::string>& w) {
     const ClassInfo* c = Registry::instance().find(w[1]);
     if (!c) return fail("unknown class " + w[1]);
     std::string out;
-    for (const auto& f : c->fields) out += (out.empty() ? "" : "\n") + f.name + " : " + f.typeName;
-    for (const auto& o : c->operations) out += (out.empty() ? "" : "\n") + o.name + "(" + o.argumentType + ")";
+    for (const auto& f : c->fields)
+        out += (out.empty() ? "" : "\n") + f.name + " : " + f.typeName;
+    for (const auto& o : c->operations)
+        out += (out.empty() ? "" : "\n") + o.name + "(" + o.argumentType + ")";
     return okWith(out);
 }
 
@@ -397,7 +415,8 @@ CommandResult Console::get(const std::vector<std::string>& w) {
 }
 
 CommandResult Console::set(const std::vector<std::string>& w) {
-    if (w.size() < 3) return fail("usage: set TARGET.FIELD VALUE | set TARGET.FIELD NAME VALUE | set VALUE-NAME VALUE");
+    if (w.size() < 3)
+        return fail("usage: set TARGET.FIELD VALUE | set TARGET.FIELD NAME VALUE | set VALUE-NAME VALUE");
     Slot slot;
     std::size_t next = 0;
     std::string err;
@@ -448,8 +467,10 @@ CommandResult Console::objectCommand(const std::vector<std::string>& w) {
     ResolveContext ctx;
     err = FieldCodec<Vec3>::read(v, n, ctx);
     if (!err.empty()) return fail(cmd + ": " + err);
-    if (cmd == "move") o->transform().setPosition(n);
-    else o->transform().setEulerAngles(n);
+    if (cmd == "move")
+        o->transform().setPosition(n);
+    else
+        o->transform().setEulerAngles(n);
     return okWith();
 }
 
@@ -491,9 +512,12 @@ bool Console::queryValue(const std::vector<std::string>& w, std::size_t& next, V
             return false;
         }
         label = q + " " + w[2];
-        if (q == "active") out = Value(o->activeInHierarchy());
-        else if (q == "position") out = Value(o->transform().position());
-        else out = Value(o->transform().eulerAngles());
+        if (q == "active")
+            out = Value(o->activeInHierarchy());
+        else if (q == "position")
+            out = Value(o->transform().position());
+        else
+            out = Value(o->transform().eulerAngles());
         next = 3;
         return true;
     }
@@ -532,13 +556,15 @@ CommandResult Console::expect(const std::vector<std::string>& w) {
         const Value expected = parseValueText(w.back(), &err);
         if (!err.empty() || !expected.isNumber()) {
             r.ok = false;
-            r.error = "usage: expect log count TEXT OP N (N a number" + (err.empty() ? ")" : ": " + err + ")");
+            r.error =
+                "usage: expect log count TEXT OP N (N a number" + (err.empty() ? ")" : ": " + err + ")");
             return r;
         }
         if (!compareValues(Value(std::int64_t(n)), w[w.size() - 2], expected, 0, err)) {
             r.ok = false;
-            r.error = err.empty() ? "expected the line \"" + text + "\" " + w[w.size() - 2] + " " + expected.toString() +
-                                        " times in the log, found it " + std::to_string(n) + " times"
+            r.error = err.empty() ? "expected the line \"" + text + "\" " + w[w.size() - 2] + " " +
+                                        expected.toString() + " times in the log, found it " +
+                                        std::to_string(n) + " times"
                                   : err;
         }
         return r;
@@ -553,7 +579,8 @@ CommandResult Console::expect(const std::vector<std::string>& w) {
         const bool has = world_.log().contains(text);
         if (has != (w[2] == "contains")) {
             r.ok = false;
-            r.error = "expected the log " + std::string(has ? "not to contain" : "to contain") + " the line \"" + text + "\"";
+            r.error = "expected the log " + std::string(has ? "not to contain" : "to contain") +
+                      " the line \"" + text + "\"";
         }
         return r;
     }
@@ -604,7 +631,9 @@ CommandResult Console::expect(const std::vector<std::string>& w) {
     }
     if (!compareValues(actual, op, expected, tol, err)) {
         r.ok = false;
-        r.error = err.empty() ? "expected " + label + " " + op + " " + expected.toString() + ", got " + actual.toString() : err;
+        r.error = err.empty() ? "expected " + label + " " + op + " " + expected.toString() + ", got " +
+                                    actual.toString()
+                              : err;
     }
     return r;
 }
@@ -612,7 +641,8 @@ CommandResult Console::expect(const std::vector<std::string>& w) {
 bool compareValues(const Value& a, const std::string& op, const Value& e, double tol, std::string& error) {
     static const char* ops[] = {"==", "!=", "<", "<=", ">", ">=", "~="};
     bool known = false;
-    for (const char* o : ops) known |= op == o;
+    for (const char* o : ops)
+        known |= op == o;
     if (!known) {
         error = "unknown operator " + op + " (== != < <= > >= ~=)";
         return false;
@@ -659,8 +689,10 @@ bool compareValues(const Value& a, const std::string& op, const Value& e, double
 ScriptReport Console::runScript(const std::filesystem::path& file, std::ostream& out) {
     std::error_code ec;
     std::string text, error;
-    if (std::filesystem::is_directory(file, ec)) error = file.string() + ": cannot be read (a folder, not a script file)";
-    else readFileLimited(file, kMostScriptBytes, "a script", text, error);
+    if (std::filesystem::is_directory(file, ec))
+        error = file.string() + ": cannot be read (a folder, not a script file)";
+    else
+        readFileLimited(file, kMostScriptBytes, "a script", text, error);
     if (!error.empty()) {
         out << escapeControls(error) << "\n";
         out << "0 passed, 1 failed\n";

@@ -22,8 +22,8 @@ struct WorldValueInfo;
 
 struct CommandResult {
     bool ok = true;
-    std::string output;      // what the command prints (a value, a list); may be empty
-    std::string error;       // why it failed
+    std::string output;       // what the command prints (a value, a list); may be empty
+    std::string error;        // why it failed
     bool expectation = false; // the command was an `expect`
 
     static CommandResult failure(std::string why) {
@@ -41,7 +41,7 @@ struct ScriptReport {
 };
 
 class Console {
-public:
+  public:
     explicit Console(World& world);
 
     // Extra commands from other parts (input injection, screenshots): the handler gets the words after
@@ -56,7 +56,8 @@ public:
     using CommandObserver = std::function<void(const std::string& line)>;
     void setCommandObserver(CommandObserver observer) { observer_ = std::move(observer); }
     static bool changesRun(std::string_view command);
-    // Runs a script; prints one line per failure with its line number and the closing line "N passed, N failed".
+    // Runs a script; prints one line per failure with its line number and the closing line "N passed, N
+    // failed".
     ScriptReport runScript(const std::filesystem::path& file, std::ostream& out);
     ScriptReport runScriptText(const std::string& text, const std::string& label, std::ostream& out);
 
@@ -71,7 +72,7 @@ public:
     // An object by "@path" (inactive ones too) or by name (active first, then any).
     SceneObject* findObject(const std::string& designator) const;
 
-private:
+  private:
     struct Target {
         Component* component = nullptr;
         const ClassInfo* info = nullptr;
@@ -108,7 +109,8 @@ private:
     CommandResult set(const std::vector<std::string>& w);
     CommandResult call(const std::vector<std::string>& w);
     CommandResult expect(const std::vector<std::string>& w);
-    CommandResult objectCommand(const std::vector<std::string>& w); // show, hide, active, position, move, rotation, rotate
+    CommandResult
+    objectCommand(const std::vector<std::string>& w); // show, hide, active, position, move, rotation, rotate
     CommandResult log(const std::vector<std::string>& w);
     CommandResult hash(const std::vector<std::string>& w);
     CommandResult classes(const std::vector<std::string>& w);

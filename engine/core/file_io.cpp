@@ -22,7 +22,9 @@ std::string kindOf(mode_t mode) {
     return "not a regular file";
 }
 
-std::string systemReason(int err) { return std::strerror(err); }
+std::string systemReason(int err) {
+    return std::strerror(err);
+}
 
 // Closes a descriptor when it goes out of scope.
 struct Descriptor {
@@ -185,7 +187,8 @@ std::string replaceFileWhole(const fs::path& file, std::string_view bytes) {
         return "cannot write " + file.string() + " (" + systemReason(err) + ")";
     }
     // The rename itself reaches the disk with the folder.
-    if (const Descriptor dir{::open(target.has_parent_path() ? target.parent_path().c_str() : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (const Descriptor dir{::open(target.has_parent_path() ? target.parent_path().c_str() : ".",
+                                    O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
         dir.fd >= 0)
         ::fsync(dir.fd);
     return {};

@@ -12,7 +12,8 @@
 namespace hex {
 
 // The most each reader takes, far above any real file (docs/reliability.md): the house's scene is some
-// 240 KB, a template file 25 KB, an hour of the monkey's busy play some 15 MB of recording, a settings file 50 bytes.
+// 240 KB, a template file 25 KB, an hour of the monkey's busy play some 15 MB of recording, a settings file
+// 50 bytes.
 inline constexpr std::size_t kMostSceneBytes = 32u << 20;
 inline constexpr std::size_t kMostTemplateBytes = 8u << 20;
 inline constexpr std::size_t kMostRecordingBytes = 128u << 20;
@@ -38,7 +39,7 @@ ReadResult readFileLimited(const std::filesystem::path& file, std::size_t limit,
 // A file written in pieces, every write checked: the first failure is kept (with the system's reason) and
 // later writes are skipped. close() says whether every byte reached the file.
 class OutputFile {
-public:
+  public:
     OutputFile() = default;
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
@@ -59,7 +60,7 @@ public:
     // The system's reason alone: "No space left on device".
     const std::string& reason() const { return reason_; }
 
-private:
+  private:
     void fail(int err);
     std::filesystem::path file_;
     int fd_ = -1;
@@ -69,7 +70,8 @@ private:
 // Replaces `file` by `bytes`, whole or not at all: written into a file beside the target, flushed, checked,
 // synced to the disk and renamed over it. A symbolic link is written through (its target is replaced, the
 // link stays); a path that is neither a regular file nor missing (a device, a FIFO, a folder) is refused.
-// On any failure the old file stays as it was; returns "" or why ("cannot write F (No space left on device)").
+// On any failure the old file stays as it was; returns "" or why ("cannot write F (No space left on
+// device)").
 std::string replaceFileWhole(const std::filesystem::path& file, std::string_view bytes);
 
 } // namespace hex

@@ -13,7 +13,8 @@ LayerNames& LayerNames::instance() {
     return names;
 }
 
-LayerNames::LayerNames() : names_{"Default", "TransparentFX", "Ignore Raycast", "IngoreDetect", "Water", "UI"} {}
+LayerNames::LayerNames()
+    : names_{"Default", "TransparentFX", "Ignore Raycast", "IngoreDetect", "Water", "UI"} {}
 
 void LayerNames::load(const std::filesystem::path& file) {
     // A project file of 32 names: what is not a small regular file (a FIFO would hold the start) is none.
@@ -22,7 +23,8 @@ void LayerNames::load(const std::filesystem::path& file) {
     try {
         json j = json::parse(text);
         std::vector<std::string> names;
-        for (const auto& n : j.at("layers")) names.push_back(n.get<std::string>());
+        for (const auto& n : j.at("layers"))
+            names.push_back(n.get<std::string>());
         if (names.size() > 32) names.resize(32);
         if (names.size() >= 3) names_ = std::move(names);
         // Pairs of layer names whose colliders never touch; unknown names are skipped.

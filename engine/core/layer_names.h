@@ -10,7 +10,7 @@ namespace hex {
 
 // Layer names (at most 32), read from assets/layers.json; layer 2 is "Ignore Raycast".
 class LayerNames {
-public:
+  public:
     static LayerNames& instance();
     void load(const std::filesystem::path& file);
     int find(const std::string& name) const; // -1 when unknown
@@ -23,7 +23,7 @@ public:
         return a < 0 || a >= 32 || b < 0 || b >= 32 || !((ignored_[std::size_t(a)] >> b) & 1u);
     }
 
-private:
+  private:
     LayerNames();
     std::vector<std::string> names_;
     std::array<std::uint32_t, 32> ignored_{}; // bit b of entry a: layers a and b never touch

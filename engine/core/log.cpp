@@ -15,10 +15,14 @@ std::size_t printableUtf8(std::string_view text, std::size_t i) {
     const unsigned char c = b(i);
     std::size_t n = 0;
     std::uint32_t cp = 0;
-    if (c >= 0xC2 && c <= 0xDF) n = 2, cp = c & 0x1Fu;
-    else if (c >= 0xE0 && c <= 0xEF) n = 3, cp = c & 0x0Fu;
-    else if (c >= 0xF0 && c <= 0xF4) n = 4, cp = c & 0x07u;
-    else return 0;
+    if (c >= 0xC2 && c <= 0xDF)
+        n = 2, cp = c & 0x1Fu;
+    else if (c >= 0xE0 && c <= 0xEF)
+        n = 3, cp = c & 0x0Fu;
+    else if (c >= 0xF0 && c <= 0xF4)
+        n = 4, cp = c & 0x07u;
+    else
+        return 0;
     if (i + n > text.size()) return 0;
     for (std::size_t k = 1; k < n; ++k) {
         if ((b(i + k) & 0xC0u) != 0x80u) return 0;
@@ -54,8 +58,10 @@ std::string escapeControls(std::string_view text) {
             }
             continue;
         }
-        if ((ch < 0x20 && c != '\n' && c != '\t') || ch == 0x7f) appendCode(out, ch);
-        else out += c;
+        if ((ch < 0x20 && c != '\n' && c != '\t') || ch == 0x7f)
+            appendCode(out, ch);
+        else
+            out += c;
         ++i;
     }
     return out;

@@ -8,7 +8,7 @@
 namespace hex {
 
 class Log {
-public:
+  public:
     void write(std::string_view line);
     // Lines written so far (bounded: the oldest are dropped past a limit).
     const std::vector<std::string>& lines() const { return lines_; }
@@ -20,7 +20,7 @@ public:
     void setEcho(bool echo) { echo_ = echo; }
     bool echo() const { return echo_; }
 
-private:
+  private:
     std::vector<std::string> lines_;
     std::uint64_t written_ = 0;
     bool echo_ = true;

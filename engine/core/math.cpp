@@ -5,7 +5,9 @@
 
 namespace hex::math {
 
-Quat angleAxis(float degrees, const Vec3& axis) { return glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis)); }
+Quat angleAxis(float degrees, const Vec3& axis) {
+    return glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis));
+}
 
 Quat euler(float x, float y, float z) {
     // Applied to a vector: Z first, then X, then Y.
@@ -106,7 +108,9 @@ Vec3 normalize(const Vec3& v) {
     return len > 1e-5f ? v / len : Vec3(0);
 }
 
-float distance(const Vec3& a, const Vec3& b) { return glm::length(a - b); }
+float distance(const Vec3& a, const Vec3& b) {
+    return glm::length(a - b);
+}
 
 Vec3 moveTowards(const Vec3& c, const Vec3& t, float maxDelta) {
     const Vec3 d = t - c;

@@ -29,11 +29,15 @@ inline const Vec3 kUp{0, 1, 0};
 inline const Vec3 kForward{0, 0, 1};
 inline const Vec3 kRight{1, 0, 0};
 
-inline Quat identity() { return Quat(1, 0, 0, 0); }
+inline Quat identity() {
+    return Quat(1, 0, 0, 0);
+}
 
 // Rotation from Euler angles in degrees (about Z, then X, then Y).
 Quat euler(float x, float y, float z);
-inline Quat euler(const Vec3& e) { return euler(e.x, e.y, e.z); }
+inline Quat euler(const Vec3& e) {
+    return euler(e.x, e.y, e.z);
+}
 // Euler angles of a rotation, each in [0, 360).
 Vec3 eulerAngles(const Quat& q);
 // An angle brought into [0, 360).
@@ -48,7 +52,8 @@ Quat slerp(const Quat& a, const Quat& b, float t);
 float angle(const Quat& a, const Quat& b);
 // Turn from `from` toward `to` by at most maxDegrees.
 Quat rotateTowards(const Quat& from, const Quat& to, float maxDegrees);
-// Rotation whose forward is `forward` and whose up is as near `up` as it can be; identity for a zero direction.
+// Rotation whose forward is `forward` and whose up is as near `up` as it can be; identity for a zero
+// direction.
 Quat lookRotation(const Vec3& forward, const Vec3& up = kUp);
 // The rotation that turns direction `from` onto direction `to`.
 Quat fromToRotation(const Vec3& from, const Vec3& to);
@@ -61,8 +66,12 @@ float distance(const Vec3& a, const Vec3& b);
 Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 Vec3 clampLength(const Vec3& v, float maxLength);
 
-inline float clamp01(float t) { return t < 0 ? 0 : (t > 1 ? 1 : t); }
-inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
+inline float clamp01(float t) {
+    return t < 0 ? 0 : (t > 1 ? 1 : t);
+}
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
 
 } // namespace math
 } // namespace hex

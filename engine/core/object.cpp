@@ -9,19 +9,25 @@ namespace hex {
 
 // ---------------------------------------------------------------- Transform
 
-LifeBlock* Transform::lifeBlock() const { return object_->lifeBlock(); }
+LifeBlock* Transform::lifeBlock() const {
+    return object_->lifeBlock();
+}
 
-Transform* Transform::parent() const { return object_->parent() ? &object_->parent()->transform() : nullptr; }
+Transform* Transform::parent() const {
+    return object_->parent() ? &object_->parent()->transform() : nullptr;
+}
 
 void Transform::markDirty() {
     dirty_ = true;
     object_->notifyTransformChanged();
-    for (const auto& c : object_->children()) c->transform().markDirty();
+    for (const auto& c : object_->children())
+        c->transform().markDirty();
 }
 
 void Transform::updateWorld() const {
     if (!dirty_) return;
-    Mat4 local = glm::translate(Mat4(1), localPos_) * glm::mat4_cast(localRot_) * glm::scale(Mat4(1), localScale_);
+    Mat4 local =
+        glm::translate(Mat4(1), localPos_) * glm::mat4_cast(localRot_) * glm::scale(Mat4(1), localScale_);
     if (const Transform* p = parent()) {
         world_ = p->localToWorld() * local;
         worldRot_ = glm::normalize(p->rotation() * localRot_);
@@ -57,7 +63,9 @@ void Transform::setLocalScale(const Vec3& s) {
     markDirty();
 }
 
-Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
+Vec3 Transform::position() const {
+    return Vec3(localToWorld()[3]);
+}
 
 Quat Transform::rotation() const {
     updateWorld();
@@ -79,7 +87,8 @@ void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
-    for (const Transform* p = parent(); p; p = p->parent()) s *= p->localScale_;
+    for (const Transform* p = parent(); p; p = p->parent())
+        s *= p->localScale_;
     return s;
 }
 
@@ -87,8 +96,12 @@ Vec3 Transform::lossyScale() const {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
-World& Component::world() const { return object_->world(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+World& Component::world() const {
+    return object_->world();
+}
 
 const std::string& Component::className() const {
     static const std::string none;
@@ -116,7 +129,9 @@ void Component::wantTransformEvents() {
 
 // ---------------------------------------------------------------- Behaviour
 
-Behaviour::~Behaviour() { stopAllSequences(); }
+Behaviour::~Behaviour() {
+    stopAllSequences();
+}
 
 void Behaviour::onEnable() {}
 
@@ -124,9 +139,13 @@ void Behaviour::onDisable() {}
 
 // Room for a few sequences at once from the start: a behaviour that begins its first (a witch's watch when
 // she first sees the player) or another while some still run does not grow the list in the middle of play.
-Behaviour::Behaviour() { sequences_.reserve(4); }
+Behaviour::Behaviour() {
+    sequences_.reserve(4);
+}
 
-void Behaviour::adopt(SequenceState* s) { sequences_.push_back(s); }
+void Behaviour::adopt(SequenceState* s) {
+    sequences_.push_back(s);
+}
 
 void Behaviour::forget(SequenceState* s) {
     auto it = std::find(sequences_.begin(), sequences_.end(), s);
@@ -142,7 +161,9 @@ void Behaviour::stopAllSequences() {
     }
 }
 
-std::size_t Behaviour::runningSequences() const { return sequences_.size(); }
+std::size_t Behaviour::runningSequences() const {
+    return sequences_.size();
+}
 
 void Behaviour::invoke(std::string_view operation, double delaySeconds) {
     world().scheduleInvoke(*this, operation, delaySeconds);
@@ -164,7 +185,8 @@ std::string_view Behaviour::fieldName(const void* member) const {
 
 // ---------------------------------------------------------------- SceneObject
 
-SceneObject::SceneObject(World& world, std::string n) : name(std::move(n)), world_(&world), transform_(*this) {}
+SceneObject::SceneObject(World& world, std::string n)
+    : name(std::move(n)), world_(&world), transform_(*this) {}
 
 SceneObject::~SceneObject() {
     markRemoved();
@@ -183,7 +205,8 @@ void SceneObject::markRemoved() {
         c->onRemove();
         c->life_.end();
     }
-    for (auto& ch : children_) ch->markRemoved();
+    for (auto& ch : children_)
+        ch->markRemoved();
     life_.end();
 }
 
@@ -212,7 +235,8 @@ void SceneObject::refreshActive(bool parentActive) {
             if (!b || b->removed()) continue;
             world_->componentActivated(*b);
         }
-        for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(activeInHierarchy());
+        for (std::size_t i = 0; i < children_.size(); ++i)
+            children_[i]->refreshActive(activeInHierarchy());
     } else {
         // Deactivation ends the timed sequences of its behaviours for good.
         for (auto& c : components_) {
@@ -222,7 +246,8 @@ void SceneObject::refreshActive(bool parentActive) {
             }
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->stopAllSequences();
         }
-        for (auto& ch : children_) ch->refreshActive(false);
+        for (auto& ch : children_)
+            ch->refreshActive(false);
     }
 }
 
@@ -274,9 +299,13 @@ SceneObject* SceneObject::findPath(std::string_view path) const {
     return const_cast<SceneObject*>(cur);
 }
 
-std::string SceneObject::path() const { return parent_ ? parent_->path() + "/" + name : name; }
+std::string SceneObject::path() const {
+    return parent_ ? parent_->path() + "/" + name : name;
+}
 
-SceneObject& SceneObject::root() { return parent_ ? parent_->root() : *this; }
+SceneObject& SceneObject::root() {
+    return parent_ ? parent_->root() : *this;
+}
 
 void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
     if (newParent == parent_ || newParent == this) return;
@@ -294,8 +323,10 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
                 return;
             }
     };
-    if (parent_) take(parent_->children_);
-    else if (scene_) take(scene_->roots_);
+    if (parent_)
+        take(parent_->children_);
+    else if (scene_)
+        take(scene_->roots_);
     if (!self) return;
     parent_ = newParent;
     if (newParent) {

@@ -18,7 +18,7 @@ class SceneObject;
 // Position, rotation and scale of an object, local to its parent and in the world.
 // Rotations are world rotations unless a name says "local".
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : object_(&owner) {}
     SceneObject& object() const { return *object_; }
     LifeBlock* lifeBlock() const;
@@ -57,7 +57,7 @@ public:
     // Tells the object and everything below it that their world pose changed.
     void markDirty();
 
-private:
+  private:
     friend class SceneObject;
     void updateWorld() const;
     SceneObject* object_;
@@ -70,7 +70,7 @@ private:
 };
 
 class SceneObject {
-public:
+  public:
     SceneObject(World& world, std::string name);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
@@ -140,7 +140,7 @@ public:
     LifeBlock* lifeBlock() const { return life_.block(); }
     Ref<SceneObject> ref() { return Ref<SceneObject>(this, life_.block()); }
 
-private:
+  private:
     friend class World;
     friend class Transform;
     friend class Scene;
@@ -150,7 +150,8 @@ private:
         for (const auto& c : components_)
             if (!c->removed())
                 if (auto* t = dynamic_cast<T*>(c.get())) r.push_back(t);
-        for (const auto& ch : children_) ch->collect<T>(r, includeInactive);
+        for (const auto& ch : children_)
+            ch->collect<T>(r, includeInactive);
     }
     void refreshActive(bool parentActive);
     void notifyTransformChanged();
@@ -177,7 +178,7 @@ inline bool Component::isActiveAndEnabled() const {
 
 // A loaded scene: its name and root objects, in file order.
 class Scene {
-public:
+  public:
     explicit Scene(std::string name) : name_(std::move(name)) {}
     const std::string& name() const { return name_; }
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
@@ -185,13 +186,15 @@ public:
     // The file's "settings" section (fog, light, navigation mesh, ...), read by the engine's parts.
     SceneSettings settings;
 
-private:
+  private:
     friend class World;
     friend class SceneObject;
     std::string name_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
 };
 
-template <class T> T* FieldCodec<Ref<T>>::findOn(SceneObject& o) { return o.get<T>(); }
+template <class T> T* FieldCodec<Ref<T>>::findOn(SceneObject& o) {
+    return o.get<T>();
+}
 
 } // namespace hex

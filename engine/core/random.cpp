@@ -26,8 +26,12 @@ template <class F> F uniformUnit(std::mt19937_64& engine) {
 }
 } // namespace
 
-float uniformUnitFloat(std::mt19937_64& engine) { return uniformUnit<float>(engine); }
-double uniformUnitDouble(std::mt19937_64& engine) { return uniformUnit<double>(engine); }
+float uniformUnitFloat(std::mt19937_64& engine) {
+    return uniformUnit<float>(engine);
+}
+double uniformUnitDouble(std::mt19937_64& engine) {
+    return uniformUnit<double>(engine);
+}
 
 int Random::range(int min, int max) {
     if (max <= min) return min;

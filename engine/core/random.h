@@ -18,7 +18,7 @@ float uniformUnitFloat(std::mt19937_64& engine);
 double uniformUnitDouble(std::mt19937_64& engine);
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 12345) : engine_(seed) {}
     void seed(std::uint64_t s) { engine_.seed(s); }
     // A uniform integer in [min, max); min when the range is empty.
@@ -29,7 +29,7 @@ public:
     // for every practical purpose, in the same state (the state hash reads it).
     std::uint64_t peek() const;
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 

@@ -15,25 +15,30 @@ struct LifeBlock {
 
 // Held by the owner (a scene object or a component). Ending it makes every handle read as gone.
 class Lifeline {
-public:
+  public:
     Lifeline() : block_(new LifeBlock) {}
-    ~Lifeline() { end(); release(block_); }
+    ~Lifeline() {
+        end();
+        release(block_);
+    }
     Lifeline(const Lifeline&) = delete;
     Lifeline& operator=(const Lifeline&) = delete;
     void end() { block_->alive = false; }
     bool alive() const { return block_->alive; }
     LifeBlock* block() const { return block_; }
-    static void retain(LifeBlock* b) { if (b) ++b->holders; }
+    static void retain(LifeBlock* b) {
+        if (b) ++b->holders;
+    }
     static void release(LifeBlock* b) {
         if (b && --b->holders == 0) delete b;
     }
 
-private:
+  private:
     LifeBlock* block_;
 };
 
 template <class T> class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p, LifeBlock* b) : p_(p), b_(p ? b : nullptr) { Lifeline::retain(b_); }
@@ -41,7 +46,10 @@ public:
     explicit Ref(T* p) : Ref(p, p ? p->lifeBlock() : nullptr) {}
     Ref(T& p) : Ref(&p, p.lifeBlock()) {}
     Ref(const Ref& o) : Ref(o.p_, o.b_) {}
-    Ref(Ref&& o) noexcept : p_(o.p_), b_(o.b_) { o.p_ = nullptr; o.b_ = nullptr; }
+    Ref(Ref&& o) noexcept : p_(o.p_), b_(o.b_) {
+        o.p_ = nullptr;
+        o.b_ = nullptr;
+    }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.rawPointer()), o.rawBlock()) {}
     ~Ref() { Lifeline::release(b_); }
@@ -66,7 +74,7 @@ public:
     T* rawPointer() const { return p_; }
     LifeBlock* rawBlock() const { return b_; }
 
-private:
+  private:
     T* p_ = nullptr;
     LifeBlock* b_ = nullptr;
 };

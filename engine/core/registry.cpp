@@ -14,7 +14,8 @@ const ClassInfo* Registry::find(std::string_view name) const {
 
 std::vector<const ClassInfo*> Registry::all() const {
     std::vector<const ClassInfo*> r;
-    for (const auto& [n, c] : classes_) r.push_back(c.get());
+    for (const auto& [n, c] : classes_)
+        r.push_back(c.get());
     return r;
 }
 
@@ -30,7 +31,8 @@ const WorldValueInfo* Registry::findWorldValue(std::string_view name) const {
 
 std::vector<const WorldValueInfo*> Registry::worldValues() const {
     std::vector<const WorldValueInfo*> r;
-    for (const auto& [n, v] : worldValues_) r.push_back(&v);
+    for (const auto& [n, v] : worldValues_)
+        r.push_back(&v);
     return r;
 }
 

@@ -52,9 +52,16 @@ struct FieldInfo {
     std::function<std::vector<std::string>(const Component&)> keys;
 
     // The scene must set this reference.
-    FieldInfo& required() { needed = true; return *this; }
+    FieldInfo& required() {
+        needed = true;
+        return *this;
+    }
     // A list that must hold at least n entries.
-    FieldInfo& atLeast(std::size_t n) { needed = true; atLeastCount = n; return *this; }
+    FieldInfo& atLeast(std::size_t n) {
+        needed = true;
+        atLeastCount = n;
+        return *this;
+    }
 };
 
 struct OperationInfo {
@@ -88,7 +95,7 @@ struct ClassInfo {
 };
 
 class Registry {
-public:
+  public:
     static Registry& instance();
     template <class T> bool add(const char* name);
     const ClassInfo* find(std::string_view name) const;
@@ -98,11 +105,12 @@ public:
     // World values, registered by the part that owns them: `set` gets the value already read as T and
     // returns "" or why it is refused.
     template <class T>
-    bool addWorldValue(std::string name, std::function<T(World&)> get, std::function<std::string(World&, const T&)> set);
+    bool addWorldValue(std::string name, std::function<T(World&)> get,
+                       std::function<std::string(World&, const T&)> set);
     const WorldValueInfo* findWorldValue(std::string_view name) const;
     std::vector<const WorldValueInfo*> worldValues() const;
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> classes_;
     std::map<std::string, WorldValueInfo, std::less<>> worldValues_;
     std::unordered_map<std::type_index, const ClassInfo*> byType_;
@@ -120,20 +128,17 @@ constexpr const char* unqualifiedName(const char* name) {
 }
 
 template <class T> class ClassBuilder;
-template <class T> struct Describe {
-    static void fields(ClassBuilder<T>& c);
-};
+template <class T> struct Describe { static void fields(ClassBuilder<T>& c); };
 
 template <class T> class ClassBuilder {
     template <class M> struct IsList : std::false_type {};
     template <class E, class A> struct IsList<std::vector<E, A>> : std::true_type {};
 
-public:
+  public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
     template <class M, class B>
-        requires std::is_base_of_v<B, T>
-    FieldInfo& field(std::string name, M B::*member) {
+    requires std::is_base_of_v<B, T> FieldInfo& field(std::string name, M B::*member) {
         using Codec = FieldCodec<M>;
         FieldInfo f;
         f.name = std::move(name);
@@ -161,8 +166,7 @@ public:
     // A value computed by a const member (isPlaying, Horizontal): read by the console and the inspector,
     // never set.
     template <class R, class B>
-        requires std::is_base_of_v<B, T>
-    FieldInfo& property(std::string name, R (B::*getter)() const) {
+    requires std::is_base_of_v<B, T> FieldInfo& property(std::string name, R (B::*getter)() const) {
         using Codec = FieldCodec<std::remove_cvref_t<R>>;
         FieldInfo f;
         f.name = std::move(name);
@@ -177,8 +181,9 @@ public:
 
     // A value by key, read with `getter(key)` and set with `setter(key, value)`: an animator's flags.
     template <class R, class B, class SB, class A>
-        requires std::is_base_of_v<B, T> && std::is_base_of_v<SB, T>
-    FieldInfo& keyed(std::string name, R (B::*getter)(const std::string&) const, void (SB::*setter)(const std::string&, A)) {
+    requires std::is_base_of_v<B, T> && std::is_base_of_v<SB, T> FieldInfo&
+    keyed(std::string name, R (B::*getter)(const std::string&) const,
+          void (SB::*setter)(const std::string&, A)) {
         using Codec = FieldCodec<std::remove_cvref_t<R>>;
         using Arg = std::remove_cvref_t<A>;
         FieldInfo f;
@@ -192,7 +197,8 @@ public:
         f.getKeyed = [getter](const Component& c, const std::string& key) {
             return Codec::write((static_cast<const T&>(c).*getter)(key));
         };
-        f.setKeyed = [setter](Component& c, const std::string& key, const Value& v, ResolveContext& ctx) -> std::string {
+        f.setKeyed = [setter](Component& c, const std::string& key, const Value& v,
+                              ResolveContext& ctx) -> std::string {
             Arg a{};
             std::string err = FieldCodec<Arg>::read(v, a, ctx);
             if (err.empty()) (static_cast<T&>(c).*setter)(key, a);
@@ -204,16 +210,16 @@ public:
 
     // The same, with the member that lists the keys it holds now (an animator's flags).
     template <class R, class B, class SB, class A, class KB>
-        requires std::is_base_of_v<B, T> && std::is_base_of_v<SB, T> && std::is_base_of_v<KB, T>
-    FieldInfo& keyed(std::string name, R (B::*getter)(const std::string&) const, void (SB::*setter)(const std::string&, A),
-                     std::vector<std::string> (KB::*keys)() const) {
+    requires std::is_base_of_v<B, T> && std::is_base_of_v<SB, T> && std::is_base_of_v<KB, T> FieldInfo&
+    keyed(std::string name, R (B::*getter)(const std::string&) const,
+          void (SB::*setter)(const std::string&, A), std::vector<std::string> (KB::*keys)() const) {
         FieldInfo& f = keyed(std::move(name), getter, setter);
         f.keys = [keys](const Component& c) { return (static_cast<const T&>(c).*keys)(); };
         return f;
     }
 
     template <class R, class B>
-        requires std::is_base_of_v<B, T>
+    requires std::is_base_of_v<B, T>
     void op(std::string name, R (B::*fn)()) {
         OperationInfo o;
         o.name = std::move(name);
@@ -225,7 +231,7 @@ public:
     }
 
     template <class R, class B, class A>
-        requires std::is_base_of_v<B, T>
+    requires std::is_base_of_v<B, T>
     void op(std::string name, R (B::*fn)(A)) {
         using Arg = std::remove_cvref_t<A>;
         OperationInfo o;
@@ -243,7 +249,7 @@ public:
         info_.operations.push_back(std::move(o));
     }
 
-private:
+  private:
     ClassInfo& info_;
 };
 
@@ -262,7 +268,8 @@ template <class T> bool Registry::add(const char* name) {
 }
 
 template <class T>
-bool Registry::addWorldValue(std::string name, std::function<T(World&)> get, std::function<std::string(World&, const T&)> set) {
+bool Registry::addWorldValue(std::string name, std::function<T(World&)> get,
+                             std::function<std::string(World&, const T&)> set) {
     WorldValueInfo v;
     v.name = name;
     v.typeName = FieldCodec<T>::typeName();
@@ -282,16 +289,18 @@ bool Registry::addWorldValue(std::string name, std::function<T(World&)> get, std
 
 // Inside a class body: lets its registration reach private fields, and names the class for the type of
 // the fields that refer to it (found by argument-dependent lookup on exactly this class, not a derived one).
-#define HEX_CLASS(T)                                                                                        \
-    friend struct ::hex::Describe<T>;                                                                       \
-    friend constexpr const char* hexClassName(std::type_identity<T>) { return ::hex::unqualifiedName(#T); }
+#define HEX_CLASS(T)                                                                                         \
+    friend struct ::hex::Describe<T>;                                                                        \
+    friend constexpr const char* hexClassName(std::type_identity<T>) {                                       \
+        return ::hex::unqualifiedName(#T);                                                                   \
+    }
 
 // In a .cpp (at global scope or inside namespace hex), followed by the body that registers fields and
 // operations through `c`. The class is registered under its name without namespaces.
 #define HEX_CAT_(a, b) a##b
 #define HEX_CAT(a, b) HEX_CAT_(a, b)
-#define HEX_DESCRIBE(T)                                                                                     \
-    template <> void hex::Describe<T>::fields(hex::ClassBuilder<T>& c);                                     \
-    [[maybe_unused]] static const bool HEX_CAT(hexRegistered_, __LINE__) =                                  \
-        ::hex::Registry::instance().add<T>(::hex::unqualifiedName(#T));                                     \
+#define HEX_DESCRIBE(T)                                                                                      \
+    template <> void hex::Describe<T>::fields(hex::ClassBuilder<T>& c);                                      \
+    [[maybe_unused]] static const bool HEX_CAT(hexRegistered_, __LINE__) =                                   \
+        ::hex::Registry::instance().add<T>(::hex::unqualifiedName(#T));                                      \
     template <> void hex::Describe<T>::fields([[maybe_unused]] hex::ClassBuilder<T>& c)

@@ -3,11 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <limits>
-#include <tuple>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "engine/core/file_io.h"
 #include "engine/core/layer_names.h"
@@ -22,9 +22,12 @@ using json = nlohmann::json;
 
 Value jsonToValue(const json& j, std::string& error) {
     switch (j.type()) {
-    case json::value_t::null: return Value();
-    case json::value_t::boolean: return Value(j.get<bool>());
-    case json::value_t::number_integer: return Value(std::int64_t(j.get<std::int64_t>()));
+    case json::value_t::null:
+        return Value();
+    case json::value_t::boolean:
+        return Value(j.get<bool>());
+    case json::value_t::number_integer:
+        return Value(std::int64_t(j.get<std::int64_t>()));
     case json::value_t::number_unsigned: {
         const std::uint64_t u = j.get<std::uint64_t>();
         if (u > std::uint64_t(std::numeric_limits<std::int64_t>::max())) {
@@ -33,14 +36,18 @@ Value jsonToValue(const json& j, std::string& error) {
         }
         return Value(std::int64_t(u));
     }
-    case json::value_t::number_float: return Value(j.get<double>());
-    case json::value_t::string: return Value(j.get<std::string>());
+    case json::value_t::number_float:
+        return Value(j.get<double>());
+    case json::value_t::string:
+        return Value(j.get<std::string>());
     case json::value_t::array: {
         ValueList l;
-        for (const auto& e : j) l.push_back(jsonToValue(e, error));
+        for (const auto& e : j)
+            l.push_back(jsonToValue(e, error));
         return Value(std::move(l));
     }
-    default: return Value(j.dump());
+    default:
+        return Value(j.dump());
     }
 }
 
@@ -59,13 +66,16 @@ bool addSettingsCheck(SettingsCheck check) {
 }
 
 SceneSettings::SceneSettings() : json_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {}
-SceneSettings::SceneSettings(const SceneSettings& other) : json_(std::make_unique<nlohmann::json>(*other.json_)) {}
+SceneSettings::SceneSettings(const SceneSettings& other)
+    : json_(std::make_unique<nlohmann::json>(*other.json_)) {}
 SceneSettings& SceneSettings::operator=(const SceneSettings& other) {
     *json_ = *other.json_;
     return *this;
 }
 SceneSettings::~SceneSettings() = default;
-nlohmann::json& SceneSettings::operator[](const char* key) { return (*json_)[key]; }
+nlohmann::json& SceneSettings::operator[](const char* key) {
+    return (*json_)[key];
+}
 
 // ---------------------------------------------------------------- templates
 
@@ -117,8 +127,10 @@ std::size_t tooDeepAt(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -137,12 +149,14 @@ std::string tooDeepObjects(const std::string& how) {
 // The height of an object tree: 1 for an object without children.
 int heightOf(const ObjectBlueprint& bp) {
     int h = 0;
-    for (const auto& c : bp.children) h = std::max(h, heightOf(c));
+    for (const auto& c : bp.children)
+        h = std::max(h, heightOf(c));
     return h + 1;
 }
 
-const std::set<std::string> kObjectKeys = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                          "components", "children", "template", "override", "comment"};
+const std::set<std::string> kObjectKeys = {"name",     "tag",      "layer",    "active",
+                                           "position", "rotation", "scale",    "components",
+                                           "children", "template", "override", "comment"};
 
 } // namespace
 
@@ -165,8 +179,8 @@ bool SceneParser::parseText(const std::string& text, const std::string& fileLabe
     tooDeep_ = false;
     const std::size_t before = errors_.size();
     if (const std::size_t at = tooDeepAt(text); at != std::string::npos) {
-        error("", "lists and objects nest too deeply: more than " + std::to_string(kMostJsonDepth) + " levels at " +
-                      lineColumn(text, at));
+        error("", "lists and objects nest too deeply: more than " + std::to_string(kMostJsonDepth) +
+                      " levels at " + lineColumn(text, at));
         return false;
     }
     json j;
@@ -185,15 +199,16 @@ bool SceneParser::parseText(const std::string& text, const std::string& fileLabe
         return false;
     }
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "scene" && it.key() != "objects" && it.key() != "templates" && it.key() != "settings" &&
-            it.key() != "comment")
+        if (it.key() != "scene" && it.key() != "objects" && it.key() != "templates" &&
+            it.key() != "settings" && it.key() != "comment")
             error("", "unknown key \"" + it.key() + "\" (expected scene, settings, templates, objects)");
     if (j.contains("scene") && j["scene"].is_string()) doc.name = j["scene"].get<std::string>();
     if (j.contains("settings")) {
         if (j["settings"].is_object()) {
             doc.settings.json() = j["settings"];
             for (SettingsCheck check : settingsChecks())
-                for (const std::string& message : check(doc.settings)) error("settings", message);
+                for (const std::string& message : check(doc.settings))
+                    error("settings", message);
         } else {
             error("", "\"settings\" must be an object");
         }
@@ -240,7 +255,8 @@ bool SceneParser::loadSharedTemplates(const std::filesystem::path& dir) {
     for (const auto& f : files) {
         SceneDocument doc;
         if (!parseFile(f, doc)) ok = false;
-        for (auto& [name, t] : doc.templates) shared_.add(name, t);
+        for (auto& [name, t] : doc.templates)
+            shared_.add(name, t);
     }
     return ok;
 }
@@ -251,7 +267,8 @@ const Template* SceneParser::readTemplate(const std::string& name, SceneDocument
     if (pending == pendingTemplates_.end() || broken_.count(name)) return nullptr;
     if (auto at = std::find(reading_.begin(), reading_.end(), name); at != reading_.end()) {
         std::string chain;
-        for (auto it = at; it != reading_.end(); ++it) chain += *it + " -> ";
+        for (auto it = at; it != reading_.end(); ++it)
+            chain += *it + " -> ";
         error("template " + name, "uses itself (" + chain + name + ")");
         broken_.insert(name);
         return nullptr;
@@ -259,8 +276,8 @@ const Template* SceneParser::readTemplate(const std::string& name, SceneDocument
     if (reading_.size() >= std::size_t(kMostObjectDepth)) {
         // Each template read inside the one before: the reader goes one level deeper for each.
         error("template " + name, "templates nest too deeply (more than " + std::to_string(kMostObjectDepth) +
-                                      " templates each built on the next: " + reading_.front() + " -> ... -> " +
-                                      reading_.back() + " -> " + name + ")");
+                                      " templates each built on the next: " + reading_.front() +
+                                      " -> ... -> " + reading_.back() + " -> " + name + ")");
         tooDeep_ = true;
         broken_.insert(name);
         return nullptr;
@@ -288,7 +305,8 @@ const Template* SceneParser::findTemplate(const std::string& name, SceneDocument
     return shared_.findShared(name);
 }
 
-bool SceneParser::parseObject(const json& j, const std::string& path, ObjectBlueprint& bp, SceneDocument& doc, int depth) {
+bool SceneParser::parseObject(const json& j, const std::string& path, ObjectBlueprint& bp, SceneDocument& doc,
+                              int depth) {
     if (!j.is_object()) {
         error(path, "an object must be a JSON object");
         return false;
@@ -323,7 +341,8 @@ bool SceneParser::parseObject(const json& j, const std::string& path, ObjectBlue
         struct Mark {
             static void file(ObjectBlueprint& b, const std::string& f) {
                 b.file = f;
-                for (auto& c : b.children) file(c, f);
+                for (auto& c : b.children)
+                    file(c, f);
             }
         };
         Mark::file(bp, file_ + " (template \"" + tname + "\")");
@@ -333,7 +352,8 @@ bool SceneParser::parseObject(const json& j, const std::string& path, ObjectBlue
     return applyOverrides(j, path, bp, doc, depth) && errors_.size() == before;
 }
 
-bool SceneParser::applyOverrides(const json& j, const std::string& path, ObjectBlueprint& bp, SceneDocument& doc, int depth) {
+bool SceneParser::applyOverrides(const json& j, const std::string& path, ObjectBlueprint& bp,
+                                 SceneDocument& doc, int depth) {
     // An override's changes may hold overrides of their own, each a level deeper (the key "" names the
     // object itself): counted as objects nested in objects.
     if (outer_ + depth >= kMostObjectDepth) {
@@ -343,23 +363,30 @@ bool SceneParser::applyOverrides(const json& j, const std::string& path, ObjectB
     const std::size_t before = errors_.size();
     for (auto it = j.begin(); it != j.end(); ++it)
         if (!kObjectKeys.count(it.key()))
-            error(path, "unknown key \"" + it.key() +
-                            "\" (objects have name, tag, layer, active, position, rotation, scale, components, "
-                            "children, template, override)");
+            error(path,
+                  "unknown key \"" + it.key() +
+                      "\" (objects have name, tag, layer, active, position, rotation, scale, components, "
+                      "children, template, override)");
     if (j.contains("name")) {
-        if (j["name"].is_string()) bp.name = j["name"].get<std::string>();
-        else error(path, "\"name\" must be a string");
+        if (j["name"].is_string())
+            bp.name = j["name"].get<std::string>();
+        else
+            error(path, "\"name\" must be a string");
     }
     if (j.contains("tag")) {
-        if (j["tag"].is_string()) bp.tag = j["tag"].get<std::string>();
-        else error(path, "\"tag\" must be a string");
+        if (j["tag"].is_string())
+            bp.tag = j["tag"].get<std::string>();
+        else
+            error(path, "\"tag\" must be a string");
     }
     if (j.contains("layer")) {
         const auto& l = j["layer"];
         if (l.is_string()) {
             const int n = LayerNames::instance().find(l.get<std::string>());
-            if (n < 0) error(path, "unknown layer \"" + l.get<std::string>() + "\" (see assets/layers.json)");
-            else bp.layer = n;
+            if (n < 0)
+                error(path, "unknown layer \"" + l.get<std::string>() + "\" (see assets/layers.json)");
+            else
+                bp.layer = n;
         } else if (l.is_number_unsigned() && l.get<std::uint64_t>() < 32) {
             bp.layer = int(l.get<std::uint64_t>());
         } else {
@@ -367,8 +394,10 @@ bool SceneParser::applyOverrides(const json& j, const std::string& path, ObjectB
         }
     }
     if (j.contains("active")) {
-        if (j["active"].is_boolean()) bp.active = j["active"].get<bool>();
-        else error(path, "\"active\" must be true or false");
+        if (j["active"].is_boolean())
+            bp.active = j["active"].get<bool>();
+        else
+            error(path, "\"active\" must be true or false");
     }
     for (auto [key, target, what] : {std::tuple{"position", &bp.position, "[x, y, z]"},
                                      std::tuple{"rotation", &bp.euler, "Euler angles [x, y, z] in degrees"},
@@ -386,7 +415,8 @@ bool SceneParser::applyOverrides(const json& j, const std::string& path, ObjectB
                 const std::string n = c.is_object() && c.contains("name") && c["name"].is_string()
                                           ? c["name"].get<std::string>()
                                           : "(child " + std::to_string(bp.children.size()) + ")";
-                if (parseObject(c, path + "/" + n, child, doc, depth + 1)) bp.children.push_back(std::move(child));
+                if (parseObject(c, path + "/" + n, child, doc, depth + 1))
+                    bp.children.push_back(std::move(child));
             }
         }
     }
@@ -414,7 +444,8 @@ bool SceneParser::applyOverrides(const json& j, const std::string& path, ObjectB
                     continue;
                 }
                 // The key "" names the object itself: its messages keep its path.
-                applyOverrides(it.value(), it.key().empty() ? path : path + "/" + it.key(), *target, doc, depth + 1);
+                applyOverrides(it.value(), it.key().empty() ? path : path + "/" + it.key(), *target, doc,
+                               depth + 1);
             }
         }
     }
@@ -469,8 +500,10 @@ bool SceneParser::parseComponents(const json& j, const std::string& path, Object
             }
             auto f = std::find_if(target->fields.begin(), target->fields.end(),
                                   [&](const auto& p) { return p.first == it.key(); });
-            if (f != target->fields.end()) f->second = std::move(v);
-            else target->fields.emplace_back(it.key(), std::move(v));
+            if (f != target->fields.end())
+                f->second = std::move(v);
+            else
+                target->fields.emplace_back(it.key(), std::move(v));
         }
     }
     return errors_.size() == before;
@@ -499,7 +532,9 @@ bool ReferenceText::parse(const Value& v, ReferenceText& out, std::string& error
     return true;
 }
 
-std::string describeObject(const SceneObject* o) { return o ? "@" + o->path() : std::string("none"); }
+std::string describeObject(const SceneObject* o) {
+    return o ? "@" + o->path() : std::string("none");
+}
 
 namespace detail {
 std::string resolveObject(const Value& v, SceneObject*& out, ResolveContext& ctx, std::string& className) {
@@ -511,10 +546,18 @@ std::string resolveObject(const Value& v, SceneObject*& out, ResolveContext& ctx
     if (!out) return "no object at " + v.asString();
     return {};
 }
-LifeBlock* objectLife(SceneObject* o) { return o ? o->lifeBlock() : nullptr; }
-Transform* objectTransform(SceneObject* o) { return o ? &o->transform() : nullptr; }
-SceneObject* ownerOf(const Component* c) { return c ? &c->object() : nullptr; }
-SceneObject* ownerOf(const Transform* t) { return t ? &t->object() : nullptr; }
+LifeBlock* objectLife(SceneObject* o) {
+    return o ? o->lifeBlock() : nullptr;
+}
+Transform* objectTransform(SceneObject* o) {
+    return o ? &o->transform() : nullptr;
+}
+SceneObject* ownerOf(const Component* c) {
+    return c ? &c->object() : nullptr;
+}
+SceneObject* ownerOf(const Transform* t) {
+    return t ? &t->object() : nullptr;
+}
 } // namespace detail
 
 std::string FieldCodec<Template>::read(const Value& v, Template& out, ResolveContext& ctx) {

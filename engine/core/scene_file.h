@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,7 +37,7 @@ struct ObjectBlueprint {
     Vec3 scale{1};
     std::vector<ComponentBlueprint> components;
     std::vector<ObjectBlueprint> children;
-    std::string file; // where it was written, for messages
+    std::string file;          // where it was written, for messages
     bool templateRoot = false; // "@./child" references inside resolve from here
 };
 
@@ -59,7 +59,7 @@ template <> struct FieldCodec<Template> {
 // Templates by name: the shared ones of assets/templates/*.json and those of the loaded scene file, which
 // go with it (the next scene, or a scene that was refused, never sees them).
 class TemplateLibrary {
-public:
+  public:
     // The loaded scene's template of that name, else the shared one.
     const Template* find(const std::string& name) const;
     const Template* findShared(const std::string& name) const;
@@ -70,7 +70,7 @@ public:
         return t;
     }
 
-private:
+  private:
     std::map<std::string, Template> shared_;
     std::map<std::string, Template> scene_;
 };
@@ -89,7 +89,7 @@ inline constexpr int kMostObjectDepth = 64;
 
 // Parses a scene or template file. Errors name the file, the object path, the component and the field.
 class SceneParser {
-public:
+  public:
     SceneParser(World& world, TemplateLibrary& shared) : world_(world), shared_(shared) {}
     bool parseFile(const std::filesystem::path& file, SceneDocument& out);
     bool parseText(const std::string& text, const std::string& fileLabel, SceneDocument& out);
@@ -97,9 +97,11 @@ public:
     bool loadSharedTemplates(const std::filesystem::path& dir);
     const std::vector<std::string>& errors() const { return errors_; }
 
-private:
-    bool parseObject(const nlohmann::json& j, const std::string& path, ObjectBlueprint& out, SceneDocument& doc, int depth);
-    bool applyOverrides(const nlohmann::json& j, const std::string& path, ObjectBlueprint& bp, SceneDocument& doc, int depth);
+  private:
+    bool parseObject(const nlohmann::json& j, const std::string& path, ObjectBlueprint& out,
+                     SceneDocument& doc, int depth);
+    bool applyOverrides(const nlohmann::json& j, const std::string& path, ObjectBlueprint& bp,
+                        SceneDocument& doc, int depth);
     bool parseComponents(const nlohmann::json& j, const std::string& path, ObjectBlueprint& bp, bool merge);
     // A template by name; one of this file is read the first time, at `usedAt`, the depth of the object
     // that copies it.
@@ -112,10 +114,10 @@ private:
     std::string file_;
     std::vector<std::string> errors_;
     std::map<std::string, const nlohmann::json*> pendingTemplates_; // of the file being read
-    std::vector<std::string> reading_;   // the templates being read, in order: to catch one that uses itself
-    std::set<std::string> broken_;       // templates of the file that failed (their errors are given once)
-    bool tooDeep_ = false;               // a chain of templates went past kMostObjectDepth: the file is refused
-    int outer_ = 0;                      // the levels of the objects that copy the templates being read
+    std::vector<std::string> reading_; // the templates being read, in order: to catch one that uses itself
+    std::set<std::string> broken_;     // templates of the file that failed (their errors are given once)
+    bool tooDeep_ = false;             // a chain of templates went past kMostObjectDepth: the file is refused
+    int outer_ = 0;                    // the levels of the objects that copy the templates being read
 };
 
 // Checks of the scene file's "settings": each engine part that reads keys there registers how it reads

@@ -17,8 +17,9 @@ struct PendingFields {
     SceneObject* templateRoot;
 };
 
-void build(const ObjectBlueprint& bp, SceneObject* parent, SceneObject* templateRoot, std::vector<PendingFields>& pending,
-           std::vector<SceneObject*>& created, const std::function<SceneObject&(const ObjectBlueprint&, SceneObject*)>& make) {
+void build(const ObjectBlueprint& bp, SceneObject* parent, SceneObject* templateRoot,
+           std::vector<PendingFields>& pending, std::vector<SceneObject*>& created,
+           const std::function<SceneObject&(const ObjectBlueprint&, SceneObject*)>& make) {
     SceneObject& o = make(bp, parent);
     o.tag = bp.tag;
     o.layer = bp.layer;
@@ -33,7 +34,8 @@ void build(const ObjectBlueprint& bp, SceneObject* parent, SceneObject* template
         Component& ref = o.attach(std::move(c), cb.info);
         pending.push_back({&ref, &cb, &o, root});
     }
-    for (const auto& ch : bp.children) build(ch, &o, root, pending, created, make);
+    for (const auto& ch : bp.children)
+        build(ch, &o, root, pending, created, make);
 }
 
 } // namespace
@@ -60,7 +62,8 @@ std::vector<std::string> World::instantiate(const std::vector<const ObjectBluepr
     };
     const std::size_t first = created.size();
     // Every object first, then the fields: a reference may name an object written further down the file.
-    for (const ObjectBlueprint* bp : roots) build(*bp, parent, nullptr, pending, created, make);
+    for (const ObjectBlueprint* bp : roots)
+        build(*bp, parent, nullptr, pending, created, make);
     SceneObject* copyRoot = created.size() > first ? created[first] : nullptr;
 
     for (const auto& p : pending) {
@@ -78,19 +81,22 @@ std::vector<std::string> World::instantiate(const std::vector<const ObjectBluepr
             const FieldInfo* f = info.field(fname);
             std::string err = f->set(*p.component, value, ctx);
             if (!err.empty())
-                errors.push_back(p.object->sourceFile + ": " + p.object->path() + ": " + info.name + "." + fname + ": " + err);
+                errors.push_back(p.object->sourceFile + ": " + p.object->path() + ": " + info.name + "." +
+                                 fname + ": " + err);
         }
         if (asTemplateCopy) continue;
         for (const auto& f : info.fields) {
             if (!f.needed) continue;
             const std::size_t n = f.count(*p.component);
             std::string w;
-            if (n == 0 && f.atLeastCount <= 1) w = "is not set";
+            if (n == 0 && f.atLeastCount <= 1)
+                w = "is not set";
             else if (f.atLeastCount > 0 && n < f.atLeastCount)
-                w = "holds " + std::to_string(n) + " entries, needs at least " + std::to_string(f.atLeastCount);
+                w = "holds " + std::to_string(n) + " entries, needs at least " +
+                    std::to_string(f.atLeastCount);
             if (!w.empty())
-                loadWarnings_.push_back("warning: " + p.object->sourceFile + ": " + p.object->path() + ": " + info.name +
-                                        "." + f.name + " " + w);
+                loadWarnings_.push_back("warning: " + p.object->sourceFile + ": " + p.object->path() + ": " +
+                                        info.name + "." + f.name + " " + w);
         }
     }
     return errors;
@@ -102,7 +108,8 @@ std::string sceneNameProblem(std::string_view name) {
     for (const char ch : name)
         if (ch == '/' || ch == '\\' || static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f)
             return "the scene name \"" + std::string(name) +
-                   "\" may not hold '/', '\\' or control characters: scenes are loaded by name from the asset folder's scenes/";
+                   "\" may not hold '/', '\\' or control characters: scenes are loaded by name from the "
+                   "asset folder's scenes/";
     if (name[0] == '.') return "the scene name \"" + std::string(name) + "\" must not begin with '.'";
     return {};
 }
@@ -122,7 +129,8 @@ std::vector<std::string> World::loadSceneFile(const std::filesystem::path& file,
     return loadSceneText(text, file.string(), name);
 }
 
-std::vector<std::string> World::loadSceneText(const std::string& text, const std::string& label, const std::string& name) {
+std::vector<std::string> World::loadSceneText(const std::string& text, const std::string& label,
+                                              const std::string& name) {
     TemplateLibrary& lib = templates();
     SceneParser parser(*this, lib);
     SceneDocument doc;
@@ -137,7 +145,8 @@ std::vector<std::string> World::loadSceneText(const std::string& text, const std
     std::vector<SceneObject*> created;
     std::vector<std::string> errors;
     std::vector<const ObjectBlueprint*> roots;
-    for (const auto& root : doc.roots) roots.push_back(&root);
+    for (const auto& root : doc.roots)
+        roots.push_back(&root);
     errors = instantiate(roots, *scene, nullptr, created, false);
     if (!errors.empty()) {
         // Nothing of a broken scene runs: its objects go without a single call, its templates with them.
@@ -156,11 +165,14 @@ std::vector<std::string> World::loadSceneText(const std::string& text, const std
     loadFaults_ = &faults;
     // Parts created while this runs are told by system<S>() itself.
     const std::size_t known = systems_.size();
-    for (std::size_t si = 0; si < known; ++si) systems_[si].second->sceneBuilt(*active_);
-    for (const auto& w : loadWarnings_) log_.write(w);
+    for (std::size_t si = 0; si < known; ++si)
+        systems_[si].second->sceneBuilt(*active_);
+    for (const auto& w : loadWarnings_)
+        log_.write(w);
     // Creation calls in file order, then (next frame) Start.
     std::vector<SceneObject*> built;
-    for (auto& r : active_->roots_) built.push_back(r.get());
+    for (auto& r : active_->roots_)
+        built.push_back(r.get());
     for (SceneObject* r : built)
         if (!r->removed()) r->refreshActive(true);
     loadFaults_ = nullptr;
@@ -172,15 +184,18 @@ std::vector<std::string> World::loadSceneText(const std::string& text, const std
         active_ = std::make_unique<Scene>("");
         lib.setSceneTemplates({});
         ++sceneLoads_;
-        for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si].second->sceneBuilt(*active_);
+        for (std::size_t si = 0; si < systems_.size(); ++si)
+            systems_[si].second->sceneBuilt(*active_);
         return faults;
     }
     return {};
 }
 
 void World::sceneFault(const std::string& message) {
-    if (loadFaults_) loadFaults_->push_back(message);
-    else log_.write(message);
+    if (loadFaults_)
+        loadFaults_->push_back(message);
+    else
+        log_.write(message);
 }
 
 SceneObject* World::spawn(const Template& t, const Vec3& position, const Quat& rotation) {
@@ -190,7 +205,8 @@ SceneObject* World::spawn(const Template& t, const Vec3& position, const Quat& r
     bp.templateRoot = true;
     std::vector<SceneObject*> created;
     auto errors = instantiate({&bp}, *active_, nullptr, created, true);
-    for (const auto& e : errors) log_.write(e);
+    for (const auto& e : errors)
+        log_.write(e);
     if (created.empty()) return nullptr;
     SceneObject* root = created.front();
     root->activeSelf_ = bp.active;

@@ -9,7 +9,7 @@ namespace hex {
 // parts. Held by pointer, so that the headers that carry it need not bring in the whole JSON library:
 // what reads or writes it includes <nlohmann/json.hpp>.
 class SceneSettings {
-public:
+  public:
     SceneSettings();
     SceneSettings(const SceneSettings& other);
     SceneSettings& operator=(const SceneSettings& other);
@@ -20,7 +20,7 @@ public:
     operator const nlohmann::json&() const { return *json_; }
     nlohmann::json& operator[](const char* key);
 
-private:
+  private:
     std::unique_ptr<nlohmann::json> json_;
 };
 

@@ -39,7 +39,9 @@ struct SequenceState {
     bool ended = false;        // no further step will run
     bool executing = false;    // a step is running now
     bool waiting = false;      // registered with the scheduler
-    static void retain(SequenceState* s) { if (s) ++s->holders; }
+    static void retain(SequenceState* s) {
+        if (s) ++s->holders;
+    }
     static void release(SequenceState* s) {
         if (s && --s->holders == 0) delete s;
     }
@@ -57,15 +59,17 @@ void sequenceFailed(SequenceState* s, std::exception_ptr e);
 } // namespace detail
 
 class Sequence {
-public:
+  public:
     struct promise_type {
         SequenceState* state;
 
         static void* operator new(std::size_t size) { return detail::takeSequenceMemory(size); }
-        static void operator delete(void* block, std::size_t size) { detail::giveSequenceMemory(block, size); }
+        static void operator delete(void* block, std::size_t size) {
+            detail::giveSequenceMemory(block, size);
+        }
 
         template <class B, class... A>
-            requires std::is_base_of_v<Behaviour, std::remove_cvref_t<B>>
+        requires std::is_base_of_v<Behaviour, std::remove_cvref_t<B>>
         explicit promise_type(B& owner, A&&...) : state(new SequenceState) {
             state->owner = &owner;
             detail::adoptSequence(owner, state);
@@ -123,7 +127,7 @@ public:
     // Forget the handle (the sequence goes on).
     void clear() { *this = Sequence(); }
 
-private:
+  private:
     SequenceState* s_ = nullptr;
 };
 
@@ -144,16 +148,30 @@ template <class Register> struct Suspend {
     }
     void await_resume() const noexcept {}
 };
-struct SecondsReg { double seconds; void operator()(SequenceState* s) const { waitSeconds(s, seconds); } };
-struct FramesReg { int frames; void operator()(SequenceState* s) const { waitFrames(s, frames); } };
-struct FixedReg { void operator()(SequenceState* s) const { waitFixedStep(s); } };
+struct SecondsReg {
+    double seconds;
+    void operator()(SequenceState* s) const { waitSeconds(s, seconds); }
+};
+struct FramesReg {
+    int frames;
+    void operator()(SequenceState* s) const { waitFrames(s, frames); }
+};
+struct FixedReg {
+    void operator()(SequenceState* s) const { waitFixedStep(s); }
+};
 } // namespace detail
 
 // Resume in step 4 of the first later frame at which `seconds` of scaled time have passed.
-inline detail::Suspend<detail::SecondsReg> wait(double seconds) { return {{seconds}}; }
+inline detail::Suspend<detail::SecondsReg> wait(double seconds) {
+    return {{seconds}};
+}
 // Resume in step 4 of the next frame (also while the time scale is 0).
-inline detail::Suspend<detail::FramesReg> nextFrame() { return {{1}}; }
+inline detail::Suspend<detail::FramesReg> nextFrame() {
+    return {{1}};
+}
 // Resume after the next fixed step's physics and events.
-inline detail::Suspend<detail::FixedReg> fixedStep() { return {{}}; }
+inline detail::Suspend<detail::FixedReg> fixedStep() {
+    return {{}};
+}
 
 } // namespace hex

@@ -60,11 +60,16 @@ void appendText(std::string& out, std::string_view s) {
 }
 
 void appendValue(std::string& out, const Value& v) {
-    if (v.isNone()) out += "none";
-    else if (v.isBool()) out += v.asBool() ? "true" : "false";
-    else if (v.isInt()) out += std::to_string(v.asInt());
-    else if (v.isNumber()) appendNumber(out, v.asNumber());
-    else if (v.isString()) appendText(out, v.asString());
+    if (v.isNone())
+        out += "none";
+    else if (v.isBool())
+        out += v.asBool() ? "true" : "false";
+    else if (v.isInt())
+        out += std::to_string(v.asInt());
+    else if (v.isNumber())
+        appendNumber(out, v.asNumber());
+    else if (v.isString())
+        appendText(out, v.asString());
     else {
         out += '[';
         bool first = true;
@@ -87,7 +92,7 @@ void appendVector(std::string& out, const float* v, int n) {
 }
 
 class StateText {
-public:
+  public:
     StateText(World& world, std::ostream* text) : world_(world), text_(text) {}
 
     std::uint64_t run() {
@@ -113,10 +118,11 @@ public:
         return hash_;
     }
 
-private:
+  private:
     void emit() {
         line_ += '\n';
-        for (const char ch : line_) hash_ = (hash_ ^ static_cast<unsigned char>(ch)) * kFnvPrime;
+        for (const char ch : line_)
+            hash_ = (hash_ ^ static_cast<unsigned char>(ch)) * kFnvPrime;
         if (text_) *text_ << line_;
     }
 
@@ -191,7 +197,9 @@ private:
 
 } // namespace
 
-std::uint64_t stateHash(World& world, std::ostream* text) { return StateText(world, text).run(); }
+std::uint64_t stateHash(World& world, std::ostream* text) {
+    return StateText(world, text).run();
+}
 
 std::string hashText(std::uint64_t hash) {
     char buf[20];
@@ -204,10 +212,14 @@ bool parseHashText(std::string_view text, std::uint64_t& out) {
     std::uint64_t h = 0;
     for (const char c : text) {
         int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else return false;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return false;
         h = h << 4 | std::uint64_t(d);
     }
     out = h;

@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <cmath>
-#include <limits>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 namespace hex {
@@ -83,8 +83,9 @@ NumberText readNumberText(const std::string& t, Value& out, std::string& why) {
         errno = 0;
         const long long v = std::strtoll(t.c_str(), &end, 10);
         if (errno == ERANGE) {
-            why = t + " does not fit in a whole number (" + std::to_string(std::numeric_limits<std::int64_t>::min()) +
-                  " to " + std::to_string(std::numeric_limits<std::int64_t>::max()) + ")";
+            why = t + " does not fit in a whole number (" +
+                  std::to_string(std::numeric_limits<std::int64_t>::min()) + " to " +
+                  std::to_string(std::numeric_limits<std::int64_t>::max()) + ")";
             return NumberText::Unusable;
         }
         out = Value(std::int64_t(v));
@@ -117,19 +118,23 @@ Value parseValueText(const std::string& textIn, std::string* error) {
     if (text == "true") return Value(true);
     if (text == "false") return Value(false);
     if (text == "none" || text == "null") return Value();
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return Value(text.substr(1, text.size() - 2));
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        return Value(text.substr(1, text.size() - 2));
     Value n;
     std::string why;
     switch (readNumberText(text, n, why)) {
-    case NumberText::Number: return n;
+    case NumberText::Number:
+        return n;
     case NumberText::Unusable:
         if (error) *error = why;
         return Value();
-    case NumberText::None: break;
+    case NumberText::None:
+        break;
     }
     // A list of numbers: "1 2 3", "(1, 2, 3)" or "[1,2,3]".
     std::string inner = text;
-    if (inner.size() >= 2 && ((inner.front() == '(' && inner.back() == ')') || (inner.front() == '[' && inner.back() == ']')))
+    if (inner.size() >= 2 &&
+        ((inner.front() == '(' && inner.back() == ')') || (inner.front() == '[' && inner.back() == ']')))
         inner = inner.substr(1, inner.size() - 2);
     for (char& c : inner)
         if (c == ',') c = ' ';

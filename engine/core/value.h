@@ -14,7 +14,7 @@ class Value;
 using ValueList = std::vector<Value>;
 
 class Value {
-public:
+  public:
     using Storage = std::variant<std::monostate, bool, std::int64_t, double, std::string, ValueList>;
 
     Value() = default;
@@ -53,7 +53,7 @@ public:
 
     const Storage& storage() const { return v_; }
 
-private:
+  private:
     Storage v_;
 };
 

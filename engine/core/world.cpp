@@ -20,7 +20,6 @@ namespace {
     });
 } // namespace
 
-
 // ---------------------------------------------------------------- sequences: glue to the scheduler
 
 struct SequenceAccess {
@@ -33,8 +32,12 @@ namespace detail {
 
 #if defined(__SANITIZE_ADDRESS__)
 // Under AddressSanitizer every block goes back to the heap, so that a sequence used after its end is caught.
-void* takeSequenceMemory(std::size_t size) { return ::operator new(size); }
-void giveSequenceMemory(void* block, std::size_t) { ::operator delete(block); }
+void* takeSequenceMemory(std::size_t size) {
+    return ::operator new(size);
+}
+void giveSequenceMemory(void* block, std::size_t) {
+    ::operator delete(block);
+}
 #else
 namespace {
 // Blocks by size class of 64 bytes, each free one holding the next free one of its class; larger ones
@@ -42,20 +45,23 @@ namespace {
 constexpr std::size_t kBlockStep = 64;
 constexpr std::size_t kBlockClasses = 64;
 void* gFreeBlocks[kBlockClasses] = {};
-std::size_t blockClass(std::size_t size) { return (size + kBlockStep - 1) / kBlockStep; }
+std::size_t blockClass(std::size_t size) {
+    return (size + kBlockStep - 1) / kBlockStep;
+}
 
 // The pool starts with a few blocks in each of the small classes (every sequence of the game and its state
 // fit in them), taken in one piece from the heap when the first sequence begins: a sequence begun while
 // the game runs (a door the witch opened, shut again after a wait) then takes nothing from the heap until
 // more of one size run side by side than ever before.
-constexpr std::size_t kWarmClasses = 8;       // blocks up to 512 bytes
+constexpr std::size_t kWarmClasses = 8; // blocks up to 512 bytes
 constexpr std::size_t kWarmBlocksPerClass = 16;
 void warmPool() {
     static bool warm = false;
     if (warm) return;
     warm = true;
     std::size_t bytes = 0;
-    for (std::size_t c = 1; c <= kWarmClasses; ++c) bytes += c * kBlockStep * kWarmBlocksPerClass;
+    for (std::size_t c = 1; c <= kWarmClasses; ++c)
+        bytes += c * kBlockStep * kWarmBlocksPerClass;
     static std::byte* const kept = static_cast<std::byte*>(::operator new(bytes)); // for the program's life
     std::byte* slab = kept;
     for (std::size_t c = 1; c <= kWarmClasses; ++c)
@@ -74,7 +80,7 @@ void* takeSequenceMemory(std::size_t size) {
         gFreeBlocks[c] = *static_cast<void**>(block);
         return block;
     }
-    return ::operator new(c * kBlockStep);
+    return ::operator new(c* kBlockStep);
 }
 
 void giveSequenceMemory(void* block, std::size_t size) {
@@ -88,11 +94,21 @@ void giveSequenceMemory(void* block, std::size_t size) {
 }
 #endif
 
-void adoptSequence(Behaviour& owner, SequenceState* s) { SequenceAccess::adopt(owner, s); }
-bool ownerActive(const SequenceState* s) { return s->owner && s->owner->object().activeInHierarchy() && !s->owner->removed(); }
-void waitSeconds(SequenceState* s, double seconds) { s->owner->world().scheduleSeconds(s, seconds); }
-void waitFrames(SequenceState* s, int frames) { s->owner->world().scheduleFrames(s, frames); }
-void waitFixedStep(SequenceState* s) { s->owner->world().scheduleFixed(s); }
+void adoptSequence(Behaviour& owner, SequenceState* s) {
+    SequenceAccess::adopt(owner, s);
+}
+bool ownerActive(const SequenceState* s) {
+    return s->owner && s->owner->object().activeInHierarchy() && !s->owner->removed();
+}
+void waitSeconds(SequenceState* s, double seconds) {
+    s->owner->world().scheduleSeconds(s, seconds);
+}
+void waitFrames(SequenceState* s, int frames) {
+    s->owner->world().scheduleFrames(s, frames);
+}
+void waitFixedStep(SequenceState* s) {
+    s->owner->world().scheduleFixed(s);
+}
 void sequenceFinished(SequenceState* s) {
     s->ended = true;
     if (s->owner) SequenceAccess::forget(*s->owner, s);
@@ -138,19 +154,24 @@ World::World(WorldOptions options) : options_(std::move(options)), random_(optio
 }
 
 World::~World() {
-    for (auto& list : steps_) list.clear();
+    for (auto& list : steps_)
+        list.clear();
     pendingStarts_.clear();
     unloadScene(*active_);
     unloadScene(*survivors_);
     freeGraveyard();
-    for (auto& w : timed_) SequenceState::release(w.s);
-    for (auto* s : fixed_) SequenceState::release(s);
+    for (auto& w : timed_)
+        SequenceState::release(w.s);
+    for (auto* s : fixed_)
+        SequenceState::release(s);
     timed_.clear();
     fixed_.clear();
     systems_.clear();
 }
 
-std::vector<Scene*> World::scenes() const { return {survivors_.get(), active_.get()}; }
+std::vector<Scene*> World::scenes() const {
+    return {survivors_.get(), active_.get()};
+}
 
 std::filesystem::path World::scenePath(const std::string& name) const {
     return options_.assetRoot / "scenes" / (name + ".json");
@@ -163,7 +184,8 @@ TemplateLibrary& World::templates() {
             SceneParser parser(*this, *templates_);
             if (!parser.loadSharedTemplates(options_.assetRoot / "templates")) {
                 templateErrors_ = parser.errors();
-                for (const auto& e : templateErrors_) log_.write(e);
+                for (const auto& e : templateErrors_)
+                    log_.write(e);
             }
         }
     }
@@ -231,7 +253,8 @@ void World::frame(double realSeconds) {
 }
 
 void World::advanceFrames(int n) {
-    for (int i = 0; i < n; ++i) frame(fixedFrameTime_);
+    for (int i = 0; i < n; ++i)
+        frame(fixedFrameTime_);
 }
 
 std::int64_t World::framesIn(double seconds) const {
@@ -242,7 +265,8 @@ std::int64_t World::framesIn(double seconds) const {
 }
 
 void World::advanceSeconds(double seconds) {
-    for (std::int64_t i = framesIn(seconds); i > 0; --i) frame(fixedFrameTime_);
+    for (std::int64_t i = framesIn(seconds); i > 0; --i)
+        frame(fixedFrameTime_);
 }
 
 void World::runStarts() {
@@ -313,7 +337,8 @@ void World::scheduleSeconds(SequenceState* s, double seconds) {
 
 void World::scheduleFrames(SequenceState* s, int frames) {
     SequenceState::retain(s);
-    timed_.push_back({s, -std::numeric_limits<double>::infinity(), clock_.frameCount + std::max(frames, 1) - 1});
+    timed_.push_back(
+        {s, -std::numeric_limits<double>::infinity(), clock_.frameCount + std::max(frames, 1) - 1});
 }
 
 void World::scheduleFixed(SequenceState* s) {
@@ -323,8 +348,10 @@ void World::scheduleFixed(SequenceState* s) {
 
 std::size_t World::waitingSequences() const {
     std::size_t n = 0;
-    for (const auto& w : timed_) n += w.s->ended ? 0 : 1;
-    for (const auto* s : fixed_) n += s->ended ? 0 : 1;
+    for (const auto& w : timed_)
+        n += w.s->ended ? 0 : 1;
+    for (const auto* s : fixed_)
+        n += s->ended ? 0 : 1;
     return n;
 }
 
@@ -373,8 +400,10 @@ void World::runInvocations() {
     for (std::size_t i = 0; i < invocations_.size(); ++i) {
         Invocation& inv = invocations_[i];
         if (!inv.target) continue; // the behaviour was removed: the call is dropped
-        if (now >= inv.due) due.push_back(std::move(inv));
-        else if (keep++ != i) invocations_[keep - 1] = std::move(inv);
+        if (now >= inv.due)
+            due.push_back(std::move(inv));
+        else if (keep++ != i)
+            invocations_[keep - 1] = std::move(inv);
     }
     invocations_.erase(invocations_.begin() + std::ptrdiff_t(keep), invocations_.end());
     for (auto& inv : due) {
@@ -383,7 +412,8 @@ void World::runInvocations() {
         const ClassInfo* info = b->classInfo();
         const OperationInfo* op = info ? info->operation(inv.op) : nullptr;
         if (!op || op->arity != 0) {
-            log_.write(b->className() + " on " + b->object().path() + ": no operation " + inv.op + " to call");
+            log_.write(b->className() + " on " + b->object().path() + ": no operation " + inv.op +
+                       " to call");
             continue;
         }
         activity_ = {"invoke", b, nullptr};
@@ -396,7 +426,8 @@ void World::runInvocations() {
 // ---------------------------------------------------------------- activation
 
 void World::registerBehaviour(Behaviour* b) {
-    for (auto& list : steps_) list.push_back(b);
+    for (auto& list : steps_)
+        list.push_back(b);
     // Room for a few sequences side by side from the start, so that a behaviour that begins its first
     // ones during play (a door's collider phase, the witch's latch) does not reach the heap then.
     SequenceAccess::reserve(*b, 8);
@@ -446,7 +477,8 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
     return ref;
 }
 
-SceneObject* World::forEachObject(const std::function<bool(SceneObject&)>& visit, bool includeInactive) const {
+SceneObject* World::forEachObject(const std::function<bool(SceneObject&)>& visit,
+                                  bool includeInactive) const {
     struct Walk {
         static SceneObject* in(const std::vector<std::unique_ptr<SceneObject>>& list,
                                const std::function<bool(SceneObject&)>& visit, bool includeInactive) {
@@ -503,7 +535,8 @@ void World::keepAcrossLoads(SceneObject& o) {
         struct Mark {
             static void scene(SceneObject& x, Scene* s) {
                 x.scene_ = s;
-                for (auto& c : x.children_) scene(*c, s);
+                for (auto& c : x.children_)
+                    scene(*c, s);
             }
         };
         Mark::scene(*owned, survivors_.get());
@@ -524,15 +557,23 @@ void World::detach(SceneObject& o) {
                 return;
             }
     };
-    if (o.parent_) take(o.parent_->children_);
-    else if (o.scene_) take(o.scene_->roots_);
+    if (o.parent_)
+        take(o.parent_->children_);
+    else if (o.scene_)
+        take(o.scene_->roots_);
     if (owned) graveyard_.push_back(std::move(owned));
     ++deadBehaviours_;
 }
 
-void World::removeNow(SceneObject& o) { detach(o); }
-void World::removeAtEndOfFrame(SceneObject& o) { endOfFrameObjects_.push_back(o.ref()); }
-void World::removeAfter(SceneObject& o, double seconds) { delayedObjects_.push_back({o.ref(), clock_.time + seconds}); }
+void World::removeNow(SceneObject& o) {
+    detach(o);
+}
+void World::removeAtEndOfFrame(SceneObject& o) {
+    endOfFrameObjects_.push_back(o.ref());
+}
+void World::removeAfter(SceneObject& o, double seconds) {
+    delayedObjects_.push_back({o.ref(), clock_.time + seconds});
+}
 
 void World::removeNow(Component& c) {
     if (c.removed()) return;
@@ -553,7 +594,9 @@ void World::removeNow(Component& c) {
         }
     ++deadBehaviours_;
 }
-void World::removeAtEndOfFrame(Component& c) { endOfFrameComponents_.push_back(Ref<Component>(&c, c.lifeBlock())); }
+void World::removeAtEndOfFrame(Component& c) {
+    endOfFrameComponents_.push_back(Ref<Component>(&c, c.lifeBlock()));
+}
 void World::removeAfter(Component& c, double seconds) {
     delayedComponents_.push_back({Ref<Component>(&c, c.lifeBlock()), clock_.time + seconds});
 }
@@ -588,7 +631,8 @@ void World::endOfFrame() {
     if (!pendingScene_.empty()) {
         const std::string name = std::move(pendingScene_);
         pendingScene_.clear();
-        for (const auto& e : loadSceneNow(name)) log_.write(e);
+        for (const auto& e : loadSceneNow(name))
+            log_.write(e);
     }
     freeGraveyard();
 }
@@ -596,7 +640,8 @@ void World::endOfFrame() {
 void World::compactBehaviours() {
     if (deadBehaviours_ == 0) return;
     deadBehaviours_ = 0;
-    for (auto& list : steps_) std::erase_if(list, [](Behaviour* b) { return !b || b->removed(); });
+    for (auto& list : steps_)
+        std::erase_if(list, [](Behaviour* b) { return !b || b->removed(); });
     std::erase_if(pendingStarts_, [](Behaviour* b) { return b->removed(); });
 }
 
@@ -612,9 +657,12 @@ void World::freeGraveyard() {
 }
 
 void World::unloadScene(Scene& s) {
-    for (std::size_t si = 0; si < systems_.size(); ++si) systems_[si].second->sceneUnloading(s);
-    for (auto& r : s.roots_) r->markRemoved();
-    for (auto& r : s.roots_) graveyard_.push_back(std::move(r));
+    for (std::size_t si = 0; si < systems_.size(); ++si)
+        systems_[si].second->sceneUnloading(s);
+    for (auto& r : s.roots_)
+        r->markRemoved();
+    for (auto& r : s.roots_)
+        graveyard_.push_back(std::move(r));
     s.roots_.clear();
     ++deadBehaviours_;
 }

@@ -28,12 +28,11 @@
 
 namespace hex {
 
-
 struct Clock {
-    double time = 0;           // scaled seconds since the world started
-    double unscaledTime = 0;   // real seconds
-    double fixedTime = 0;      // scaled seconds of fixed steps run
-    float frameDelta = 0;      // this frame's scaled duration (capped)
+    double time = 0;         // scaled seconds since the world started
+    double unscaledTime = 0; // real seconds
+    double fixedTime = 0;    // scaled seconds of fixed steps run
+    float frameDelta = 0;    // this frame's scaled duration (capped)
     float unscaledDeltaTime = 0;
     float fixedDeltaTime = 0.02f;
     float timeScale = 1;
@@ -61,13 +60,13 @@ class World;
 
 // An engine part that takes its own place in the frame (physics, navigation, rendering, audio, input).
 class Subsystem {
-public:
+  public:
     virtual ~Subsystem() = default;
-    virtual void frameBegin() {}               // before step 1 (input)
-    virtual void physicsStep(float dt) {}      // inside each fixed step, after FixedUpdate
-    virtual void afterUpdate() {}              // after step 3 (navigation agents move here)
-    virtual void frameEnd() {}                 // step 7 (rendering, audio)
-    virtual void sceneBuilt(Scene& scene) {}   // a scene's objects exist, before their creation calls
+    virtual void frameBegin() {}             // before step 1 (input)
+    virtual void physicsStep(float dt) {}    // inside each fixed step, after FixedUpdate
+    virtual void afterUpdate() {}            // after step 3 (navigation agents move here)
+    virtual void frameEnd() {}               // step 7 (rendering, audio)
+    virtual void sceneBuilt(Scene& scene) {} // a scene's objects exist, before their creation calls
     virtual void sceneUnloading(Scene& scene) {}
 };
 
@@ -85,27 +84,29 @@ struct FramePoint {
     std::int64_t frame = 0;
     bool late = false;
     bool operator==(const FramePoint&) const = default;
-    bool operator<(const FramePoint& o) const { return frame != o.frame ? frame < o.frame : (!late && o.late); }
+    bool operator<(const FramePoint& o) const {
+        return frame != o.frame ? frame < o.frame : (!late && o.late);
+    }
 };
 
 // Watches every frame from outside the world (a recording, the state hashes): told as a frame begins,
 // with its real duration, after the clock moved and before any part of the engine runs; and once the frame
 // has ended, after rendering and sound.
 class FrameObserver {
-public:
+  public:
     virtual ~FrameObserver() = default;
     virtual void frameBegins(double realSeconds) {}
     virtual void frameEnded() {}
 };
 
 struct WorldOptions {
-    std::filesystem::path assetRoot;  // holds scenes/, templates/, sounds/, ...
+    std::filesystem::path assetRoot; // holds scenes/, templates/, sounds/, ...
     std::uint64_t seed = 12345;
     bool echoLog = true;
 };
 
 class World {
-public:
+  public:
     explicit World(WorldOptions options = {});
     ~World();
     World(const World&) = delete;
@@ -147,7 +148,9 @@ public:
     // True while a frame runs (its steps, rendering and sound).
     bool inFrame() const { return inFrame_; }
     // Now, as a point of the frames: inside the frame that runs, or before the next one.
-    FramePoint framePoint() const { return inFrame_ ? FramePoint{clock_.frameCount, true} : FramePoint{clock_.frameCount + 1, false}; }
+    FramePoint framePoint() const {
+        return inFrame_ ? FramePoint{clock_.frameCount, true} : FramePoint{clock_.frameCount + 1, false};
+    }
     // One observer at a time (nullptr: none); it must outlive its place here.
     void setFrameObserver(FrameObserver* o) { observer_ = o; }
     FrameObserver* frameObserver() const { return observer_; }
@@ -157,7 +160,8 @@ public:
     std::vector<std::string> loadSceneNow(const std::string& name);
     std::vector<std::string> loadSceneFile(const std::filesystem::path& file, const std::string& name);
     // The same from the text of a scene file; messages name it by `label`.
-    std::vector<std::string> loadSceneText(const std::string& text, const std::string& label, const std::string& name);
+    std::vector<std::string> loadSceneText(const std::string& text, const std::string& label,
+                                           const std::string& name);
     // Loads a scene by name at the end of the current frame.
     void loadScene(const std::string& name) { pendingScene_ = name; }
     const std::string& pendingScene() const { return pendingScene_; }
@@ -187,7 +191,8 @@ public:
     // Visits the objects in scene order (survivors first, then the loaded scene; parents before their
     // children), only those active in the hierarchy unless asked; `visit` returns true to stop there.
     // Returns the object it stopped at.
-    SceneObject* forEachObject(const std::function<bool(SceneObject&)>& visit, bool includeInactive = false) const;
+    SceneObject* forEachObject(const std::function<bool(SceneObject&)>& visit,
+                               bool includeInactive = false) const;
     // First object in scene order, active in the hierarchy, whose name matches exactly.
     SceneObject* findByName(std::string_view name) const;
     // An object by its path of names from a scene root (inactive ones too).
@@ -201,7 +206,8 @@ public:
     template <class T> std::vector<T*> findAll() const {
         std::vector<T*> r;
         forEachObject([&](SceneObject& o) {
-            for (T* t : o.getAll<T>()) r.push_back(t);
+            for (T* t : o.getAll<T>())
+                r.push_back(t);
             return false;
         });
         return r;
@@ -241,16 +247,31 @@ public:
     std::size_t waitingSequences() const;
     // Objects are built here by the scene loader and spawn().
     std::vector<std::string> instantiate(const std::vector<const ObjectBlueprint*>& roots, Scene& scene,
-                                         SceneObject* parent, std::vector<SceneObject*>& created, bool asTemplateCopy);
+                                         SceneObject* parent, std::vector<SceneObject*>& created,
+                                         bool asTemplateCopy);
     void registerBehaviour(Behaviour* b);
     void componentActivated(Component& c);
     void activateTree(SceneObject& root);
 
-private:
-    struct TimedWait { SequenceState* s; double until; std::int64_t afterFrame; };
-    struct FrameWait { SequenceState* s; std::int64_t frame; };
-    struct Invocation { Ref<Behaviour> target; std::string op; double due; };
-    template <class T> struct Delayed { Ref<T> what; double due; };
+  private:
+    struct TimedWait {
+        SequenceState* s;
+        double until;
+        std::int64_t afterFrame;
+    };
+    struct FrameWait {
+        SequenceState* s;
+        std::int64_t frame;
+    };
+    struct Invocation {
+        Ref<Behaviour> target;
+        std::string op;
+        double due;
+    };
+    template <class T> struct Delayed {
+        Ref<T> what;
+        double due;
+    };
     template <class T> static std::vector<Ref<T>> takeDue(std::vector<Delayed<T>>& list, double now);
 
     void systemAdded(Subsystem& s);

@@ -10,22 +10,29 @@ namespace hex::float_text {
 
 namespace {
 
-double readBack(const char* s, float) { return std::strtof(s, nullptr); }
-double readBack(const char* s, double) { return std::strtod(s, nullptr); }
+double readBack(const char* s, float) {
+    return std::strtof(s, nullptr);
+}
+double readBack(const char* s, double) {
+    return std::strtod(s, nullptr);
+}
 
 // d (the significant digits, the first of exponent e) one unit in its last digit up or down; false
 // when that leaves no digits of this length (down from 1, 10, ...: 9.99 is a shorter text's neighbour).
 bool shiftLastDigit(std::string& d, int& e, int by) {
     int i = int(d.size()) - 1;
     if (by > 0) {
-        for (; i >= 0 && d[std::size_t(i)] == '9'; --i) d[std::size_t(i)] = '0';
+        for (; i >= 0 && d[std::size_t(i)] == '9'; --i)
+            d[std::size_t(i)] = '0';
         if (i < 0) {
             d.insert(d.begin(), '1');
             d.pop_back();
             ++e;
-        } else ++d[std::size_t(i)];
+        } else
+            ++d[std::size_t(i)];
     } else {
-        for (; i >= 0 && d[std::size_t(i)] == '0'; --i) d[std::size_t(i)] = '9';
+        for (; i >= 0 && d[std::size_t(i)] == '0'; --i)
+            d[std::size_t(i)] = '9';
         if (i < 0) return false;
         --d[std::size_t(i)];
         if (d[0] == '0') return false;
@@ -94,14 +101,15 @@ template <class F> void appendShortestOf(std::string& out, F v) {
     scientific += exp;
 
     std::string fixed;
-    if (exponent < 0) fixed = "0." + std::string(std::size_t(-exponent - 1), '0') + digits;
+    if (exponent < 0)
+        fixed = "0." + std::string(std::size_t(-exponent - 1), '0') + digits;
     else if (exponent + 1 >= n) {
         // A whole number: std::to_chars writes all its digits (as %.0f), of the same length.
         char whole[400];
         std::snprintf(whole, sizeof whole, "%.0f", double(v));
         fixed = whole;
-    }
-    else fixed = digits.substr(0, std::size_t(exponent + 1)) + '.' + digits.substr(std::size_t(exponent + 1));
+    } else
+        fixed = digits.substr(0, std::size_t(exponent + 1)) + '.' + digits.substr(std::size_t(exponent + 1));
 
     out += fixed.size() <= scientific.size() ? fixed : scientific;
 }
@@ -129,9 +137,17 @@ template <class F> bool parseOf(std::string_view text, F& out) {
 
 } // namespace
 
-void appendShortest(std::string& out, float v) { appendShortestOf(out, v); }
-void appendShortest(std::string& out, double v) { appendShortestOf(out, v); }
-bool parse(std::string_view text, float& out) { return parseOf(text, out); }
-bool parse(std::string_view text, double& out) { return parseOf(text, out); }
+void appendShortest(std::string& out, float v) {
+    appendShortestOf(out, v);
+}
+void appendShortest(std::string& out, double v) {
+    appendShortestOf(out, v);
+}
+bool parse(std::string_view text, float& out) {
+    return parseOf(text, out);
+}
+bool parse(std::string_view text, double& out) {
+    return parseOf(text, out);
+}
 
 } // namespace hex::float_text

@@ -8,33 +8,88 @@ namespace hex {
 namespace {
 
 constexpr std::pair<Key, std::string_view> kKeyNames[] = {
-    {Key::A, "A"}, {Key::B, "B"}, {Key::C, "C"}, {Key::D, "D"}, {Key::E, "E"}, {Key::F, "F"}, {Key::G, "G"},
-    {Key::H, "H"}, {Key::I, "I"}, {Key::J, "J"}, {Key::K, "K"}, {Key::L, "L"}, {Key::M, "M"}, {Key::N, "N"},
-    {Key::O, "O"}, {Key::P, "P"}, {Key::Q, "Q"}, {Key::R, "R"}, {Key::S, "S"}, {Key::T, "T"}, {Key::U, "U"},
-    {Key::V, "V"}, {Key::W, "W"}, {Key::X, "X"}, {Key::Y, "Y"}, {Key::Z, "Z"},
-    {Key::Num0, "0"}, {Key::Num1, "1"}, {Key::Num2, "2"}, {Key::Num3, "3"}, {Key::Num4, "4"},
-    {Key::Num5, "5"}, {Key::Num6, "6"}, {Key::Num7, "7"}, {Key::Num8, "8"}, {Key::Num9, "9"},
-    {Key::Left, "Left"}, {Key::Right, "Right"}, {Key::Up, "Up"}, {Key::Down, "Down"},
-    {Key::Space, "Space"}, {Key::Enter, "Enter"}, {Key::Escape, "Escape"}, {Key::Tab, "Tab"},
-    {Key::Backspace, "Backspace"}, {Key::Backquote, "Backquote"}, {Key::LeftShift, "LeftShift"},
-    {Key::RightShift, "RightShift"}, {Key::LeftControl, "LeftControl"}, {Key::RightControl, "RightControl"},
-    {Key::F1, "F1"}, {Key::F2, "F2"}, {Key::F3, "F3"}, {Key::F4, "F4"}, {Key::F5, "F5"}, {Key::F6, "F6"},
-    {Key::F7, "F7"}, {Key::F8, "F8"}, {Key::F9, "F9"}, {Key::F10, "F10"}, {Key::F11, "F11"}, {Key::F12, "F12"},
+    {Key::A, "A"},
+    {Key::B, "B"},
+    {Key::C, "C"},
+    {Key::D, "D"},
+    {Key::E, "E"},
+    {Key::F, "F"},
+    {Key::G, "G"},
+    {Key::H, "H"},
+    {Key::I, "I"},
+    {Key::J, "J"},
+    {Key::K, "K"},
+    {Key::L, "L"},
+    {Key::M, "M"},
+    {Key::N, "N"},
+    {Key::O, "O"},
+    {Key::P, "P"},
+    {Key::Q, "Q"},
+    {Key::R, "R"},
+    {Key::S, "S"},
+    {Key::T, "T"},
+    {Key::U, "U"},
+    {Key::V, "V"},
+    {Key::W, "W"},
+    {Key::X, "X"},
+    {Key::Y, "Y"},
+    {Key::Z, "Z"},
+    {Key::Num0, "0"},
+    {Key::Num1, "1"},
+    {Key::Num2, "2"},
+    {Key::Num3, "3"},
+    {Key::Num4, "4"},
+    {Key::Num5, "5"},
+    {Key::Num6, "6"},
+    {Key::Num7, "7"},
+    {Key::Num8, "8"},
+    {Key::Num9, "9"},
+    {Key::Left, "Left"},
+    {Key::Right, "Right"},
+    {Key::Up, "Up"},
+    {Key::Down, "Down"},
+    {Key::Space, "Space"},
+    {Key::Enter, "Enter"},
+    {Key::Escape, "Escape"},
+    {Key::Tab, "Tab"},
+    {Key::Backspace, "Backspace"},
+    {Key::Backquote, "Backquote"},
+    {Key::LeftShift, "LeftShift"},
+    {Key::RightShift, "RightShift"},
+    {Key::LeftControl, "LeftControl"},
+    {Key::RightControl, "RightControl"},
+    {Key::F1, "F1"},
+    {Key::F2, "F2"},
+    {Key::F3, "F3"},
+    {Key::F4, "F4"},
+    {Key::F5, "F5"},
+    {Key::F6, "F6"},
+    {Key::F7, "F7"},
+    {Key::F8, "F8"},
+    {Key::F9, "F9"},
+    {Key::F10, "F10"},
+    {Key::F11, "F11"},
+    {Key::F12, "F12"},
 };
 
-float sign(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
+float sign(float v) {
+    return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f);
+}
 
 float moveToward(float value, float target, float maxStep) {
     if (std::fabs(target - value) <= maxStep) return target;
     return value + sign(target - value) * maxStep;
 }
 
-float withoutDeadZone(float stick) { return std::fabs(stick) < Input::kStickDeadZone ? 0.0f : stick; }
+float withoutDeadZone(float stick) {
+    return std::fabs(stick) < Input::kStickDeadZone ? 0.0f : stick;
+}
 
 // Where a value fixed for a named axis is kept: the walking axes are a stick's, -1 to 1; the looking ones
 // what the largest movement of the pointer in a frame gives.
 float axisWithinRange(std::string_view axis, float value) {
-    const float most = axis == "Mouse X" || axis == "Mouse Y" ? Input::kMostPointerMotion * Input::kMouseAxisPerPixel : 1.0f;
+    const float most =
+        axis == "Mouse X" || axis == "Mouse Y" ? Input::kMostPointerMotion * Input::kMouseAxisPerPixel : 1.0f;
     return std::clamp(value, -most, most);
 }
 
@@ -43,13 +98,17 @@ std::optional<Input::Channel> channelOf(const InputEvent& e) {
         [](const auto& x) -> std::optional<Input::Channel> {
             using Channel = Input::Channel;
             using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, InputEvent::TouchDown> || std::is_same_v<T, InputEvent::TouchMove> ||
-                          std::is_same_v<T, InputEvent::TouchUp>)
+            if constexpr (std::is_same_v<T, InputEvent::TouchDown> ||
+                          std::is_same_v<T, InputEvent::TouchMove> || std::is_same_v<T, InputEvent::TouchUp>)
                 return Channel{0, x.fingerId};
-            else if constexpr (std::is_same_v<T, InputEvent::KeyChange>) return Channel{1, int(x.key)};
-            else if constexpr (std::is_same_v<T, InputEvent::MouseButtonChange>) return Channel{2, int(x.button)};
-            else if constexpr (std::is_same_v<T, InputEvent::GamepadButtonChange>) return Channel{3, int(x.button)};
-            else return std::nullopt;
+            else if constexpr (std::is_same_v<T, InputEvent::KeyChange>)
+                return Channel{1, int(x.key)};
+            else if constexpr (std::is_same_v<T, InputEvent::MouseButtonChange>)
+                return Channel{2, int(x.button)};
+            else if constexpr (std::is_same_v<T, InputEvent::GamepadButtonChange>)
+                return Channel{3, int(x.button)};
+            else
+                return std::nullopt;
         },
         e.what);
 }
@@ -107,7 +166,9 @@ void Input::mouseMoveTo(Vec2 position) {
     push({InputEvent::MouseMove{position, position - queuedMousePosition()}});
 }
 
-void Input::mouseMoveBy(Vec2 motion) { push({InputEvent::MouseMove{queuedMousePosition(), motion}}); }
+void Input::mouseMoveBy(Vec2 motion) {
+    push({InputEvent::MouseMove{queuedMousePosition(), motion}});
+}
 
 void Input::mouseButton(MouseButton button, bool down) {
     push({InputEvent::MouseButtonChange{button, down, queuedMousePosition()}});
@@ -136,7 +197,9 @@ void Input::frameBegin() {
     // The queue's storage is kept from frame to frame: a frame of input allocates nothing.
     waiting_.clear();
     heldChannels_.clear();
-    auto isHeld = [&](const Channel& c) { return std::find(heldChannels_.begin(), heldChannels_.end(), c) != heldChannels_.end(); };
+    auto isHeld = [&](const Channel& c) {
+        return std::find(heldChannels_.begin(), heldChannels_.end(), c) != heldChannels_.end();
+    };
     for (auto& e : queue_) {
         const auto channel = channelOf(e);
         if (channel && isHeld(*channel)) {
@@ -152,7 +215,8 @@ void Input::frameBegin() {
     waiting_.clear();
 
     for (Touch& t : touches_) {
-        auto start = std::find_if(touchStart_.begin(), touchStart_.end(), [&](const auto& s) { return s.first == t.fingerId; });
+        auto start = std::find_if(touchStart_.begin(), touchStart_.end(),
+                                  [&](const auto& s) { return s.first == t.fingerId; });
         t.deltaPosition = start == touchStart_.end() ? Vec2(0) : t.position - start->second;
         if (t.phase == TouchPhase::Stationary && t.deltaPosition != Vec2(0)) t.phase = TouchPhase::Moved;
     }
@@ -171,15 +235,19 @@ bool Input::apply(const InputEvent& event) {
                 return applyTouchUp(e.fingerId, e.position);
             } else if constexpr (std::is_same_v<T, InputEvent::MouseMove>) {
                 mousePosition_ = e.position;
-                mouseMotion_ = glm::clamp(mouseMotion_ + e.motion, Vec2(-kMostPointerMotion), Vec2(kMostPointerMotion));
-                if (!touchScreen_ && mouse_.held[index(MouseButton::Left)]) applyTouchMove(kMouseFingerId, e.position);
+                mouseMotion_ =
+                    glm::clamp(mouseMotion_ + e.motion, Vec2(-kMostPointerMotion), Vec2(kMostPointerMotion));
+                if (!touchScreen_ && mouse_.held[index(MouseButton::Left)])
+                    applyTouchMove(kMouseFingerId, e.position);
                 return true;
             } else if constexpr (std::is_same_v<T, InputEvent::MouseButtonChange>) {
                 mousePosition_ = e.position;
                 if (!mouse_.apply(index(e.button), e.down)) return false;
                 if (!touchScreen_ && e.button == MouseButton::Left) {
-                    if (e.down) applyTouchDown(kMouseFingerId, e.position);
-                    else applyTouchUp(kMouseFingerId, e.position);
+                    if (e.down)
+                        applyTouchDown(kMouseFingerId, e.position);
+                    else
+                        applyTouchUp(kMouseFingerId, e.position);
                 }
                 return true;
             } else if constexpr (std::is_same_v<T, InputEvent::KeyChange>) {
@@ -190,8 +258,10 @@ bool Input::apply(const InputEvent& event) {
             } else if constexpr (std::is_same_v<T, InputEvent::GamepadButtonChange>) {
                 return pad_.apply(index(e.button), e.down);
             } else {
-                if (e.value) overrides_[e.axis] = axisWithinRange(e.axis, *e.value);
-                else overrides_.erase(e.axis);
+                if (e.value)
+                    overrides_[e.axis] = axisWithinRange(e.axis, *e.value);
+                else
+                    overrides_.erase(e.axis);
                 return true;
             }
         },
@@ -219,7 +289,8 @@ bool Input::applyTouchMove(int id, Vec2 position) {
 bool Input::applyTouchUp(int id, Vec2 position) {
     for (Touch& t : touches_) {
         if (t.fingerId != id) continue;
-        if (t.phase == TouchPhase::Began) return false; // a tap between two frames: began now, ends next frame
+        if (t.phase == TouchPhase::Began)
+            return false; // a tap between two frames: began now, ends next frame
         if (t.phase == TouchPhase::Ended) return true;
         t.position = position;
         t.phase = TouchPhase::Ended;
@@ -250,16 +321,20 @@ float Input::getAxis(std::string_view name) {
     if (auto o = overrides_.find(name); o != overrides_.end()) return o->second;
     // A pushed stick and the keyboard: the stronger one counts.
     auto stronger = [](float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; };
-    if (name == "Horizontal") return stronger(horizontal_, withoutDeadZone(gamepadAxisValue(GamepadAxis::LeftX)));
+    if (name == "Horizontal")
+        return stronger(horizontal_, withoutDeadZone(gamepadAxisValue(GamepadAxis::LeftX)));
     if (name == "Vertical") return stronger(vertical_, withoutDeadZone(gamepadAxisValue(GamepadAxis::LeftY)));
     const float dt = world_.clock().unscaledDeltaTime;
     // A pointer the game hides for looking, but that the player let go of, turns nothing.
     const Vec2 pointer = (!cursorVisible_ && captureSuspended_) ? Vec2(0) : mouseMotion_;
     if (name == "Mouse X")
-        return pointer.x * kMouseAxisPerPixel + withoutDeadZone(gamepadAxisValue(GamepadAxis::RightX)) * kStickLookRate * dt;
+        return pointer.x * kMouseAxisPerPixel +
+               withoutDeadZone(gamepadAxisValue(GamepadAxis::RightX)) * kStickLookRate * dt;
     if (name == "Mouse Y")
-        return pointer.y * kMouseAxisPerPixel + withoutDeadZone(gamepadAxisValue(GamepadAxis::RightY)) * kStickLookRate * dt;
-    if (std::find(unknownAxesReported_.begin(), unknownAxesReported_.end(), name) == unknownAxesReported_.end()) {
+        return pointer.y * kMouseAxisPerPixel +
+               withoutDeadZone(gamepadAxisValue(GamepadAxis::RightY)) * kStickLookRate * dt;
+    if (std::find(unknownAxesReported_.begin(), unknownAxesReported_.end(), name) ==
+        unknownAxesReported_.end()) {
         unknownAxesReported_.emplace_back(name);
         world_.log().write("Input: no axis named \"" + std::string(name) +
                            "\" (known: Horizontal, Vertical, Mouse X, Mouse Y); it reads 0");

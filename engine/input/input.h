@@ -34,11 +34,68 @@ struct Touch {
 
 enum class Key {
     Unknown,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    Left, Right, Up, Down,
-    Space, Enter, Escape, Tab, Backspace, Backquote, LeftShift, RightShift, LeftControl, RightControl,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    Left,
+    Right,
+    Up,
+    Down,
+    Space,
+    Enter,
+    Escape,
+    Tab,
+    Backspace,
+    Backquote,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     Count
 };
 // "W", "Left", "Space", "F11", ... (the names above); Key::Unknown for anything else.
@@ -48,22 +105,64 @@ std::string_view keyName(Key key);
 enum class MouseButton { Left, Right, Middle, Count };
 
 enum class GamepadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
-enum class GamepadButton { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
+enum class GamepadButton {
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Start,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    Count
+};
 
 // One thing that happened between two frames.
 struct InputEvent {
-    struct TouchDown { int fingerId; Vec2 position; };
-    struct TouchMove { int fingerId; Vec2 position; };
-    struct TouchUp { int fingerId; Vec2 position; };
+    struct TouchDown {
+        int fingerId;
+        Vec2 position;
+    };
+    struct TouchMove {
+        int fingerId;
+        Vec2 position;
+    };
+    struct TouchUp {
+        int fingerId;
+        Vec2 position;
+    };
     // `motion` is the pointer's own movement (pixels, right and up positive); it differs from the change
     // of `position` while the pointer is captured for looking.
-    struct MouseMove { Vec2 position; Vec2 motion; };
-    struct MouseButtonChange { MouseButton button; bool down; Vec2 position; };
-    struct KeyChange { Key key; bool down; };
-    struct GamepadAxisChange { GamepadAxis axis; float value; }; // -1..1 (triggers 0..1); stick y up positive
-    struct GamepadButtonChange { GamepadButton button; bool down; };
+    struct MouseMove {
+        Vec2 position;
+        Vec2 motion;
+    };
+    struct MouseButtonChange {
+        MouseButton button;
+        bool down;
+        Vec2 position;
+    };
+    struct KeyChange {
+        Key key;
+        bool down;
+    };
+    struct GamepadAxisChange {
+        GamepadAxis axis;
+        float value;
+    }; // -1..1 (triggers 0..1); stick y up positive
+    struct GamepadButtonChange {
+        GamepadButton button;
+        bool down;
+    };
     // Fixes a named axis to a value (tests, scripts); no value gives the axis back to the devices.
-    struct AxisOverride { std::string axis; std::optional<float> value; };
+    struct AxisOverride {
+        std::string axis;
+        std::optional<float> value;
+    };
 
     std::variant<TouchDown, TouchMove, TouchUp, MouseMove, MouseButtonChange, KeyChange, GamepadAxisChange,
                  GamepadButtonChange, AxisOverride>
@@ -74,14 +173,14 @@ struct InputEvent {
 // of the frames where it takes effect: before a frame (its start applies the queue) or late in one (the
 // next frame's start applies it). A recording keeps them (docs/replays.md).
 class InputTap {
-public:
+  public:
     virtual ~InputTap() = default;
     virtual void inputQueued(const InputEvent& event, FramePoint at) = 0;
     virtual void touchScreenChanged(bool present, FramePoint at) = 0;
 };
 
 class Input : public Subsystem {
-public:
+  public:
     // How fast the keyboard axes move toward their target, units per second of real time.
     static constexpr float kAxisSpeed = 3.0f;
     // "Mouse X"/"Mouse Y" per pixel of pointer movement: at the player's default look speed of 10 a pixel
@@ -115,13 +214,15 @@ public:
     void touchMove(int fingerId, Vec2 position) { push({InputEvent::TouchMove{fingerId, position}}); }
     void touchUp(int fingerId, Vec2 position) { push({InputEvent::TouchUp{fingerId, position}}); }
     void touchUp(int fingerId);
-    void mouseMoveTo(Vec2 position);      // the pointer moves to a position (its motion is the difference)
-    void mouseMoveBy(Vec2 motion);        // captured pointer: motion only, the position stays
+    void mouseMoveTo(Vec2 position); // the pointer moves to a position (its motion is the difference)
+    void mouseMoveBy(Vec2 motion);   // captured pointer: motion only, the position stays
     void mouseButton(MouseButton button, bool down);
     void keyDown(Key key) { push({InputEvent::KeyChange{key, true}}); }
     void keyUp(Key key) { push({InputEvent::KeyChange{key, false}}); }
     void gamepadAxis(GamepadAxis axis, float value) { push({InputEvent::GamepadAxisChange{axis, value}}); }
-    void gamepadButton(GamepadButton button, bool down) { push({InputEvent::GamepadButtonChange{button, down}}); }
+    void gamepadButton(GamepadButton button, bool down) {
+        push({InputEvent::GamepadButtonChange{button, down}});
+    }
     void setAxis(std::string axis, float value) { push({InputEvent::AxisOverride{std::move(axis), value}}); }
     void releaseAxis(std::string axis) { push({InputEvent::AxisOverride{std::move(axis), std::nullopt}}); }
 
@@ -165,12 +266,15 @@ public:
     // One tap at a time (nullptr: none); it must outlive its place here.
     void setTap(InputTap* tap) { tap_ = tap; }
 
-private:
+  private:
     template <class E> static std::size_t index(E e) { return static_cast<std::size_t>(e); }
 
     template <std::size_t N> struct ButtonSet {
         std::array<bool, N> held{}, down{}, up{};
-        void newFrame() { down.fill(false); up.fill(false); }
+        void newFrame() {
+            down.fill(false);
+            up.fill(false);
+        }
         // False when this button already changed this frame: the change waits for the next frame, so
         // a press and release between two frames still shows as one frame down, then up.
         bool apply(std::size_t i, bool isDown) {
@@ -193,8 +297,8 @@ private:
 
     World& world_;
     std::vector<InputEvent> queue_;
-    std::vector<InputEvent> waiting_;     // events that wait for the next frame (storage kept)
-    std::vector<Channel> heldChannels_;   // channels whose events wait this frame (storage kept)
+    std::vector<InputEvent> waiting_;   // events that wait for the next frame (storage kept)
+    std::vector<Channel> heldChannels_; // channels whose events wait this frame (storage kept)
     std::vector<Touch> touches_;
     std::vector<std::pair<int, Vec2>> touchStart_; // each touch's position at the start of this frame
     ButtonSet<std::size_t(Key::Count)> keys_;

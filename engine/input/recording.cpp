@@ -27,23 +27,34 @@ constexpr std::size_t kBuffer = 256 * 1024;
 
 constexpr std::pair<MouseButton, std::string_view> kMouseButtons[] = {
     {MouseButton::Left, "left"}, {MouseButton::Right, "right"}, {MouseButton::Middle, "middle"}};
-constexpr std::pair<GamepadAxis, std::string_view> kPadAxes[] = {
-    {GamepadAxis::LeftX, "LeftX"},   {GamepadAxis::LeftY, "LeftY"},
-    {GamepadAxis::RightX, "RightX"}, {GamepadAxis::RightY, "RightY"},
-    {GamepadAxis::LeftTrigger, "LeftTrigger"}, {GamepadAxis::RightTrigger, "RightTrigger"}};
+constexpr std::pair<GamepadAxis, std::string_view> kPadAxes[] = {{GamepadAxis::LeftX, "LeftX"},
+                                                                 {GamepadAxis::LeftY, "LeftY"},
+                                                                 {GamepadAxis::RightX, "RightX"},
+                                                                 {GamepadAxis::RightY, "RightY"},
+                                                                 {GamepadAxis::LeftTrigger, "LeftTrigger"},
+                                                                 {GamepadAxis::RightTrigger, "RightTrigger"}};
 constexpr std::pair<GamepadButton, std::string_view> kPadButtons[] = {
-    {GamepadButton::A, "A"}, {GamepadButton::B, "B"}, {GamepadButton::X, "X"}, {GamepadButton::Y, "Y"},
-    {GamepadButton::Back, "Back"}, {GamepadButton::Start, "Start"},
-    {GamepadButton::LeftShoulder, "LeftShoulder"}, {GamepadButton::RightShoulder, "RightShoulder"},
-    {GamepadButton::DpadUp, "DpadUp"}, {GamepadButton::DpadDown, "DpadDown"},
-    {GamepadButton::DpadLeft, "DpadLeft"}, {GamepadButton::DpadRight, "DpadRight"}};
+    {GamepadButton::A, "A"},
+    {GamepadButton::B, "B"},
+    {GamepadButton::X, "X"},
+    {GamepadButton::Y, "Y"},
+    {GamepadButton::Back, "Back"},
+    {GamepadButton::Start, "Start"},
+    {GamepadButton::LeftShoulder, "LeftShoulder"},
+    {GamepadButton::RightShoulder, "RightShoulder"},
+    {GamepadButton::DpadUp, "DpadUp"},
+    {GamepadButton::DpadDown, "DpadDown"},
+    {GamepadButton::DpadLeft, "DpadLeft"},
+    {GamepadButton::DpadRight, "DpadRight"}};
 
-template <class E, std::size_t N> std::string_view nameOf(const std::pair<E, std::string_view> (&table)[N], E e) {
+template <class E, std::size_t N>
+std::string_view nameOf(const std::pair<E, std::string_view> (&table)[N], E e) {
     for (const auto& [v, n] : table)
         if (v == e) return n;
     return "?";
 }
-template <class E, std::size_t N> bool valueOf(const std::pair<E, std::string_view> (&table)[N], std::string_view n, E& out) {
+template <class E, std::size_t N>
+bool valueOf(const std::pair<E, std::string_view> (&table)[N], std::string_view n, E& out) {
     for (const auto& [v, name] : table)
         if (name == n) {
             out = v;
@@ -81,14 +92,18 @@ void appendRest(std::string& out, std::string_view text) {
     out += ' ';
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
         else if (c < 0x20 || c == 0x7f) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\x%02X", c);
             out += buf;
-        } else out += ch;
+        } else
+            out += ch;
     }
 }
 
@@ -103,7 +118,8 @@ void appendEvent(std::string& out, const InputEvent& event) {
     std::visit(
         [&out](const auto& e) {
             using T = std::decay_t<decltype(e)>;
-            if constexpr (std::is_same_v<T, InputEvent::TouchDown> || std::is_same_v<T, InputEvent::TouchMove> ||
+            if constexpr (std::is_same_v<T, InputEvent::TouchDown> ||
+                          std::is_same_v<T, InputEvent::TouchMove> ||
                           std::is_same_v<T, InputEvent::TouchUp>) {
                 out += std::is_same_v<T, InputEvent::TouchDown>   ? "touch down "
                        : std::is_same_v<T, InputEvent::TouchMove> ? "touch move "
@@ -147,7 +163,7 @@ void appendEvent(std::string& out, const InputEvent& event) {
 
 // The words of one line, read from the left; `rest()` takes what is left as free text.
 class Words {
-public:
+  public:
     explicit Words(std::string_view line) : s_(line) {}
     bool done() const { return pos_ >= s_.size(); }
     std::string_view next() {
@@ -164,7 +180,7 @@ public:
         return r;
     }
 
-private:
+  private:
     std::string_view s_;
     std::size_t pos_ = 0;
 };
@@ -173,7 +189,9 @@ struct LineError {
     std::string what;
 };
 
-std::string quoted(std::string_view w) { return "\"" + std::string(w) + "\""; }
+std::string quoted(std::string_view w) {
+    return "\"" + std::string(w) + "\"";
+}
 
 std::string unescapeRest(std::string_view text) {
     std::string r;
@@ -184,9 +202,12 @@ std::string unescapeRest(std::string_view text) {
         }
         if (i + 1 >= text.size()) throw LineError{"a backslash ends the line"};
         const char e = text[++i];
-        if (e == '\\') r += '\\';
-        else if (e == 'n') r += '\n';
-        else if (e == 'r') r += '\r';
+        if (e == '\\')
+            r += '\\';
+        else if (e == 'n')
+            r += '\n';
+        else if (e == 'r')
+            r += '\r';
         else if (e == 'x') {
             if (i + 2 >= text.size()) throw LineError{"a \\x escape cut short"};
             unsigned v = 0;
@@ -194,7 +215,8 @@ std::string unescapeRest(std::string_view text) {
             if (res.ec != std::errc() || res.ptr != text.data() + i + 3) throw LineError{"a bad \\x escape"};
             r += char(v);
             i += 2;
-        } else throw LineError{std::string("an unknown escape \\") + e};
+        } else
+            throw LineError{std::string("an unknown escape \\") + e};
     }
     return r;
 }
@@ -203,7 +225,8 @@ template <class N> N number(std::string_view w, const char* what) {
     N v{};
     bool read = false;
 #if !HEX_FLOAT_CHARCONV
-    if constexpr (std::is_floating_point_v<N>) read = float_text::parse(w, v);
+    if constexpr (std::is_floating_point_v<N>)
+        read = float_text::parse(w, v);
     else
 #endif
     {
@@ -217,7 +240,9 @@ template <class N> N number(std::string_view w, const char* what) {
     return v;
 }
 
-float coordinate(Words& w) { return number<float>(w.next(), "a number"); }
+float coordinate(Words& w) {
+    return number<float>(w.next(), "a number");
+}
 Vec2 position(Words& w) {
     const float x = coordinate(w);
     return Vec2(x, coordinate(w));
@@ -325,7 +350,8 @@ void appendRecordedStep(std::string& out, const RecordedStep& s) {
     std::visit(
         [&out](const auto& x) {
             using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, InputEvent>) appendEvent(out, x);
+            if constexpr (std::is_same_v<T, InputEvent>)
+                appendEvent(out, x);
             else if constexpr (std::is_same_v<T, RecordedFrameTime>) {
                 out += "dt ";
                 appendExact(out, x.seconds);
@@ -373,7 +399,8 @@ bool parseRecording(const std::string& text, const std::string& label, Recording
             ++n;
             const std::size_t eol = text.find('\n', pos);
             if (eol == std::string::npos) {
-                error = label + ":" + std::to_string(n) + ": the last line stops short of its end: the recording was cut short";
+                error = label + ":" + std::to_string(n) +
+                        ": the last line stops short of its end: the recording was cut short";
                 return false;
             }
             std::string_view line(text.data() + pos, eol - pos);
@@ -384,12 +411,12 @@ bool parseRecording(const std::string& text, const std::string& label, Recording
 
             if (part == Part::Magic) {
                 if (first != kMagic)
-                    throw LineError{std::string("not a hexhouse recording (its first line is \"") + kMagic + " " +
-                                    std::to_string(kRecordingFormat) + "\")"};
+                    throw LineError{std::string("not a hexhouse recording (its first line is \"") + kMagic +
+                                    " " + std::to_string(kRecordingFormat) + "\")"};
                 const int format = number<int>(w.next(), "the format's number");
                 if (format != kRecordingFormat)
-                    throw LineError{"a recording of format " + std::to_string(format) + "; this game reads format " +
-                                    std::to_string(kRecordingFormat)};
+                    throw LineError{"a recording of format " + std::to_string(format) +
+                                    "; this game reads format " + std::to_string(kRecordingFormat)};
                 part = Part::Header;
                 continue;
             }
@@ -398,7 +425,8 @@ bool parseRecording(const std::string& text, const std::string& label, Recording
             if (part == Part::Header) {
                 if (first == "begin") {
                     for (int i = 0; i < 6; ++i)
-                        if (!seen[i]) throw LineError{std::string("the header has no \"") + required[i] + "\" line"};
+                        if (!seen[i])
+                            throw LineError{std::string("the header has no \"") + required[i] + "\" line"};
                     part = Part::Body;
                     continue;
                 }
@@ -417,12 +445,24 @@ bool parseRecording(const std::string& text, const std::string& label, Recording
                 if (seen[which]) throw LineError{"a second \"" + std::string(first) + "\" line"};
                 seen[which] = true;
                 switch (which) {
-                case 0: h.game = unescapeRest(w.restRaw()); break;
-                case 1: h.scenes = hashOf(w.next()); break;
-                case 2: h.scene = unescapeRest(w.restRaw()); break;
-                case 3: h.seed = number<std::uint64_t>(w.next(), "a whole number"); break;
-                case 4: h.ads = unescapeRest(w.restRaw()); break;
-                default: h.hashEvery = number<int>(w.next(), "a whole number"); break;
+                case 0:
+                    h.game = unescapeRest(w.restRaw());
+                    break;
+                case 1:
+                    h.scenes = hashOf(w.next());
+                    break;
+                case 2:
+                    h.scene = unescapeRest(w.restRaw());
+                    break;
+                case 3:
+                    h.seed = number<std::uint64_t>(w.next(), "a whole number");
+                    break;
+                case 4:
+                    h.ads = unescapeRest(w.restRaw());
+                    break;
+                default:
+                    h.hashEvery = number<int>(w.next(), "a whole number");
+                    break;
                 }
                 if (h.hashEvery < 0) throw LineError{"hash-every is 0 or more"};
                 if (!w.done()) throw LineError{"text after the " + std::string(first) + " line's value"};
@@ -433,8 +473,8 @@ bool parseRecording(const std::string& text, const std::string& label, Recording
             if (first == "end") {
                 out.frames = number<std::int64_t>(w.next(), "the number of frames");
                 if (out.frames < 0 || out.frames > kMostRunFrames)
-                    throw LineError{"the number of frames is 0 to " + std::to_string(kMostRunFrames) + ", not " +
-                                    std::to_string(out.frames)};
+                    throw LineError{"the number of frames is 0 to " + std::to_string(kMostRunFrames) +
+                                    ", not " + std::to_string(out.frames)};
                 out.endHash = hashOf(w.next());
                 if (!w.done()) throw LineError{"text after the end line's hash"};
                 if (last.frame > out.frames + 1 || (last.frame == out.frames + 1 && last.late))
@@ -447,8 +487,9 @@ bool parseRecording(const std::string& text, const std::string& label, Recording
             step.line = n;
             step.at = framePointOf(first);
             if (step.at < last)
-                throw LineError{"a record for frame " + std::to_string(step.at.frame) + (step.at.late ? "+" : "") +
-                                " after one for frame " + std::to_string(last.frame) + (last.late ? "+" : "") +
+                throw LineError{"a record for frame " + std::to_string(step.at.frame) +
+                                (step.at.late ? "+" : "") + " after one for frame " +
+                                std::to_string(last.frame) + (last.late ? "+" : "") +
                                 ": the records are out of order"};
             last = step.at;
             const std::string_view kind = w.next();
@@ -460,12 +501,14 @@ bool parseRecording(const std::string& text, const std::string& label, Recording
                 const int width = number<int>(w.next(), "a width");
                 const int height = number<int>(w.next(), "a height");
                 if (width < 1 || height < 1 || width > Screen::kMostSide || height > Screen::kMostSide)
-                    throw LineError{"a screen is 1 to " + std::to_string(Screen::kMostSide) + " pixels a side, not " +
-                                    std::to_string(width) + " by " + std::to_string(height)};
+                    throw LineError{"a screen is 1 to " + std::to_string(Screen::kMostSide) +
+                                    " pixels a side, not " + std::to_string(width) + " by " +
+                                    std::to_string(height)};
                 step.what = RecordedScreen{width, height};
             } else if (kind == "touchscreen") {
                 const std::string_view v = w.next();
-                if (v != "true" && v != "false") throw LineError{"touchscreen wants true or false, got " + quoted(v)};
+                if (v != "true" && v != "false")
+                    throw LineError{"touchscreen wants true or false, got " + quoted(v)};
                 step.what = RecordedTouchScreen{v == "true"};
             } else if (kind == "cmd") {
                 std::string cmd = unescapeRest(w.restRaw());
@@ -475,13 +518,16 @@ bool parseRecording(const std::string& text, const std::string& label, Recording
                 const std::vector<std::string> words = Console::split(Console::withoutComment(cmd));
                 if (words.empty() || !Console::changesRun(words[0]))
                     throw LineError{"the command \"" + (words.empty() ? cmd : words[0]) +
-                                    "\" is not one a recording holds (load, seed, set, call, show, hide, move, rotate, timescale)"};
+                                    "\" is not one a recording holds (load, seed, set, call, show, hide, "
+                                    "move, rotate, timescale)"};
                 step.what = RecordedCommand{std::move(cmd)};
             } else if (kind == "hash") {
-                if (!step.at.late) throw LineError{"a hash is taken at the end of a frame: write the frame as " +
-                                                   std::to_string(step.at.frame) + "+"};
+                if (!step.at.late)
+                    throw LineError{"a hash is taken at the end of a frame: write the frame as " +
+                                    std::to_string(step.at.frame) + "+"};
                 step.what = RecordedHash{hashOf(w.next())};
-            } else if (kind == "touch" || kind == "mouse" || kind == "key" || kind == "pad" || kind == "axis") {
+            } else if (kind == "touch" || kind == "mouse" || kind == "key" || kind == "pad" ||
+                       kind == "axis") {
                 step.what = readEvent(kind, w);
             } else {
                 throw LineError{"unknown record " + (kind.empty() ? std::string("(none)") : quoted(kind))};
@@ -494,7 +540,8 @@ bool parseRecording(const std::string& text, const std::string& label, Recording
         return false;
     }
     if (part != Part::Ended) {
-        error = label + ": ends after line " + std::to_string(n) + " without its end line: the recording was cut short";
+        error = label + ": ends after line " + std::to_string(n) +
+                " without its end line: the recording was cut short";
         return false;
     }
     return true;
@@ -507,13 +554,15 @@ bool readRecording(const std::filesystem::path& file, Recording& out, std::strin
         return false;
     }
     std::string text;
-    if (readFileLimited(file, kMostRecordingBytes, "a recording", text, error) != ReadResult::Ok) return false;
+    if (readFileLimited(file, kMostRecordingBytes, "a recording", text, error) != ReadResult::Ok)
+        return false;
     return parseRecording(text, file.string(), out, error);
 }
 
 // ---------------------------------------------------------------- writing as the run goes
 
-bool RecordingWriter::open(const std::filesystem::path& file, const RecordingHeader& header, std::string& error) {
+bool RecordingWriter::open(const std::filesystem::path& file, const RecordingHeader& header,
+                           std::string& error) {
     if (!out_.open(file)) {
         error = "cannot write the recording " + file.string() + " (" + out_.reason() + ")";
         return false;
@@ -540,7 +589,8 @@ bool RecordingWriter::finish(std::int64_t frames, std::uint64_t hash, std::strin
     flush();
     out_.sync();
     if (!out_.close()) {
-        error = "the recording " + out_.path().string() + " could not be written in full (" + out_.reason() + ")";
+        error =
+            "the recording " + out_.path().string() + " could not be written in full (" + out_.reason() + ")";
         return false;
     }
     return true;

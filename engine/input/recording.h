@@ -34,25 +34,37 @@ namespace hex {
 inline constexpr int kRecordingFormat = 1;
 
 struct RecordingHeader {
-    std::string game;                // the game and its version, as the application names them
-    std::uint64_t scenes = 0;        // the fingerprint of the scene set it was made with
-    std::string scene;               // the first scene
+    std::string game;         // the game and its version, as the application names them
+    std::uint64_t scenes = 0; // the fingerprint of the scene set it was made with
+    std::string scene;        // the first scene
     std::uint64_t seed = 0;
-    std::string ads = "ok";          // the advert service's mode
+    std::string ads = "ok";                               // the advert service's mode
     std::vector<std::pair<std::string, double>> settings; // the player's settings at the start
-    int hashEvery = 0;               // the state was hashed every this many frames (0: only at the end)
+    int hashEvery = 0; // the state was hashed every this many frames (0: only at the end)
 };
 
 // One record of the body.
-struct RecordedFrameTime { double seconds; };       // frames from this one on last this long
-struct RecordedScreen { int width, height; };       // the picture's size from this frame on
-struct RecordedTouchScreen { bool present; };
-struct RecordedCommand { std::string line; };        // a console command that changed the run
-struct RecordedHash { std::uint64_t hash; };        // the state hash at the end of the frame
+struct RecordedFrameTime {
+    double seconds;
+}; // frames from this one on last this long
+struct RecordedScreen {
+    int width, height;
+}; // the picture's size from this frame on
+struct RecordedTouchScreen {
+    bool present;
+};
+struct RecordedCommand {
+    std::string line;
+}; // a console command that changed the run
+struct RecordedHash {
+    std::uint64_t hash;
+}; // the state hash at the end of the frame
 
 struct RecordedStep {
     FramePoint at;
-    std::variant<InputEvent, RecordedFrameTime, RecordedScreen, RecordedTouchScreen, RecordedCommand, RecordedHash> what;
+    std::variant<InputEvent, RecordedFrameTime, RecordedScreen, RecordedTouchScreen, RecordedCommand,
+                 RecordedHash>
+        what;
     int line = 0; // where it was read from (0 when made in memory)
 };
 
@@ -77,7 +89,7 @@ bool parseRecording(const std::string& text, const std::string& label, Recording
 // Writes a recording as the run goes: the header at once, the records into a buffer reserved up front
 // (written out when it fills, so a long run does not grow it), the end line last.
 class RecordingWriter {
-public:
+  public:
     bool open(const std::filesystem::path& file, const RecordingHeader& header, std::string& error);
     bool isOpen() const { return out_.isOpen(); }
     void add(const RecordedStep& step);
@@ -85,7 +97,7 @@ public:
     // Closes and deletes a file that will not be finished (the run could not start).
     void abandon();
 
-private:
+  private:
     void flush();
     OutputFile out_;
     std::string buffer_;

@@ -23,13 +23,17 @@ constexpr unsigned kMostBakeThreads = 8; // threads that build a mesh's tiles
 template <class Build> void sideBySide(int count, Build build) {
     std::atomic<int> next{0};
     const auto work = [&] {
-        for (int i; (i = next++) < count;) build(i);
+        for (int i; (i = next++) < count;)
+            build(i);
     };
-    const int helpers = std::min(count, int(std::clamp(std::thread::hardware_concurrency(), 1u, kMostBakeThreads))) - 1;
+    const int helpers =
+        std::min(count, int(std::clamp(std::thread::hardware_concurrency(), 1u, kMostBakeThreads))) - 1;
     std::vector<std::thread> pool;
-    for (int i = 0; i < helpers; ++i) pool.emplace_back(work);
+    for (int i = 0; i < helpers; ++i)
+        pool.emplace_back(work);
     work();
-    for (std::thread& t : pool) t.join();
+    for (std::thread& t : pool)
+        t.join();
 }
 // A bake of more cells than this (about 2000 x 2000) gets a coarser grid instead of running out of memory.
 constexpr double kMaxGridCells = 4.0e6;
@@ -43,7 +47,9 @@ struct RecastDeleter {
 };
 template <class T> using RecastPtr = std::unique_ptr<T, RecastDeleter>;
 
-float horizontalDistance(const Vec3& a, const Vec3& b) { return math::hypot(a.x - b.x, a.z - b.z); }
+float horizontalDistance(const Vec3& a, const Vec3& b) {
+    return math::hypot(a.x - b.x, a.z - b.z);
+}
 
 } // namespace
 
@@ -94,7 +100,8 @@ std::string rangeText(const SettingRange& r) {
 std::vector<std::string> NavMeshSettings::read(const nlohmann::json& section) {
     std::vector<std::string> errors;
     if (!section.is_object()) {
-        errors.push_back("\"navigation\" must be an object of numbers, got " + std::string(section.type_name()));
+        errors.push_back("\"navigation\" must be an object of numbers, got " +
+                         std::string(section.type_name()));
         return errors;
     }
     for (const auto& [key, value] : section.items()) {
@@ -104,7 +111,8 @@ std::vector<std::string> NavMeshSettings::read(const nlohmann::json& section) {
             if (key == r.name) range = &r;
         if (!range) {
             std::string known;
-            for (const auto& r : kRanges) known += std::string(known.empty() ? "" : ", ") + r.name;
+            for (const auto& r : kRanges)
+                known += std::string(known.empty() ? "" : ", ") + r.name;
             errors.push_back("\"navigation\": unknown field \"" + key + "\" (known: " + known + ")");
             continue;
         }
@@ -143,7 +151,8 @@ std::vector<std::string> readAgents(const nlohmann::json& section, const NavMesh
     auto agents = section.find("agents");
     if (agents == section.end()) return errors;
     if (!agents->is_object()) {
-        errors.push_back("\"navigation\": \"agents\" must be an object of named sizes, got " + std::string(agents->type_name()));
+        errors.push_back("\"navigation\": \"agents\" must be an object of named sizes, got " +
+                         std::string(agents->type_name()));
         return errors;
     }
     for (const auto& [name, sizes] : agents->items()) {
@@ -152,7 +161,8 @@ std::vector<std::string> readAgents(const nlohmann::json& section, const NavMesh
             errors.push_back("\"navigation\": agent \"" + name + "\" cannot hold agents of its own");
             continue;
         }
-        for (const std::string& e : s.read(sizes)) errors.push_back("agent \"" + name + "\": " + e);
+        for (const std::string& e : s.read(sizes))
+            errors.push_back("agent \"" + name + "\": " + e);
         out.emplace_back(name, s);
     }
     return errors;
@@ -160,7 +170,8 @@ std::vector<std::string> readAgents(const nlohmann::json& section, const NavMesh
 
 float polylineLength(const std::vector<Vec3>& points) {
     float total = 0;
-    for (std::size_t i = 1; i < points.size(); ++i) total += glm::length(points[i] - points[i - 1]);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        total += glm::length(points[i] - points[i - 1]);
     return total;
 }
 
@@ -172,15 +183,15 @@ NavMesh::~NavMesh() {
 namespace {
 
 // The triangles whose footprint meets the box [x0, x1] x [z0, z1], as indices into the vertices.
-void trianglesWithin(const std::vector<Vec3>& vertices, const std::vector<int>& indices, float x0, float x1, float z0,
-                     float z1, std::vector<int>& out) {
+void trianglesWithin(const std::vector<Vec3>& vertices, const std::vector<int>& indices, float x0, float x1,
+                     float z0, float z1, std::vector<int>& out) {
     out.clear();
     for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
         const Vec3& a = vertices[std::size_t(indices[t])];
         const Vec3& b = vertices[std::size_t(indices[t + 1])];
         const Vec3& c = vertices[std::size_t(indices[t + 2])];
-        if (std::max({a.x, b.x, c.x}) < x0 || std::min({a.x, b.x, c.x}) > x1 || std::max({a.z, b.z, c.z}) < z0 ||
-            std::min({a.z, b.z, c.z}) > z1)
+        if (std::max({a.x, b.x, c.x}) < x0 || std::min({a.x, b.x, c.x}) > x1 ||
+            std::max({a.z, b.z, c.z}) < z0 || std::min({a.z, b.z, c.z}) > z1)
             continue;
         out.insert(out.end(), {indices[t], indices[t + 1], indices[t + 2]});
     }
@@ -188,7 +199,8 @@ void trianglesWithin(const std::vector<Vec3>& vertices, const std::vector<int>& 
 
 int bitsFor(int count) {
     int bits = 0;
-    while ((1 << bits) < count) ++bits;
+    while ((1 << bits) < count)
+        ++bits;
     return bits;
 }
 
@@ -275,7 +287,8 @@ std::unique_ptr<NavMesh> NavMesh::bake(const std::vector<Vec3>& vertices, const 
     });
     for (std::size_t i = 0; i < built.size(); ++i) {
         Built& b = built[i];
-        if (b.ok && b.data && dtStatusFailed(m.mesh_->addTile(b.data, b.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+        if (b.ok && b.data &&
+            dtStatusFailed(m.mesh_->addTile(b.data, b.size, DT_TILE_FREE_DATA, 0, nullptr))) {
             b.ok = false;
             b.error = "could not load the navigation mesh";
         } else if (b.ok) {
@@ -283,13 +296,14 @@ std::unique_ptr<NavMesh> NavMesh::bake(const std::vector<Vec3>& vertices, const 
         }
         if (!b.ok) {
             error = b.error;
-            for (std::size_t j = i; j < built.size(); ++j) dtFree(built[j].data);
+            for (std::size_t j = i; j < built.size(); ++j)
+                dtFree(built[j].data);
             return nullptr;
         }
     }
     if (m.polygonCount() == 0) {
-        error = "the geometry has no walkable surface for an agent of radius " + std::to_string(settings.agentRadius) +
-                " and height " + std::to_string(settings.agentHeight);
+        error = "the geometry has no walkable surface for an agent of radius " +
+                std::to_string(settings.agentRadius) + " and height " + std::to_string(settings.agentHeight);
         return nullptr;
     }
     m.query_ = dtAllocNavMeshQuery();
@@ -307,8 +321,8 @@ std::unique_ptr<NavMesh> NavMesh::bake(const std::vector<Vec3>& vertices, const 
     return result;
 }
 
-int NavMesh::rebuildTiles(const std::vector<Vec3>& vertices, const std::vector<int>& indices, const Vec3& areaMin,
-                          const Vec3& areaMax) {
+int NavMesh::rebuildTiles(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+                          const Vec3& areaMin, const Vec3& areaMax) {
     const float tileWorld = tileWorldSize(), border = tileBorder();
     const auto range = [&](float lo, float hi, float origin, int tiles) {
         const int a = int(std::floor((lo - border - origin) / tileWorld));
@@ -332,7 +346,8 @@ int NavMesh::rebuildTiles(const std::vector<Vec3>& vertices, const std::vector<i
     for (int i = 0; i < count; ++i) {
         const auto at = std::size_t(i);
         mesh_->removeTile(mesh_->getTileRefAt(x0 + i % columns, z0 + i / columns, 0), nullptr, nullptr);
-        if (data[at] && dtStatusFailed(mesh_->addTile(data[at], sizes[at], DT_TILE_FREE_DATA, 0, nullptr))) dtFree(data[at]);
+        if (data[at] && dtStatusFailed(mesh_->addTile(data[at], sizes[at], DT_TILE_FREE_DATA, 0, nullptr)))
+            dtFree(data[at]);
     }
     return count;
 }
@@ -372,20 +387,22 @@ bool NavMesh::buildTile(const std::vector<Vec3>& vertices, const std::vector<int
     trianglesWithin(vertices, indices, config.bmin[0], config.bmax[0], config.bmin[2], config.bmax[2], tris);
     const int triangleCount = int(tris.size() / 3);
     if (triangleCount == 0) return true;
-    for (int index : tris) config.bmin[1] = std::min(config.bmin[1], vertices[std::size_t(index)].y);
-    for (int index : tris) config.bmax[1] = std::max(config.bmax[1], vertices[std::size_t(index)].y);
+    for (int index : tris)
+        config.bmin[1] = std::min(config.bmin[1], vertices[std::size_t(index)].y);
+    for (int index : tris)
+        config.bmax[1] = std::max(config.bmax[1], vertices[std::size_t(index)].y);
     const float* verts = &vertices[0].x;
     const int vertexCount = int(vertices.size());
 
     RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax,
-                                       config.cs, config.ch)) {
+    if (!solid || !rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin,
+                                       config.bmax, config.cs, config.ch)) {
         error = "could not allocate the height field";
         return false;
     }
     std::vector<unsigned char> areas(std::size_t(triangleCount), 0);
-    rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, verts, vertexCount, tris.data(), triangleCount,
-                            areas.data());
+    rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, verts, vertexCount, tris.data(),
+                            triangleCount, areas.data());
     if (!rcRasterizeTriangles(&context, verts, vertexCount, tris.data(), areas.data(), triangleCount, *solid,
                               config.walkableClimb)) {
         error = "could not rasterize the triangles";
@@ -396,18 +413,22 @@ bool NavMesh::buildTile(const std::vector<Vec3>& vertices, const std::vector<int
     rcFilterWalkableLowHeightSpans(&context, config.walkableHeight, *solid);
 
     RecastPtr<rcCompactHeightfield> compact(rcAllocCompactHeightfield());
-    if (!compact || !rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *solid, *compact)) {
+    if (!compact ||
+        !rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *solid, *compact)) {
         error = "could not build the compact height field";
         return false;
     }
     solid.reset();
-    if (!rcErodeWalkableArea(&context, config.walkableRadius, *compact) || !rcBuildDistanceField(&context, *compact) ||
-        !rcBuildRegions(&context, *compact, config.borderSize, config.minRegionArea, config.mergeRegionArea)) {
+    if (!rcErodeWalkableArea(&context, config.walkableRadius, *compact) ||
+        !rcBuildDistanceField(&context, *compact) ||
+        !rcBuildRegions(&context, *compact, config.borderSize, config.minRegionArea,
+                        config.mergeRegionArea)) {
         error = "could not build the walkable regions";
         return false;
     }
     RecastPtr<rcContourSet> contours(rcAllocContourSet());
-    if (!contours || !rcBuildContours(&context, *compact, config.maxSimplificationError, config.maxEdgeLen, *contours)) {
+    if (!contours ||
+        !rcBuildContours(&context, *compact, config.maxSimplificationError, config.maxEdgeLen, *contours)) {
         error = "could not trace the region outlines";
         return false;
     }
@@ -425,10 +446,12 @@ bool NavMesh::buildTile(const std::vector<Vec3>& vertices, const std::vector<int
         return false;
     }
     if (polygons->nverts >= 0xffff) {
-        error = "the walkable surface has too many vertices for one tile (" + std::to_string(polygons->nverts) + ")";
+        error = "the walkable surface has too many vertices for one tile (" +
+                std::to_string(polygons->nverts) + ")";
         return false;
     }
-    for (int i = 0; i < polygons->npolys; ++i) polygons->flags[i] = kWalkableFlag;
+    for (int i = 0; i < polygons->npolys; ++i)
+        polygons->flags[i] = kWalkableFlag;
 
     dtNavMeshCreateParams params{};
     params.verts = polygons->verts;
@@ -463,7 +486,8 @@ bool NavMesh::buildTile(const std::vector<Vec3>& vertices, const std::vector<int
 
 std::optional<NavPoint> NavMesh::nearest(const Vec3& p, const Vec3& halfExtents) const {
     NavPoint result;
-    if (dtStatusFailed(query_->findNearestPoly(&p.x, &halfExtents.x, filter_.get(), &result.polygon, &result.position.x)) ||
+    if (dtStatusFailed(query_->findNearestPoly(&p.x, &halfExtents.x, filter_.get(), &result.polygon,
+                                               &result.position.x)) ||
         result.polygon == 0)
         return std::nullopt;
     return result;
@@ -508,8 +532,9 @@ bool NavMesh::findPath(const NavPoint& start, const Vec3& goal, NavPath& path) c
     auto target = nearestAnywhere(goal);
     if (!target) return false;
     int count = 0;
-    const dtStatus status = query_->findPath(start.polygon, target->polygon, &start.position.x, &target->position.x,
-                                             filter_.get(), polygonScratch_.data(), &count, kMaxPathPolygons);
+    const dtStatus status =
+        query_->findPath(start.polygon, target->polygon, &start.position.x, &target->position.x,
+                         filter_.get(), polygonScratch_.data(), &count, kMaxPathPolygons);
     if (dtStatusFailed(status) || count == 0) return false;
     path.polygons.assign(polygonScratch_.begin(), polygonScratch_.begin() + count);
     path.complete = !dtStatusDetail(status, DT_PARTIAL_RESULT) && path.polygons.back() == target->polygon;
@@ -546,8 +571,8 @@ void NavMesh::straightPath(const Vec3& start, const Vec3& end, const NavPolygon*
     out.reserve(kMaxPathPolygons); // kept lists never grow during play
     int cornerCount = 0;
     if (count <= 0 ||
-        dtStatusFailed(query_->findStraightPath(&start.x, &end.x, polygons, count, &cornerScratch_[0].x, nullptr,
-                                                nullptr, &cornerCount, kMaxPathPolygons, 0)))
+        dtStatusFailed(query_->findStraightPath(&start.x, &end.x, polygons, count, &cornerScratch_[0].x,
+                                                nullptr, nullptr, &cornerCount, kMaxPathPolygons, 0)))
         return;
     out.assign(cornerScratch_.begin(), cornerScratch_.begin() + cornerCount);
 }

@@ -28,13 +28,13 @@ using NavPolygon = dtPolyRef; // a polygon of the mesh; 0 is none
 
 // How the walkable surface is found: the size of the walker and the resolution of the bake.
 struct NavMeshSettings {
-    float agentRadius = 0.3f;  // walls are kept this far away
-    float agentHeight = 2.0f;  // the free height needed above the floor
-    float maxClimb = 0.3f;     // the highest step walked up or down
-    float maxSlope = 45.0f;    // degrees; steeper floors are not walkable
-    float cellSize = 0;        // horizontal resolution; 0: a third of the radius
-    float cellHeight = 0;      // vertical resolution; 0: half the cell size
-    float tileSize = 48;       // cells along each side of a tile (a rebake after a change costs about a tile)
+    float agentRadius = 0.3f; // walls are kept this far away
+    float agentHeight = 2.0f; // the free height needed above the floor
+    float maxClimb = 0.3f;    // the highest step walked up or down
+    float maxSlope = 45.0f;   // degrees; steeper floors are not walkable
+    float cellSize = 0;       // horizontal resolution; 0: a third of the radius
+    float cellHeight = 0;     // vertical resolution; 0: half the cell size
+    float tileSize = 48;      // cells along each side of a tile (a rebake after a change costs about a tile)
 
     float resolvedCellSize() const;
     float resolvedCellHeight() const;
@@ -47,7 +47,8 @@ struct NavMeshSettings {
 // A point on the mesh and the polygon that holds it.
 // Reads the walkers of other sizes a scene names beside the main one, each with the sizes that differ from
 // the main settings `base`:
-//   "navigation": { "agentRadius": 0.35, ..., "agents": { "small": { "agentRadius": 0.25, "agentHeight": 1.4 } } }
+//   "navigation": { "agentRadius": 0.35, ..., "agents": { "small": { "agentRadius": 0.25, "agentHeight": 1.4
+//   } } }
 // One message per bad field.
 std::vector<std::string> readAgents(const nlohmann::json& section, const NavMeshSettings& base,
                                     std::vector<std::pair<std::string, NavMeshSettings>>& out);
@@ -62,14 +63,14 @@ float polylineLength(const std::vector<Vec3>& points);
 
 // A path over the mesh: its corners from the start to the end, and the polygons it crosses.
 struct NavPath {
-    std::vector<Vec3> corners;          // first is the snapped start, last the end
+    std::vector<Vec3> corners; // first is the snapped start, last the end
     std::vector<NavPolygon> polygons;
-    bool complete = false;              // false: the goal was unreachable and the path ends near it
+    bool complete = false; // false: the goal was unreachable and the path ends near it
     float length() const { return polylineLength(corners); }
 };
 
 class NavMesh {
-public:
+  public:
     // Bakes the walkable surface of the triangles (three indices per triangle, front faces winding so that
     // cross(b - a, c - a) points up out of a floor). Returns nullptr with `error` set when nothing walkable
     // was found or the bake failed.
@@ -114,9 +115,11 @@ public:
     // The length of the walk from `start` to `goal` when the goal can be reached; nullopt otherwise.
     std::optional<float> pathLength(const Vec3& start, const Vec3& goal) const;
     // The corners of the straight walk from `start` to `end` through a chain of polygons.
-    std::vector<Vec3> straightPath(const Vec3& start, const Vec3& end, const NavPolygon* polygons, int count) const;
+    std::vector<Vec3> straightPath(const Vec3& start, const Vec3& end, const NavPolygon* polygons,
+                                   int count) const;
     // The same into `out`, keeping its storage.
-    void straightPath(const Vec3& start, const Vec3& end, const NavPolygon* polygons, int count, std::vector<Vec3>& out) const;
+    void straightPath(const Vec3& start, const Vec3& end, const NavPolygon* polygons, int count,
+                      std::vector<Vec3>& out) const;
 
     // The Detour objects, for agents that walk their paths.
     dtNavMesh& detourMesh() const { return *mesh_; }
@@ -125,7 +128,7 @@ public:
 
     static constexpr int kMaxPathPolygons = 1024;
 
-private:
+  private:
     NavMesh() = default;
     // Bakes tile (tx, tz) from the triangles that reach into it; nullptr data for a tile with no walkable
     // surface. `error` is set when the bake itself fails.

@@ -30,8 +30,9 @@ namespace hex {
 
 namespace {
 
-constexpr float kArrived = 1e-3f;          // nearer than this to the end of the path is there
-constexpr float kTeleportDistance = 1e-4f; // a position set this far from where the agent put it is a teleport
+constexpr float kArrived = 1e-3f; // nearer than this to the end of the path is there
+constexpr float kTeleportDistance =
+    1e-4f; // a position set this far from where the agent put it is a teleport
 
 // The point `distance` along the polyline (its last corner when the polyline is shorter).
 Vec3 pointAlong(const std::vector<Vec3>& corners, float distance) {
@@ -76,9 +77,13 @@ void NavMeshAgent::onTransformChanged() {
     if (glm::length(transform().position() - lastPlaced_) > kTeleportDistance) placeOnMesh();
 }
 
-Vec3 NavMeshAgent::feet() const { return transform().position() - Vec3(0, baseOffset, 0); }
+Vec3 NavMeshAgent::feet() const {
+    return transform().position() - Vec3(0, baseOffset, 0);
+}
 
-Vec3 NavMeshAgent::destination() const { return hasDestination_ ? destination_ : transform().position(); }
+Vec3 NavMeshAgent::destination() const {
+    return hasDestination_ ? destination_ : transform().position();
+}
 
 void NavMeshAgent::setDestination(const Vec3& target) {
     destination_ = target;
@@ -105,8 +110,10 @@ void NavMeshAgent::placeOnMesh() {
     const Vec3 here = feet();
     auto point = mesh ? mesh->under(here, mesh->settings().agentRadius) : std::nullopt;
     onMesh_ = point.has_value();
-    if (onMesh_) corridor_->reset(point->polygon, &point->position.x);
-    else corridor_->reset(0, &here.x);
+    if (onMesh_)
+        corridor_->reset(point->polygon, &point->position.x);
+    else
+        corridor_->reset(0, &here.x);
     findPathNow();
 }
 
@@ -124,25 +131,29 @@ void NavMeshAgent::findPathNow() {
     hasPath_ = false;
     if (hasDestination_ && onMesh_ && navigation_ && navigation_->bakedMesh()) {
         const NavMesh& mesh = *navigation_->bakedMesh();
-        const NavPoint start{corridor_->getFirstPoly(), Vec3(corridor_->getPos()[0], corridor_->getPos()[1],
-                                                             corridor_->getPos()[2])};
+        const NavPoint start{corridor_->getFirstPoly(),
+                             Vec3(corridor_->getPos()[0], corridor_->getPos()[1], corridor_->getPos()[2])};
         if (mesh.findPath(start, destination_, path_)) {
-            corridor_->setCorridor(&path_.corners.back().x, path_.polygons.data(), int(path_.polygons.size()));
+            corridor_->setCorridor(&path_.corners.back().x, path_.polygons.data(),
+                                   int(path_.polygons.size()));
             hasPath_ = true;
         }
     }
     measureRemainingDistance();
 }
 
-std::vector<Vec3> NavMeshAgent::pathCorners() const { return cornersAhead(); }
+std::vector<Vec3> NavMeshAgent::pathCorners() const {
+    return cornersAhead();
+}
 
 const std::vector<Vec3>& NavMeshAgent::cornersAhead() const {
     corners_.clear();
     if (!hasPath_ || !navigation_ || !navigation_->bakedMesh()) return corners_;
     const float* pos = corridor_->getPos();
     const float* target = corridor_->getTarget();
-    navigation_->bakedMesh()->straightPath(Vec3(pos[0], pos[1], pos[2]), Vec3(target[0], target[1], target[2]),
-                                           corridor_->getPath(), corridor_->getPathCount(), corners_);
+    navigation_->bakedMesh()->straightPath(Vec3(pos[0], pos[1], pos[2]),
+                                           Vec3(target[0], target[1], target[2]), corridor_->getPath(),
+                                           corridor_->getPathCount(), corners_);
     return corners_;
 }
 
@@ -178,9 +189,11 @@ void NavMeshAgent::move(float dt) {
     const float toStop = std::max(0.0f, remaining - stoppingDistance);
     const float brakingSpeed = std::sqrt(2 * std::max(acceleration, 0.0f) * toStop);
     const float wanted = std::min(std::max(speed, 0.0f), brakingSpeed);
-    if (currentSpeed_ > brakingSpeed) currentSpeed_ = brakingSpeed;
-    else currentSpeed_ = currentSpeed_ < wanted ? std::min(wanted, currentSpeed_ + acceleration * dt)
-                                                : std::max(wanted, currentSpeed_ - acceleration * dt);
+    if (currentSpeed_ > brakingSpeed)
+        currentSpeed_ = brakingSpeed;
+    else
+        currentSpeed_ = currentSpeed_ < wanted ? std::min(wanted, currentSpeed_ + acceleration * dt)
+                                               : std::max(wanted, currentSpeed_ - acceleration * dt);
     const float step = currentSpeed_ * dt;
     if (step <= 0) {
         velocity_ = Vec3(0);
@@ -207,7 +220,8 @@ void NavMeshAgent::putObjectAt(const Vec3& surfacePoint, const Vec3& motion, flo
     Transform& t = transform();
     Quat rotation = t.rotation();
     const Vec3 heading(motion.x, 0, motion.z);
-    if (glm::length(heading) > 1e-6f) rotation = math::rotateTowards(rotation, math::lookRotation(heading), angularSpeed * dt);
+    if (glm::length(heading) > 1e-6f)
+        rotation = math::rotateTowards(rotation, math::lookRotation(heading), angularSpeed * dt);
     placing_ = true;
     t.setPositionAndRotation(surfacePoint + Vec3(0, baseOffset, 0), rotation);
     placing_ = false;

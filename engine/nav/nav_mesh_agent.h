@@ -26,13 +26,13 @@ class Navigation;
 
 class NavMeshAgent : public Component {
     HEX_CLASS(NavMeshAgent)
-public:
-    float speed = 3.5f;          // the highest speed, units per second
-    float acceleration = 8;      // units per second squared
-    float angularSpeed = 120;    // degrees per second
-    float stoppingDistance = 0;  // stops this far before the end of its path
-    float baseOffset = 0;        // height of the object's origin above the mesh surface
-    bool isStopped = false;      // keeps the path but does not move
+  public:
+    float speed = 3.5f;         // the highest speed, units per second
+    float acceleration = 8;     // units per second squared
+    float angularSpeed = 120;   // degrees per second
+    float stoppingDistance = 0; // stops this far before the end of its path
+    float baseOffset = 0;       // height of the object's origin above the mesh surface
+    bool isStopped = false;     // keeps the path but does not move
 
     NavMeshAgent();
     ~NavMeshAgent() override;
@@ -60,7 +60,7 @@ public:
     void onDisable() override;
     void onTransformChanged() override;
 
-private:
+  private:
     friend class Navigation;
     // One frame of motion: `dt` seconds of scaled time.
     void move(float dt);
@@ -78,11 +78,11 @@ private:
 
     Navigation* navigation_ = nullptr; // while enabled
     std::unique_ptr<dtPathCorridor> corridor_;
-    NavPath path_;                       // storage of the latest search
-    mutable std::vector<Vec3> corners_;  // storage of the corners ahead
+    NavPath path_;                      // storage of the latest search
+    mutable std::vector<Vec3> corners_; // storage of the corners ahead
     Vec3 destination_{0};
     Vec3 velocity_{0};
-    Vec3 lastPlaced_{0};   // where the agent last put its object
+    Vec3 lastPlaced_{0}; // where the agent last put its object
     float currentSpeed_ = 0;
     float remainingDistance_ = 0;
     bool hasDestination_ = false;

@@ -9,7 +9,9 @@ HEX_DESCRIBE(hex::NavigationStatic) {
     c.field("include", &hex::NavigationStatic::include);
     c.field("onlyFor", &hex::NavigationStatic::onlyFor);
 }
-HEX_DESCRIBE(hex::NavigationObstacle) { c.property("inMesh", &hex::NavigationObstacle::inMesh); }
+HEX_DESCRIBE(hex::NavigationObstacle) {
+    c.property("inMesh", &hex::NavigationObstacle::inMesh);
+}
 
 namespace hex {
 
@@ -21,21 +23,26 @@ namespace {
     NavMeshSettings scratch;
     std::vector<std::string> errors = scratch.read(*section);
     std::vector<std::pair<std::string, NavMeshSettings>> agents;
-    for (std::string& e : readAgents(*section, scratch, agents)) errors.push_back(std::move(e));
+    for (std::string& e : readAgents(*section, scratch, agents))
+        errors.push_back(std::move(e));
     return errors;
 });
 } // namespace
 
 // ---------------------------------------------------------------- obstacles
 
-NavigationObstacle::NavigationObstacle() { wantTransformEvents(); }
+NavigationObstacle::NavigationObstacle() {
+    wantTransformEvents();
+}
 
 void NavigationObstacle::onEnable() {
     pose_ = transform().position();
     turn_ = transform().rotation();
     changed();
 }
-void NavigationObstacle::onDisable() { changed(); }
+void NavigationObstacle::onDisable() {
+    changed();
+}
 void NavigationObstacle::onTransformChanged() {
     const Vec3 p = transform().position();
     const Quat q = transform().rotation();
@@ -92,10 +99,13 @@ void Navigation::bake() {
     settings_ = NavMeshSettings{};
     others_.clear();
     if (auto section = scene.settings.json().find("navigation"); section != scene.settings.json().end()) {
-        for (const auto& message : settings_.read(*section)) world_.log().write(where + message);
+        for (const auto& message : settings_.read(*section))
+            world_.log().write(where + message);
         std::vector<std::pair<std::string, NavMeshSettings>> agents;
-        for (const auto& message : readAgents(*section, settings_, agents)) world_.log().write(where + message);
-        for (auto& [name, settings] : agents) others_.push_back({name, settings, nullptr, false});
+        for (const auto& message : readAgents(*section, settings_, agents))
+            world_.log().write(where + message);
+        for (auto& [name, settings] : agents)
+            others_.push_back({name, settings, nullptr, false});
     }
 
     std::vector<Vec3> vertices;
@@ -124,15 +134,19 @@ void Navigation::replaceMesh(std::unique_ptr<NavMesh> mesh) {
 
 void Navigation::recordObstacles(Scene& scene) {
     const std::function<void(SceneObject&)> visit = [&](SceneObject& o) {
-        for (NavigationObstacle* obstacle : o.getAll<NavigationObstacle>()) obstacle->baked_ = obstacle->footprint();
-        for (const auto& child : o.children()) visit(*child);
+        for (NavigationObstacle* obstacle : o.getAll<NavigationObstacle>())
+            obstacle->baked_ = obstacle->footprint();
+        for (const auto& child : o.children())
+            visit(*child);
     };
-    for (const auto& root : scene.roots()) visit(*root);
+    for (const auto& root : scene.roots())
+        visit(*root);
 }
 
 void Navigation::obstacleChanged(NavigationObstacle& obstacle) {
     if (!mesh_) {
-        for (OtherAgent& other : others_) other.upToDate = false;
+        for (OtherAgent& other : others_)
+            other.upToDate = false;
         return; // the next bake takes the geometry as it is then
     }
     for (const PendingObstacle& p : pending_)
@@ -152,7 +166,8 @@ int Navigation::updateObstacles() {
                                              // it has stood still for a whole frame
             continue;
         }
-        const NavigationObstacle::Footprint now = obstacle ? obstacle->footprint() : NavigationObstacle::Footprint{};
+        const NavigationObstacle::Footprint now =
+            obstacle ? obstacle->footprint() : NavigationObstacle::Footprint{};
         if (!(now == p.before)) {
             if (p.before.present) dirty_.push_back({p.before.min, p.before.max});
             if (now.present) dirty_.push_back({now.min, now.max});
@@ -165,7 +180,8 @@ int Navigation::updateObstacles() {
     indexScratch_.clear();
     gatherWalkableGeometry(world_.activeScene(), vertexScratch_, indexScratch_);
     int tiles = 0;
-    for (const auto& [lo, hi] : dirty_) tiles += mesh_->rebuildTiles(vertexScratch_, indexScratch_, lo, hi);
+    for (const auto& [lo, hi] : dirty_)
+        tiles += mesh_->rebuildTiles(vertexScratch_, indexScratch_, lo, hi);
     // The other walkers' meshes baked already: the same tiles again, from the geometry as each sees it.
     for (OtherAgent& other : others_) {
         if (!other.upToDate || !other.mesh) {
@@ -175,7 +191,8 @@ int Navigation::updateObstacles() {
         vertexScratch_.clear();
         indexScratch_.clear();
         gatherWalkableGeometry(world_.activeScene(), vertexScratch_, indexScratch_, other.name);
-        for (const auto& [lo, hi] : dirty_) other.mesh->rebuildTiles(vertexScratch_, indexScratch_, lo, hi);
+        for (const auto& [lo, hi] : dirty_)
+            other.mesh->rebuildTiles(vertexScratch_, indexScratch_, lo, hi);
     }
     dirty_.clear();
     tilesRebuilt_ += tiles;
@@ -215,8 +232,8 @@ const NavMesh* Navigation::mesh(std::string_view agent) {
             std::string error;
             other.mesh = indices.empty() ? nullptr : NavMesh::bake(vertices, indices, other.settings, error);
             if (!error.empty())
-                world_.log().write("navigation of scene \"" + world_.activeScene().name() + "\", agent \"" + other.name +
-                                   "\": " + error);
+                world_.log().write("navigation of scene \"" + world_.activeScene().name() + "\", agent \"" +
+                                   other.name + "\": " + error);
         }
         return other.mesh.get();
     }
@@ -261,8 +278,10 @@ void Navigation::addAgent(NavMeshAgent& agent) {
 void Navigation::removeAgent(NavMeshAgent& agent) {
     auto it = std::find(agents_.begin(), agents_.end(), &agent);
     if (it == agents_.end()) return;
-    if (movingAgents_) *it = nullptr;
-    else agents_.erase(it);
+    if (movingAgents_)
+        *it = nullptr;
+    else
+        agents_.erase(it);
 }
 
 } // namespace hex

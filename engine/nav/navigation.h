@@ -39,7 +39,7 @@ class NavMeshAgent;
 // serves "player" and "player crouched"), not in the main mesh: a door only some walkers open.
 class NavigationStatic : public Component {
     HEX_CLASS(NavigationStatic)
-public:
+  public:
     bool include = true;
     std::string onlyFor;
     // Whether the marker counts in the bake for `agent` (empty: the main mesh).
@@ -49,7 +49,7 @@ public:
 // Marks an object and its children as an obstacle: geometry that changes while the scene runs. See above.
 class NavigationObstacle : public Component {
     HEX_CLASS(NavigationObstacle)
-public:
+  public:
     NavigationObstacle();
     // Its colliders are in the mesh as it is now.
     bool inMesh() const { return baked_.present; }
@@ -66,17 +66,17 @@ public:
     };
     Footprint footprint() const;
 
-private:
+  private:
     friend class Navigation;
     void changed();
-    Footprint baked_;             // as the mesh has it
+    Footprint baked_;                                                          // as the mesh has it
     std::int64_t movedInFrame_ = std::numeric_limits<std::int64_t>::min() / 2; // not moved yet
-    Vec3 pose_{0};                // where its object stood at the last change heard (an animation that
-    Quat turn_{1, 0, 0, 0};       // holds its pose sets it again every frame without moving it)
+    Vec3 pose_{0};          // where its object stood at the last change heard (an animation that
+    Quat turn_{1, 0, 0, 0}; // holds its pose sets it again every frame without moving it)
 };
 
 class Navigation : public Subsystem {
-public:
+  public:
     explicit Navigation(World& world);
     ~Navigation() override;
 
@@ -118,7 +118,7 @@ public:
     // Tiles baked again for obstacles since the scene loaded.
     int tilesRebuilt() const { return tilesRebuilt_; }
 
-private:
+  private:
     void replaceMesh(std::unique_ptr<NavMesh> mesh);
     void recordObstacles(Scene& scene);
     void meshChanged();
@@ -154,6 +154,7 @@ private:
 void gatherWalkableGeometry(const Scene& scene, std::vector<Vec3>& vertices, std::vector<int>& indices,
                             std::string_view agent = {});
 // The triangles of an obstacle's colliders and those below it.
-void gatherObstacleGeometry(const SceneObject& obstacle, std::vector<Vec3>& vertices, std::vector<int>& indices);
+void gatherObstacleGeometry(const SceneObject& obstacle, std::vector<Vec3>& vertices,
+                            std::vector<int>& indices);
 
 } // namespace hex

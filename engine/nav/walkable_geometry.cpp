@@ -19,7 +19,8 @@ void gather(const SceneObject& object, bool marked, bool obstacle, std::vector<V
         for (const Collider* collider : object.getAll<Collider>())
             if (collider->enabled() && !collider->isTrigger && (obstacle || collider->isStatic()))
                 collider->appendWorldTriangles(vertices, indices);
-    for (const auto& child : object.children()) gather(*child, marked, obstacle, vertices, indices, agent);
+    for (const auto& child : object.children())
+        gather(*child, marked, obstacle, vertices, indices, agent);
 }
 
 } // namespace
@@ -31,10 +32,12 @@ bool NavigationStatic::countsFor(std::string_view agent) const {
 
 void gatherWalkableGeometry(const Scene& scene, std::vector<Vec3>& vertices, std::vector<int>& indices,
                             std::string_view agent) {
-    for (const auto& root : scene.roots()) gather(*root, false, false, vertices, indices, agent);
+    for (const auto& root : scene.roots())
+        gather(*root, false, false, vertices, indices, agent);
 }
 
-void gatherObstacleGeometry(const SceneObject& obstacle, std::vector<Vec3>& vertices, std::vector<int>& indices) {
+void gatherObstacleGeometry(const SceneObject& obstacle, std::vector<Vec3>& vertices,
+                            std::vector<int>& indices) {
     gather(obstacle, true, true, vertices, indices, {});
 }
 

@@ -30,8 +30,8 @@ inline btVector3 capsuleReach(const btMatrix3x3& basis, btScalar radius, btScala
 
 // Can the query's centre, going from `from` to `to` (a fraction of 0 to 1 along the way), come within
 // reach of the box object `o` before `closest`? Always true for anything but a box.
-inline bool mayReachBox(const btCollisionObject& o, const btVector3& from, const btVector3& to, btScalar closest,
-                        const btVector3& reach) {
+inline bool mayReachBox(const btCollisionObject& o, const btVector3& from, const btVector3& to,
+                        btScalar closest, const btVector3& reach) {
     const btCollisionShape* shape = o.getCollisionShape();
     if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
     const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();

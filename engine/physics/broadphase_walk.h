@@ -42,8 +42,9 @@ inline constexpr std::size_t kWalkRoom = 256;
 // order in which btDbvtBroadphase::rayTest visits them (the moving set, then the resting one; each depth
 // first, the second child first): the lower, the sooner.
 template <class Limit, class Visit>
-void walkAlong(const btCollisionWorld& world, const btVector3& from, const btVector3& to, const btVector3& shapeMin,
-               const btVector3& shapeMax, WalkStack& stack, Limit limit, Visit visit) {
+void walkAlong(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
+               const btVector3& shapeMin, const btVector3& shapeMax, WalkStack& stack, Limit limit,
+               Visit visit) {
     const btVector3 path = to - from;
     const btVector3 dir = path.fuzzyZero() ? btVector3(0, 0, 0) : path.normalized();
     btVector3 inverse;
@@ -60,14 +61,16 @@ void walkAlong(const btCollisionWorld& world, const btVector3& from, const btVec
         return btRayAabb2(from, inverse, signs, bounds, enter, 0, reach);
     };
     // A rank holds the turns from the root, one bit a level below the set's bit (0: the child Bullet takes
-    // first). Below 63 levels leaves share their rank (only a tie between two of them could go the other way).
+    // first). Below 63 levels leaves share their rank (only a tie between two of them could go the other
+    // way).
     constexpr int kDeepest = 63;
     const auto& broadphase = static_cast<const btDbvtBroadphase&>(*world.getBroadphase());
     stack.clear();
     for (int set = 1; set >= 0; --set) { // the stack gives back the moving set first
         const btDbvtNode* root = broadphase.m_sets[set].m_root;
         btScalar enter;
-        if (root && crosses(root, length * limit(), enter)) stack.push_back({root, enter, std::uint64_t(set) << 63, 0});
+        if (root && crosses(root, length * limit(), enter))
+            stack.push_back({root, enter, std::uint64_t(set) << 63, 0});
     }
     while (!stack.empty()) {
         const WalkEntry e = stack.back();
@@ -80,7 +83,8 @@ void walkAlong(const btCollisionWorld& world, const btVector3& from, const btVec
         }
         const int depth = e.depth + 1;
         const std::uint64_t turn = depth <= kDeepest ? std::uint64_t(1) << (kDeepest - depth) : 0;
-        WalkEntry first{e.node->childs[1], 0, e.rank, depth}, second{e.node->childs[0], 0, e.rank | turn, depth};
+        WalkEntry first{e.node->childs[1], 0, e.rank, depth},
+            second{e.node->childs[0], 0, e.rank | turn, depth};
         const bool a = crosses(first.node, reach, first.enter), b = crosses(second.node, reach, second.enter);
         if (a && b) {
             // The nearer one on top.
@@ -108,10 +112,9 @@ struct NearestFirst {
 
     explicit NearestFirst(btScalar& closest) : closest(closest), best(closest) {}
 
-    template <class Query>
-    void leaf(btBroadphaseProxy* proxy, std::uint64_t rank, Query query) {
+    template <class Query> void leaf(btBroadphaseProxy* proxy, std::uint64_t rank, Query query) {
         const bool before = found && rank < bestRank; // met before the best one in Bullet's order
-        if (best == btScalar(0) && !before) return;    // as Bullet stops once a hit lies at the start
+        if (best == btScalar(0) && !before) return;   // as Bullet stops once a hit lies at the start
         const btScalar bar = before ? std::nextafter(best, btScalar(2)) : best;
         closest = bar;
         query(static_cast<btCollisionObject*>(proxy->m_clientObject));
@@ -135,8 +138,8 @@ struct ExactRay {
     btScalar touch;
 };
 
-inline bool rayEntersBox(const btBoxShape& box, const btTransform& pose, const ExactRay& ray, btScalar closest,
-                         btScalar& fraction, btVector3& normal) {
+inline bool rayEntersBox(const btBoxShape& box, const btTransform& pose, const ExactRay& ray,
+                         btScalar closest, btScalar& fraction, btVector3& normal) {
     const btVector3 half = box.getHalfExtentsWithMargin();
     const btMatrix3x3& basis = pose.getBasis();
     const btVector3 start = (ray.from - pose.getOrigin()) * basis, along = (ray.to - ray.from) * basis;
@@ -170,8 +173,8 @@ inline bool rayEntersBox(const btBoxShape& box, const btTransform& pose, const E
 // A capsule (a sphere when `halfHeight` is 0) of `radius` round the segment from -halfHeight to
 // +halfHeight along local axis `up`. The ray enters the capsule where it first enters one of its parts:
 // the cylinder's side between the ends, or the ball at either end (which holds the cylinder's flat ends).
-inline bool rayEntersCapsule(btScalar radius, btScalar halfHeight, int up, const btTransform& pose, const ExactRay& ray,
-                             btScalar closest, btScalar& fraction, btVector3& normal) {
+inline bool rayEntersCapsule(btScalar radius, btScalar halfHeight, int up, const btTransform& pose,
+                             const ExactRay& ray, btScalar closest, btScalar& fraction, btVector3& normal) {
     const btMatrix3x3& basis = pose.getBasis();
     const btVector3 start = (ray.from - pose.getOrigin()) * basis, along = (ray.to - ray.from) * basis;
     btVector3 onAxis(0, 0, 0);
@@ -227,19 +230,20 @@ inline bool rayEntersCapsule(btScalar radius, btScalar halfHeight, int up, const
 // caller asks Bullet). Compounds (the items one carries) are left to Bullet on purpose: its cast stops up
 // to a hundredth short of their surface, which lets the use ray find an item lying on (and sunk a little
 // into) a floor before the floor itself.
-inline bool rayEntersShape(const btCollisionShape& shape, const btTransform& pose, const ExactRay& ray, btScalar closest,
-                           btScalar& fraction, btVector3& normal, bool& solved) {
+inline bool rayEntersShape(const btCollisionShape& shape, const btTransform& pose, const ExactRay& ray,
+                           btScalar closest, btScalar& fraction, btVector3& normal, bool& solved) {
     solved = true;
     switch (shape.getShapeType()) {
     case BOX_SHAPE_PROXYTYPE:
         return rayEntersBox(static_cast<const btBoxShape&>(shape), pose, ray, closest, fraction, normal);
     case CAPSULE_SHAPE_PROXYTYPE: {
         const auto& c = static_cast<const btCapsuleShape&>(shape);
-        return rayEntersCapsule(c.getRadius(), c.getHalfHeight(), c.getUpAxis(), pose, ray, closest, fraction, normal);
+        return rayEntersCapsule(c.getRadius(), c.getHalfHeight(), c.getUpAxis(), pose, ray, closest, fraction,
+                                normal);
     }
     case SPHERE_SHAPE_PROXYTYPE:
-        return rayEntersCapsule(static_cast<const btSphereShape&>(shape).getRadius(), 0, 1, pose, ray, closest, fraction,
-                                normal);
+        return rayEntersCapsule(static_cast<const btSphereShape&>(shape).getRadius(), 0, 1, pose, ray,
+                                closest, fraction, normal);
     default:
         solved = false;
         return false;
@@ -265,21 +269,23 @@ inline void rayTest(const btCollisionWorld& world, const btVector3& from, const 
                 btScalar fraction;
                 btVector3 normal;
                 bool solved;
-                if (rayEntersShape(*o->getCollisionShape(), o->getWorldTransform(), exact, callback.m_closestHitFraction,
-                                   fraction, normal, solved)) {
+                if (rayEntersShape(*o->getCollisionShape(), o->getWorldTransform(), exact,
+                                   callback.m_closestHitFraction, fraction, normal, solved)) {
                     btCollisionWorld::LocalRayResult hit(o, nullptr, normal, fraction);
                     callback.addSingleResult(hit, true);
                 }
                 if (solved) return;
-                btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), callback);
+                btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(),
+                                                o->getWorldTransform(), callback);
             });
         });
 }
 
 // btCollisionWorld::convexSweepTest of a shape that does not turn on its way, walked as above: the same
 // answer.
-inline void convexSweepTest(const btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
-                            const btTransform& to, btCollisionWorld::ConvexResultCallback& callback, WalkStack& stack) {
+inline void convexSweepTest(const btCollisionWorld& world, const btConvexShape& shape,
+                            const btTransform& from, const btTransform& to,
+                            btCollisionWorld::ConvexResultCallback& callback, WalkStack& stack) {
     btVector3 shapeMin, shapeMax;
     btTransform turn;
     turn.setIdentity();
@@ -291,8 +297,8 @@ inline void convexSweepTest(const btCollisionWorld& world, const btConvexShape& 
         [&](btBroadphaseProxy* proxy, std::uint64_t rank) {
             order.leaf(proxy, rank, [&](btCollisionObject* o) {
                 if (callback.needsCollision(o->getBroadphaseHandle()))
-                    btCollisionWorld::objectQuerySingle(&shape, from, to, o, o->getCollisionShape(), o->getWorldTransform(),
-                                                        callback, 0);
+                    btCollisionWorld::objectQuerySingle(&shape, from, to, o, o->getCollisionShape(),
+                                                        o->getWorldTransform(), callback, 0);
             });
         });
 }

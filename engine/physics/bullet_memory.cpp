@@ -15,7 +15,7 @@
 namespace hex::physics_memory {
 namespace {
 
-constexpr std::size_t kHeader = 16;  // keeps the block 16-aligned, as malloc's are
+constexpr std::size_t kHeader = 16; // keeps the block 16-aligned, as malloc's are
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kClasses = 32; // blocks of up to 512 bytes are kept
 constexpr std::size_t kLarge = kClasses;
@@ -80,6 +80,8 @@ const bool installed = [] {
 
 } // namespace
 
-bool pooled() { return installed; }
+bool pooled() {
+    return installed;
+}
 
 } // namespace hex::physics_memory

@@ -22,7 +22,9 @@ namespace {
 constexpr int kSlideSteps = 4;
 constexpr float kTiny = 1e-5f;
 
-Vec3 alongPlane(const Vec3& v, const Vec3& normal) { return v - normal * glm::dot(v, normal); }
+Vec3 alongPlane(const Vec3& v, const Vec3& normal) {
+    return v - normal * glm::dot(v, normal);
+}
 
 bool isWithin(const SceneObject* o, const SceneObject& root) {
     for (; o; o = o->parent())
@@ -39,7 +41,9 @@ struct CharacterController::Sweep {
     Vec3 point{0};
 };
 
-CharacterController::CharacterController() { walk_.reserve(bullet::kWalkRoom); }
+CharacterController::CharacterController() {
+    walk_.reserve(bullet::kWalkRoom);
+}
 CharacterController::~CharacterController() = default;
 
 std::unique_ptr<btCollisionShape> CharacterController::buildShape(const Vec3& scale) const {
@@ -60,7 +64,9 @@ void CharacterController::syncShape() {
     refresh();
 }
 
-bool CharacterController::walkable(const Vec3& normal) const { return math::angle(normal, math::kUp) <= slopeLimit + 0.01f; }
+bool CharacterController::walkable(const Vec3& normal) const {
+    return math::angle(normal, math::kUp) <= slopeLimit + 0.01f;
+}
 
 bool CharacterController::standsOn(const Surface& ground, const Vec3& capsuleCentre) const {
     if (walkable(ground.normal)) return true;
@@ -90,12 +96,14 @@ CharacterController::Sweep CharacterController::sweep(const Vec3& from, const Ve
             const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             const auto* c = static_cast<const Collider*>(o->getUserPointer());
             return c && self.blocks(*c) &&
-                   bullet::mayReachBox(*o, m_convexFromWorld, m_convexToWorld, m_closestHitFraction,
-                                       bullet::capsuleReach(o->getWorldTransform().getBasis(), radius, halfHeight));
+                   bullet::mayReachBox(
+                       *o, m_convexFromWorld, m_convexToWorld, m_closestHitFraction,
+                       bullet::capsuleReach(o->getWorldTransform().getBasis(), radius, halfHeight));
         }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
             const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                                   : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                                                   : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                         r.m_hitNormalLocal;
             // Touching something while moving away from it (or along it) does not stop the move.
             if (n.dot(direction) >= -kTiny) return m_closestHitFraction;
             return ClosestConvexResultCallback::addSingleResult(r, true);
@@ -130,7 +138,8 @@ Vec3 CharacterController::recover(Vec3 at) const {
             const auto* c = static_cast<const Collider*>(o->getUserPointer());
             return c && self.blocks(*c);
         }
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper*, int, int) override {
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
             const btScalar depth = -cp.getDistance();
             if (depth <= deepest) return 0;
             deepest = depth;
@@ -155,7 +164,8 @@ Vec3 CharacterController::recover(Vec3 at) const {
     return at;
 }
 
-Vec3 CharacterController::slide(Vec3 at, Vec3 motion, bool walls, unsigned& flags, Surface* ground, const Sweep* first) const {
+Vec3 CharacterController::slide(Vec3 at, Vec3 motion, bool walls, unsigned& flags, Surface* ground,
+                                const Sweep* first) const {
     const Vec3 intended = motion;
     Vec3 planes[kSlideSteps];
     int planeCount = 0;

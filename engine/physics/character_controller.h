@@ -18,8 +18,8 @@ enum CollisionFlags : unsigned { CollidedNone = 0, CollidedSides = 1, CollidedAb
 
 class CharacterController : public Collider {
     HEX_CLASS(CharacterController)
-public:
-    float height = 2;        // end to end, caps included
+  public:
+    float height = 2; // end to end, caps included
     float radius = 0.5f;
     float stepOffset = 0.3f; // the highest step it walks up
     float slopeLimit = 45;   // degrees: steeper ground is a wall
@@ -42,11 +42,12 @@ public:
     // Applies changed height, radius or centre to the capsule at once (Move also does).
     void syncShape();
 
-protected:
+  protected:
     std::unique_ptr<btCollisionShape> buildShape(const Vec3& scale) const override;
-    void appendLocalTriangles(const Vec3& scale, std::vector<Vec3>& vertices, std::vector<int>& indices) const override;
+    void appendLocalTriangles(const Vec3& scale, std::vector<Vec3>& vertices,
+                              std::vector<int>& indices) const override;
 
-private:
+  private:
     struct Sweep;
     struct Surface {
         bool hit = false;
@@ -59,7 +60,8 @@ private:
     Vec3 recover(Vec3 at) const;
     // Collide-and-slide of the capsule centre; `walls` keeps the slide horizontal.
     // `first`, when given, is the first sweep of the slide already made.
-    Vec3 slide(Vec3 at, Vec3 motion, bool walls, unsigned& flags, Surface* ground, const Sweep* first = nullptr) const;
+    Vec3 slide(Vec3 at, Vec3 motion, bool walls, unsigned& flags, Surface* ground,
+               const Sweep* first = nullptr) const;
     Vec3 moveOnce(Vec3 at, Vec3 motion, float lift, unsigned& flags, Surface& ground) const;
     bool walkable(const Vec3& normal) const;
     // Ground to stand on: walkable, or the edge of a step whose top is walkable.
@@ -71,7 +73,7 @@ private:
     Vec3 velocity_{0};
     float builtHeight_ = -1, builtRadius_ = -1;
     Vec3 builtCenter_{0};
-    mutable float highestStep_ = 0; // during a move: the highest edge it may step onto
+    mutable float highestStep_ = 0;               // during a move: the highest edge it may step onto
     mutable std::vector<bullet::WalkEntry> walk_; // kept storage for the sweeps' walk through the broadphase
 };
 

@@ -16,7 +16,9 @@ using bullet::toBt;
 
 namespace {
 
-Vec3 absolute(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vec3 absolute(const Vec3& v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 // A unit sphere's surface as rings of quads, stretched into a capsule of the given half length along Y
 // when halfLength > 0. Rows go from the top pole to the bottom pole.
@@ -47,21 +49,29 @@ void appendRoundShape(float radius, float halfLength, std::vector<Vec3>& out, st
 }
 
 // The physics subsystem of the world, when it was already made (never creates it in a destructor).
-Physics* existingPhysics(World& w) { return w.findSystem<Physics>(); }
+Physics* existingPhysics(World& w) {
+    return w.findSystem<Physics>();
+}
 
 } // namespace
 
 // ---------------------------------------------------------------- Collider
 
-Collider::Collider() { wantTransformEvents(); }
+Collider::Collider() {
+    wantTransformEvents();
+}
 
 Collider::~Collider() {
     if (standaloneInWorld_)
         if (Physics* p = existingPhysics(world())) p->removeStandalone(*this);
 }
 
-const std::string& Collider::tag() const { return object().tag; }
-int Collider::layer() const { return object().layer; }
+const std::string& Collider::tag() const {
+    return object().tag;
+}
+int Collider::layer() const {
+    return object().layer;
+}
 
 Rigidbody* Collider::attachedRigidbody() const {
     if (body_) return body_;
@@ -69,21 +79,26 @@ Rigidbody* Collider::attachedRigidbody() const {
     return rb && rb->inPhysics() ? rb : nullptr;
 }
 
-bool Collider::isStatic() const { return !isMover() && object().get<Rigidbody>() == nullptr; }
+bool Collider::isStatic() const {
+    return !isMover() && object().get<Rigidbody>() == nullptr;
+}
 
 Vec3 Collider::worldCenter() const {
     const Transform& t = transform();
     return t.position() + t.rotation() * (center * t.lossyScale());
 }
 
-Quat Collider::worldRotation() const { return transform().rotation(); }
+Quat Collider::worldRotation() const {
+    return transform().rotation();
+}
 
 void Collider::appendWorldTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const {
     const int first = int(vertices.size());
     appendLocalTriangles(absolute(transform().lossyScale()), vertices, indices);
     const Vec3 origin = worldCenter();
     const Quat rotation = worldRotation();
-    for (std::size_t i = std::size_t(first); i < vertices.size(); ++i) vertices[i] = origin + rotation * vertices[i];
+    for (std::size_t i = std::size_t(first); i < vertices.size(); ++i)
+        vertices[i] = origin + rotation * vertices[i];
 }
 
 void Collider::rebuildShape() {
@@ -133,10 +148,12 @@ std::unique_ptr<btCollisionShape> BoxCollider::buildShape(const Vec3& scale) con
     return std::make_unique<btBoxShape>(toBt(absolute(size * scale) * 0.5f));
 }
 
-void BoxCollider::appendLocalTriangles(const Vec3& scale, std::vector<Vec3>& out, std::vector<int>& indices) const {
+void BoxCollider::appendLocalTriangles(const Vec3& scale, std::vector<Vec3>& out,
+                                       std::vector<int>& indices) const {
     const Vec3 h = absolute(size * scale) * 0.5f;
     const int first = int(out.size());
-    for (int i = 0; i < 8; ++i) out.push_back({(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z});
+    for (int i = 0; i < 8; ++i)
+        out.push_back({(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z});
     // Corner numbers: bit 0 = +x, bit 1 = +y, bit 2 = +z. Two triangles per face, wound outward.
     static constexpr int kFaces[12][3] = {
         {0, 2, 1}, {1, 2, 3}, // -z
@@ -146,18 +163,22 @@ void BoxCollider::appendLocalTriangles(const Vec3& scale, std::vector<Vec3>& out
         {0, 1, 4}, {1, 5, 4}, // -y
         {2, 6, 3}, {3, 6, 7}, // +y
     };
-    for (const auto& f : kFaces) indices.insert(indices.end(), {first + f[0], first + f[1], first + f[2]});
+    for (const auto& f : kFaces)
+        indices.insert(indices.end(), {first + f[0], first + f[1], first + f[2]});
 }
 
 namespace {
-float largestOf(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+float largestOf(float a, float b) {
+    return std::max(std::fabs(a), std::fabs(b));
+}
 } // namespace
 
 std::unique_ptr<btCollisionShape> SphereCollider::buildShape(const Vec3& scale) const {
     return std::make_unique<btSphereShape>(std::fabs(radius) * std::max({scale.x, scale.y, scale.z}));
 }
 
-void SphereCollider::appendLocalTriangles(const Vec3& scale, std::vector<Vec3>& out, std::vector<int>& indices) const {
+void SphereCollider::appendLocalTriangles(const Vec3& scale, std::vector<Vec3>& out,
+                                          std::vector<int>& indices) const {
     appendRoundShape(std::fabs(radius) * std::max({scale.x, scale.y, scale.z}), 0, out, indices);
 }
 
@@ -184,12 +205,14 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::buildShape(const Vec3& scale)
     return std::make_unique<btCapsuleShape>(r, half * 2);
 }
 
-void CapsuleCollider::appendLocalTriangles(const Vec3& scale, std::vector<Vec3>& out, std::vector<int>& indices) const {
+void CapsuleCollider::appendLocalTriangles(const Vec3& scale, std::vector<Vec3>& out,
+                                           std::vector<int>& indices) const {
     const auto [r, half] = capsuleSize(radius, height, direction, scale);
     const int first = int(out.size());
     appendRoundShape(r, half, out, indices);
     const Quat turn = capsuleTurn(direction);
-    for (std::size_t i = std::size_t(first); i < out.size(); ++i) out[i] = turn * out[i];
+    for (std::size_t i = std::size_t(first); i < out.size(); ++i)
+        out[i] = turn * out[i];
 }
 
 struct MeshCollider::MeshData {
@@ -216,7 +239,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::buildShape(const Vec3& scale) co
     mesh_ = std::make_shared<MeshData>();
     mesh_->indices = validTriangles(triangles, vertices.size());
     if (mesh_->indices.empty()) return std::make_unique<btEmptyShape>(); // nothing to hit
-    for (const Vec3& v : vertices) mesh_->points.push_back(toBt(v * scale));
+    for (const Vec3& v : vertices)
+        mesh_->points.push_back(toBt(v * scale));
     btIndexedMesh part;
     part.m_numTriangles = int(mesh_->indices.size() / 3);
     part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(mesh_->indices.data());
@@ -234,10 +258,13 @@ std::unique_ptr<btCollisionShape> MeshCollider::buildShape(const Vec3& scale) co
     return std::make_unique<Owned>(mesh_);
 }
 
-void MeshCollider::appendLocalTriangles(const Vec3& scale, std::vector<Vec3>& out, std::vector<int>& indices) const {
+void MeshCollider::appendLocalTriangles(const Vec3& scale, std::vector<Vec3>& out,
+                                        std::vector<int>& indices) const {
     const int first = int(out.size());
-    for (const Vec3& v : vertices) out.push_back(v * scale);
-    for (int i : validTriangles(triangles, vertices.size())) indices.push_back(first + i);
+    for (const Vec3& v : vertices)
+        out.push_back(v * scale);
+    for (int i : validTriangles(triangles, vertices.size()))
+        indices.push_back(first + i);
 }
 
 } // namespace hex

@@ -24,7 +24,7 @@ class Physics;
 
 class Collider : public Component {
     HEX_CLASS(Collider)
-public:
+  public:
     bool isTrigger = false;
     Vec3 center{0}; // offset of the shape from the object's origin, in the object's local space
 
@@ -58,16 +58,17 @@ public:
     btCollisionShape* shape() const { return shape_.get(); }
     btCollisionObject* collisionObject() const { return standalone_.get(); }
 
-protected:
+  protected:
     Collider();
     // The shape at the given world scale, centred on the collider's own origin.
     virtual std::unique_ptr<btCollisionShape> buildShape(const Vec3& scale) const = 0;
     // The surface in the collider's own space (scaled, before the centre offset and the object's pose).
-    virtual void appendLocalTriangles(const Vec3& scale, std::vector<Vec3>& vertices, std::vector<int>& indices) const = 0;
+    virtual void appendLocalTriangles(const Vec3& scale, std::vector<Vec3>& vertices,
+                                      std::vector<int>& indices) const = 0;
     // Updates the standalone object's pose and bounds from the transform.
     void syncPose();
 
-private:
+  private:
     friend class Physics;
     friend class Rigidbody;
     void rebuildShape();
@@ -75,57 +76,61 @@ private:
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> standalone_;
     Vec3 shapeScale_{1};
-    Rigidbody* body_ = nullptr;      // the body that uses this collider as its shape
+    Rigidbody* body_ = nullptr; // the body that uses this collider as its shape
     bool inPhysics_ = false;
     bool standaloneInWorld_ = false;
 };
 
 class BoxCollider : public Collider {
     HEX_CLASS(BoxCollider)
-public:
+  public:
     Vec3 size{1, 1, 1};
 
-protected:
+  protected:
     std::unique_ptr<btCollisionShape> buildShape(const Vec3& scale) const override;
-    void appendLocalTriangles(const Vec3& scale, std::vector<Vec3>& vertices, std::vector<int>& indices) const override;
+    void appendLocalTriangles(const Vec3& scale, std::vector<Vec3>& vertices,
+                              std::vector<int>& indices) const override;
 };
 
 class SphereCollider : public Collider {
     HEX_CLASS(SphereCollider)
-public:
+  public:
     float radius = 0.5f;
 
-protected:
+  protected:
     std::unique_ptr<btCollisionShape> buildShape(const Vec3& scale) const override;
-    void appendLocalTriangles(const Vec3& scale, std::vector<Vec3>& vertices, std::vector<int>& indices) const override;
+    void appendLocalTriangles(const Vec3& scale, std::vector<Vec3>& vertices,
+                              std::vector<int>& indices) const override;
 };
 
 enum class CapsuleAxis { X = 0, Y = 1, Z = 2 };
 
 class CapsuleCollider : public Collider {
     HEX_CLASS(CapsuleCollider)
-public:
+  public:
     float radius = 0.5f;
-    float height = 2;                      // end to end, caps included
+    float height = 2;                       // end to end, caps included
     CapsuleAxis direction = CapsuleAxis::Y; // the axis along which it is long
 
-protected:
+  protected:
     std::unique_ptr<btCollisionShape> buildShape(const Vec3& scale) const override;
-    void appendLocalTriangles(const Vec3& scale, std::vector<Vec3>& vertices, std::vector<int>& indices) const override;
+    void appendLocalTriangles(const Vec3& scale, std::vector<Vec3>& vertices,
+                              std::vector<int>& indices) const override;
 };
 
 // A static triangle mesh. Triangles are hit from their front side only.
 class MeshCollider : public Collider {
     HEX_CLASS(MeshCollider)
-public:
+  public:
     std::vector<Vec3> vertices;
     std::vector<int> triangles; // three indices into `vertices` per triangle
 
-protected:
+  protected:
     std::unique_ptr<btCollisionShape> buildShape(const Vec3& scale) const override;
-    void appendLocalTriangles(const Vec3& scale, std::vector<Vec3>& vertices, std::vector<int>& indices) const override;
+    void appendLocalTriangles(const Vec3& scale, std::vector<Vec3>& vertices,
+                              std::vector<int>& indices) const override;
 
-private:
+  private:
     struct MeshData;
     mutable std::shared_ptr<MeshData> mesh_; // Bullet's mesh keeps pointers into this
 };
@@ -143,4 +148,5 @@ struct Contact {
 
 } // namespace hex
 
-HEX_ENUM_NAMES(hex::CapsuleAxis, {hex::CapsuleAxis::X, "X"}, {hex::CapsuleAxis::Y, "Y"}, {hex::CapsuleAxis::Z, "Z"})
+HEX_ENUM_NAMES(hex::CapsuleAxis, {hex::CapsuleAxis::X, "X"}, {hex::CapsuleAxis::Y, "Y"},
+               {hex::CapsuleAxis::Z, "Z"})

@@ -4,7 +4,9 @@
 
 namespace hex {
 
-int LayerMask::layerNumber(const std::string& name) { return LayerNames::instance().find(name); }
+int LayerMask::layerNumber(const std::string& name) {
+    return LayerNames::instance().find(name);
+}
 
 LayerMask LayerMask::only(std::initializer_list<std::string> names) {
     LayerMask m{0};

@@ -29,7 +29,8 @@ Collider* colliderOf(const btCollisionObject* o) {
 // the things it carries), nor do colliders of two layers that the project keeps apart.
 struct SameObjectFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+            !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
             return false;
         const Collider* ca = colliderOf(static_cast<const btCollisionObject*>(a->m_clientObject));
         const Collider* cb = colliderOf(static_cast<const btCollisionObject*>(b->m_clientObject));
@@ -46,7 +47,8 @@ bool containsPoint(const btCollisionShape& shape, const btTransform& pose, const
     switch (shape.getShapeType()) {
     case BOX_SHAPE_PROXYTYPE: {
         const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
-        return std::fabs(p.x()) <= h.x() + kTouch && std::fabs(p.y()) <= h.y() + kTouch && std::fabs(p.z()) <= h.z() + kTouch;
+        return std::fabs(p.x()) <= h.x() + kTouch && std::fabs(p.y()) <= h.y() + kTouch &&
+               std::fabs(p.z()) <= h.z() + kTouch;
     }
     case SPHERE_SHAPE_PROXYTYPE:
         return p.length() <= static_cast<const btSphereShape&>(shape).getRadius() + kTouch;
@@ -69,7 +71,8 @@ bool containsPoint(const btCollisionShape& shape, const btTransform& pose, const
 }
 
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, LayerMask mask, bool triggers, const SceneObject* ignored)
+    RayCallback(const btVector3& from, const btVector3& to, LayerMask mask, bool triggers,
+                const SceneObject* ignored)
         : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers), ignored(ignored) {
         m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
     }
@@ -86,10 +89,12 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const btCollisionObject* o = r.m_collisionObject;
-        const btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 normal =
+            normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // Leaving a shape, or starting inside it, is not a hit.
         if (normal.dot(m_rayToWorld - m_rayFromWorld) >= 0) return m_closestHitFraction;
-        if (containsPoint(*o->getCollisionShape(), o->getWorldTransform(), m_rayFromWorld)) return m_closestHitFraction;
+        if (containsPoint(*o->getCollisionShape(), o->getWorldTransform(), m_rayFromWorld))
+            return m_closestHitFraction;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
     LayerMask mask;
@@ -104,13 +109,16 @@ bool isMoving(const Collider& c) {
 
 struct OverlapTest : btCollisionWorld::ContactResultCallback {
     bool touching = false;
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*, int, int) override {
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
         if (cp.getDistance() <= 0) touching = true;
         return 0;
     }
 };
 
-bool takesPart(const Ref<Collider>& c) { return c && c->inPhysics() && c->object().activeInHierarchy(); }
+bool takesPart(const Ref<Collider>& c) {
+    return c && c->inPhysics() && c->object().activeInHierarchy();
+}
 
 // Bullet walks every collision object of the world at every step: to refresh its bounds, to save the
 // motion of kinematic bodies and to build the islands of touching bodies for the solver. Here the step's
@@ -140,7 +148,8 @@ struct DynamicsWorld : btDiscreteDynamicsWorld {
         return false;
     }
     void calculateSimulationIslands() override {
-        if (anyDynamicBody() || getNumConstraints() > 0) btDiscreteDynamicsWorld::calculateSimulationIslands();
+        if (anyDynamicBody() || getNumConstraints() > 0)
+            btDiscreteDynamicsWorld::calculateSimulationIslands();
     }
     void solveConstraints(btContactSolverInfo& info) override {
         if (anyDynamicBody() || getNumConstraints() > 0) btDiscreteDynamicsWorld::solveConstraints(info);
@@ -180,10 +189,12 @@ struct Physics::Impl {
 
     struct Pair {
         Ref<Collider> a, b;
-        bool operator==(const Pair& o) const { return a.rawPointer() == o.a.rawPointer() && b.rawPointer() == o.b.rawPointer(); }
+        bool operator==(const Pair& o) const {
+            return a.rawPointer() == o.a.rawPointer() && b.rawPointer() == o.b.rawPointer();
+        }
     };
-    std::vector<Pair> triggerPairs;  // trigger, other: touching after the last step
-    std::vector<Pair> contactPairs;  // lower address first: touching after the last step
+    std::vector<Pair> triggerPairs; // trigger, other: touching after the last step
+    std::vector<Pair> contactPairs; // lower address first: touching after the last step
 
     enum class Kind { Enter, Stay, Exit, Contact };
     struct Event {
@@ -211,16 +222,23 @@ Physics::Physics(World& world) : world_(world), impl_(std::make_unique<Impl>()) 
 
 Physics::~Physics() = default;
 
-btDiscreteDynamicsWorld& Physics::bulletWorld() const { return impl_->world; }
+btDiscreteDynamicsWorld& Physics::bulletWorld() const {
+    return impl_->world;
+}
 
-Vec3 Physics::gravity() const { return toVec(impl_->world.getGravity()); }
+Vec3 Physics::gravity() const {
+    return toVec(impl_->world.getGravity());
+}
 
 void Physics::setGravity(Vec3 g) {
     impl_->world.setGravity(toBt(g));
-    for (Rigidbody* b : impl_->bodies) b->appliedGravity_ = !b->useGravity; // makes the next step re-apply it
+    for (Rigidbody* b : impl_->bodies)
+        b->appliedGravity_ = !b->useGravity; // makes the next step re-apply it
 }
 
-void Physics::updateBounds(btCollisionObject& o) const { impl_->world.updateSingleAabb(&o); }
+void Physics::updateBounds(btCollisionObject& o) const {
+    impl_->world.updateSingleAabb(&o);
+}
 
 // ---------------------------------------------------------------- membership
 
@@ -238,7 +256,8 @@ void Physics::addStandalone(Collider& c) {
     o.setCollisionFlags(flags);
     // Static things only need pairs with moving bodies; Bullet's queries do not look at pairs at all.
     const int group = c.isMover() ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::StaticFilter;
-    const int mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^ btBroadphaseProxy::KinematicFilter;
+    const int mask =
+        btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^ btBroadphaseProxy::KinematicFilter;
     impl_->world.addCollisionObject(&o, group, mask);
     c.standaloneInWorld_ = true;
 }
@@ -255,8 +274,10 @@ void Physics::colliderJoined(Collider& c) {
     impl_->world.membershipChanged = true;
     if (c.isTrigger) impl_->triggers.push_back(&c);
     Rigidbody* rb = c.object().get<Rigidbody>();
-    if (rb && rb->inPhysics() && !c.isTrigger && !c.isMover() && !rb->shapeCollider_) rb->rebuild();
-    else addStandalone(c);
+    if (rb && rb->inPhysics() && !c.isTrigger && !c.isMover() && !rb->shapeCollider_)
+        rb->rebuild();
+    else
+        addStandalone(c);
 }
 
 void Physics::colliderLeft(Collider& c) {
@@ -270,7 +291,8 @@ void Physics::colliderLeft(Collider& c) {
 
 void Physics::bodyJoined(Rigidbody& b) {
     impl_->world.membershipChanged = true;
-    if (std::find(impl_->bodies.begin(), impl_->bodies.end(), &b) == impl_->bodies.end()) impl_->bodies.push_back(&b);
+    if (std::find(impl_->bodies.begin(), impl_->bodies.end(), &b) == impl_->bodies.end())
+        impl_->bodies.push_back(&b);
 }
 
 void Physics::bodyLeft(Rigidbody& b) {
@@ -310,7 +332,8 @@ std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float ma
 // ---------------------------------------------------------------- the step
 
 void Physics::physicsStep(float dt) {
-    for (Rigidbody* b : impl_->bodies) b->applySettings();
+    for (Rigidbody* b : impl_->bodies)
+        b->applySettings();
     impl_->world.stepSimulation(dt, 0);
     std::vector<Rigidbody*>& bodies = impl_->writingBack; // writing transforms may switch colliders
     bodies.assign(impl_->bodies.begin(), impl_->bodies.end());
@@ -338,7 +361,9 @@ void Physics::collectContactEvents() {
         const bool swap = std::less<Collider*>()(b, a);
         Impl::Pair pair{Ref<Collider>(swap ? b : a), Ref<Collider>(swap ? a : b)};
         now.push_back(pair);
-        if (std::find(impl_->contactPairs.begin(), impl_->contactPairs.end(), pair) != impl_->contactPairs.end()) continue;
+        if (std::find(impl_->contactPairs.begin(), impl_->contactPairs.end(), pair) !=
+            impl_->contactPairs.end())
+            continue;
         // A new touch: each side hears of the other. Bullet's normal points from body 1 to body 0.
         const btManifoldPoint& cp = m->getContactPoint(touching);
         auto velocityOf = [](Collider* c) {
@@ -374,7 +399,8 @@ void Physics::findMovingObjects() {
     for (int i = 0; i < all.size(); ++i)
         if (Collider* c = colliderOf(all[i]); c && c->inPhysics() && isMoving(*c)) m.moving.push_back(all[i]);
     m.triggerMoves.clear();
-    for (Collider* t : m.triggers) m.triggerMoves.push_back(isMoving(*t) ? 1 : 0);
+    for (Collider* t : m.triggers)
+        m.triggerMoves.push_back(isMoving(*t) ? 1 : 0);
 }
 
 void Physics::collectTriggerEvents() {
@@ -403,12 +429,14 @@ void Physics::collectTriggerEvents() {
             btCollisionObject* to;
             bool triggerMoves;
             std::vector<Impl::Pair>& now;
-            Candidates(Physics& p, Collider* t, btCollisionObject* to, bool moves, std::vector<Impl::Pair>& now)
+            Candidates(Physics& p, Collider* t, btCollisionObject* to, bool moves,
+                       std::vector<Impl::Pair>& now)
                 : physics(p), t(t), to(to), triggerMoves(moves), now(now) {}
             bool process(const btBroadphaseProxy* proxy) override {
                 auto* oo = static_cast<btCollisionObject*>(proxy->m_clientObject);
                 Collider* other = colliderOf(oo);
-                if (!other || other == t || &other->object() == &t->object() || !other->inPhysics()) return true;
+                if (!other || other == t || &other->object() == &t->object() || !other->inPhysics())
+                    return true;
                 if (!triggerMoves && !physics.movesByItself(oo)) return true;
                 // A pair of triggers is seen once, from the one met first.
                 if (other->isTrigger && std::less<Collider*>()(other, t)) return true;
@@ -452,16 +480,26 @@ void Physics::deliverEvents() {
             // The behaviours of the object that take part now, taken before any of them is called.
             receivers.clear();
             for (const auto& c : self->object().components())
-                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->removed() && b->isActiveAndEnabled())
+                if (auto* b = dynamic_cast<Behaviour*>(c.get());
+                    b && !b->removed() && b->isActiveAndEnabled())
                     receivers.emplace_back(b);
             for (const Ref<Behaviour>& rb : receivers) {
                 if (!takesPart(self) || !takesPart(other)) break;
                 Behaviour* b = rb.get();
                 if (!b || !b->isActiveAndEnabled()) continue;
                 switch (e.kind) {
-                case Impl::Kind::Enter: world_.setActivity({"OnTriggerEnter", b, nullptr}); b->OnTriggerEnter(*other); break;
-                case Impl::Kind::Stay: world_.setActivity({"OnTriggerStay", b, nullptr}); b->OnTriggerStay(*other); break;
-                case Impl::Kind::Exit: world_.setActivity({"OnTriggerExit", b, nullptr}); b->OnTriggerExit(*other); break;
+                case Impl::Kind::Enter:
+                    world_.setActivity({"OnTriggerEnter", b, nullptr});
+                    b->OnTriggerEnter(*other);
+                    break;
+                case Impl::Kind::Stay:
+                    world_.setActivity({"OnTriggerStay", b, nullptr});
+                    b->OnTriggerStay(*other);
+                    break;
+                case Impl::Kind::Exit:
+                    world_.setActivity({"OnTriggerExit", b, nullptr});
+                    b->OnTriggerExit(*other);
+                    break;
                 case Impl::Kind::Contact:
                     world_.setActivity({"OnCollisionEnter", b, nullptr});
                     b->OnCollisionEnter(side == 0 ? e.contactForA : e.contactForB);

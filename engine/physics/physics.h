@@ -39,7 +39,7 @@ enum class TriggerHits { Ignore, Hit };
 constexpr float kUnlimited = std::numeric_limits<float>::infinity();
 
 class Physics : public Subsystem {
-public:
+  public:
     explicit Physics(World& world);
     ~Physics() override;
 
@@ -57,7 +57,10 @@ public:
                                       TriggerHits triggers, const SceneObject* ignored) const;
     // The same for any ray with an origin and a direction (such as a camera's screen-point ray).
     template <class RayLike>
-        requires requires(const RayLike& r) { Vec3(r.origin); Vec3(r.direction); }
+    requires requires(const RayLike& r) {
+        Vec3(r.origin);
+        Vec3(r.direction);
+    }
     std::optional<RaycastHit> raycast(const RayLike& ray, float maxDistance = kUnlimited,
                                       LayerMask mask = LayerMask::defaultLayers(),
                                       TriggerHits triggers = TriggerHits::Ignore) const {
@@ -83,7 +86,7 @@ public:
     // Tells the broadphase that a collision object moved outside a step.
     void updateBounds(btCollisionObject& o) const;
 
-private:
+  private:
     struct Impl;
     void collectTriggerEvents();
     void collectContactEvents();

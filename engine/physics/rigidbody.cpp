@@ -15,9 +15,13 @@ namespace hex {
 using bullet::toBt;
 using bullet::toVec;
 
-Rigidbody::Rigidbody() { wantTransformEvents(); }
+Rigidbody::Rigidbody() {
+    wantTransformEvents();
+}
 
-Rigidbody::~Rigidbody() { leaveWorld(); }
+Rigidbody::~Rigidbody() {
+    leaveWorld();
+}
 
 void Rigidbody::onEnable() {
     physics_ = &Physics::of(world());
@@ -64,7 +68,8 @@ void Rigidbody::rebuild() {
         shapeCollider_->body_ = this;
         compound_ = std::make_unique<btCompoundShape>(false, 1);
         const Vec3 offset = shapeCollider_->center * transform().lossyScale();
-        compound_->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(offset)), shapeCollider_->shape_.get());
+        compound_->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(offset)),
+                                 shapeCollider_->shape_.get());
         shape = compound_.get();
     } else {
         if (!emptyShape_) emptyShape_ = std::make_unique<btEmptyShape>();
@@ -94,7 +99,8 @@ void Rigidbody::rebuild() {
     if (!inWorld_) {
         const bool kinematic = isKinematic;
         const int group = kinematic ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter;
-        const int mask = kinematic ? btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^ btBroadphaseProxy::KinematicFilter
+        const int mask = kinematic ? btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^
+                                         btBroadphaseProxy::KinematicFilter
                                    : btBroadphaseProxy::AllFilter;
         physics_->bulletWorld().addRigidBody(body_.get(), group, mask);
         inWorld_ = true;
@@ -111,7 +117,8 @@ void Rigidbody::applySettings() {
             physics_->bulletWorld().removeRigidBody(body_.get());
             inWorld_ = false;
         }
-        int flags = body_->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+        int flags = body_->getCollisionFlags() &
+                    ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
         if (isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         body_->setCollisionFlags(flags);
         body_->setActivationState(isKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
@@ -119,8 +126,10 @@ void Rigidbody::applySettings() {
         body_->setWorldTransform(bullet::pose(transform().position(), transform().rotation()));
         appliedMass_ = -1;
         if (wasInWorld) {
-            const int group = isKinematic ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter;
-            const int mask = isKinematic ? btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^ btBroadphaseProxy::KinematicFilter
+            const int group =
+                isKinematic ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter;
+            const int mask = isKinematic ? btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^
+                                               btBroadphaseProxy::KinematicFilter
                                          : btBroadphaseProxy::AllFilter;
             physics_->bulletWorld().addRigidBody(body_.get(), group, mask);
             inWorld_ = true;
@@ -144,8 +153,10 @@ void Rigidbody::applySettings() {
     if (drag != appliedDrag_ || angularDrag != appliedAngularDrag_) {
         appliedDrag_ = drag;
         appliedAngularDrag_ = angularDrag;
-        // Bullet keeps (1 - damping) of the velocity per second: e^-drag gives a per-second drag like v' = -drag v.
-        body_->setDamping(1.0f - std::exp(-std::max(drag, 0.0f)), 1.0f - std::exp(-std::max(angularDrag, 0.0f)));
+        // Bullet keeps (1 - damping) of the velocity per second: e^-drag gives a per-second drag like v' =
+        // -drag v.
+        body_->setDamping(1.0f - std::exp(-std::max(drag, 0.0f)),
+                          1.0f - std::exp(-std::max(angularDrag, 0.0f)));
     }
     if (isKinematic) {
         velocity = angularVelocity = Vec3(0);
@@ -179,7 +190,9 @@ void Rigidbody::onTransformChanged() {
     physics_->updateBounds(*body_);
 }
 
-void Rigidbody::AddImpulse(Vec3 impulse) { AddForce(impulse, ForceMode::Impulse); }
+void Rigidbody::AddImpulse(Vec3 impulse) {
+    AddForce(impulse, ForceMode::Impulse);
+}
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
     if (isKinematic) return;
@@ -197,13 +210,19 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
             body_->activate(true);
         }
         return;
-    case ForceMode::Impulse: velocity += force / m; break;
-    case ForceMode::VelocityChange: velocity += force; break;
+    case ForceMode::Impulse:
+        velocity += force / m;
+        break;
+    case ForceMode::VelocityChange:
+        velocity += force;
+        break;
     }
     // Velocity changes go through the field, which the next step hands to Bullet.
 }
 
-void Rigidbody::MovePosition(Vec3 position) { transform().setPosition(position); }
+void Rigidbody::MovePosition(Vec3 position) {
+    transform().setPosition(position);
+}
 
 } // namespace hex
 

@@ -22,15 +22,15 @@ enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
 class Rigidbody : public Component {
     HEX_CLASS(Rigidbody)
-public:
+  public:
     float mass = 1;
-    float drag = 0;           // linear damping per second
+    float drag = 0; // linear damping per second
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;
     bool freezeRotation = false;
-    Vec3 velocity{0};         // units per second; read back after each step
-    Vec3 angularVelocity{0};  // radians per second about each axis
+    Vec3 velocity{0};        // units per second; read back after each step
+    Vec3 angularVelocity{0}; // radians per second about each axis
 
     Rigidbody();
     ~Rigidbody() override;
@@ -38,7 +38,10 @@ public:
     // velocity += impulse / mass (nothing for kinematic bodies).
     void AddImpulse(Vec3 impulse);
     void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
-    void setKinematic(bool kinematic) { isKinematic = kinematic; applySettings(); }
+    void setKinematic(bool kinematic) {
+        isKinematic = kinematic;
+        applySettings();
+    }
     // Puts the body at a pose at once (also what setting its transform does).
     void MovePosition(Vec3 position);
 
@@ -51,7 +54,7 @@ public:
     void onDisable() override;
     void onTransformChanged() override;
 
-private:
+  private:
     friend class Physics;
     // Takes the shape from the colliders of the object again and puts the body back in the world.
     void rebuild();
@@ -79,5 +82,6 @@ private:
 
 } // namespace hex
 
-HEX_ENUM_NAMES(hex::ForceMode, {hex::ForceMode::Force, "Force"}, {hex::ForceMode::Acceleration, "Acceleration"},
-               {hex::ForceMode::Impulse, "Impulse"}, {hex::ForceMode::VelocityChange, "VelocityChange"})
+HEX_ENUM_NAMES(hex::ForceMode, {hex::ForceMode::Force, "Force"},
+               {hex::ForceMode::Acceleration, "Acceleration"}, {hex::ForceMode::Impulse, "Impulse"},
+               {hex::ForceMode::VelocityChange, "VelocityChange"})

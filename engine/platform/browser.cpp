@@ -53,8 +53,10 @@ bool isAllowedWebAddress(std::string_view address, std::string& reason) {
         }
     }
     std::size_t rest = 0;
-    if (startsWithNoCase(address, "https://")) rest = 8;
-    else if (startsWithNoCase(address, "http://")) rest = 7;
+    if (startsWithNoCase(address, "https://"))
+        rest = 8;
+    else if (startsWithNoCase(address, "http://"))
+        rest = 7;
     else {
         reason = "only http and https addresses are opened";
         return false;
@@ -97,7 +99,9 @@ WebPageLauncher& launcher() {
 }
 } // namespace
 
-void setWebPageLauncher(WebPageLauncher l) { launcher() = std::move(l); }
+void setWebPageLauncher(WebPageLauncher l) {
+    launcher() = std::move(l);
+}
 
 bool openWebPage(Log& log, std::string_view address) {
     std::string reason;

@@ -44,10 +44,14 @@ void UserSettings::open(const fs::path& file) {
     }
     bool bad = false;
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it.value().is_number() && std::isfinite(it.value().get<double>())) values_[it.key()] = it.value().get<double>();
-        else bad = true;
+        if (it.value().is_number() && std::isfinite(it.value().get<double>()))
+            values_[it.key()] = it.value().get<double>();
+        else
+            bad = true;
     }
-    if (bad) world_.log().write("Settings: " + file_.string() + " holds values that are not numbers; their defaults are used");
+    if (bad)
+        world_.log().write("Settings: " + file_.string() +
+                           " holds values that are not numbers; their defaults are used");
 }
 
 std::optional<double> UserSettings::number(std::string_view key) const {
@@ -69,7 +73,8 @@ std::string UserSettings::save() {
     if (file_.empty()) return {};
     savedAt_ = world_.clock().unscaledTime;
     nlohmann::json j = nlohmann::json::object();
-    for (const auto& [k, v] : values_) j[k] = v;
+    for (const auto& [k, v] : values_)
+        j[k] = v;
     // Replaced whole or not at all (a full disk, a crash in the middle): the old file stays otherwise.
     const std::string why = replaceFileWhole(file_, j.dump(1) + "\n");
     if (why.empty()) {
@@ -78,7 +83,10 @@ std::string UserSettings::save() {
         // In a browser the settings folder is IndexedDB's (the page mounts it): the new file is written
         // through to it now, so that it outlives the page.
         EM_ASM({
-            FS.syncfs(false, function(err) { if (err) console.warn("Settings: not kept in IndexedDB: " + err); });
+            FS.syncfs(
+                false, function(err) {
+                    if (err) console.warn("Settings: not kept in IndexedDB: " + err);
+                });
         });
 #endif
         return {};
@@ -97,7 +105,8 @@ void UserSettings::frameEnd() {
 fs::path UserSettings::defaultFile(std::string_view app) {
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
         return fs::path(xdg) / std::string(app) / "settings.json";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".config" / std::string(app) / "settings.json";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".config" / std::string(app) / "settings.json";
     return {};
 }
 

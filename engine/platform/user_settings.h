@@ -18,7 +18,7 @@
 namespace hex {
 
 class UserSettings : public Subsystem {
-public:
+  public:
     explicit UserSettings(World& world) : world_(world) {}
     ~UserSettings() override;
 
@@ -42,7 +42,7 @@ public:
     // absolute path, else $HOME/.config/<app>/settings.json; empty when neither is known.
     static std::filesystem::path defaultFile(std::string_view app);
 
-private:
+  private:
     World& world_;
     std::filesystem::path file_;
     std::map<std::string, double, std::less<>> values_;

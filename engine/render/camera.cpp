@@ -20,10 +20,16 @@ HEX_DESCRIBE(Camera) {
 
 HEX_DESCRIBE(OverInterface) {}
 
-Camera* Camera::main(World& world) { return RenderScene::of(world).mainCamera(); }
+Camera* Camera::main(World& world) {
+    return RenderScene::of(world).mainCamera();
+}
 
-void Camera::onEnable() { RenderScene::of(world()).cameras.add(*this); }
-void Camera::onDisable() { RenderScene::of(world()).cameras.remove(*this); }
+void Camera::onEnable() {
+    RenderScene::of(world()).cameras.add(*this);
+}
+void Camera::onDisable() {
+    RenderScene::of(world()).cameras.remove(*this);
+}
 
 Rect Camera::pixelRect() const {
     const Screen& s = world().screen();

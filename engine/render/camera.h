@@ -17,12 +17,12 @@ struct Ray {
 
 class Camera : public Component {
     HEX_CLASS(Camera)
-public:
+  public:
     float fieldOfView = 60;     // vertical, degrees
     float nearClipPlane = 0.3f; // world units
     float farClipPlane = 1000;
     float depth = 0;
-    Vec4 viewport{0, 0, 1, 1};  // x, y, width, height as fractions of the screen, from the bottom left
+    Vec4 viewport{0, 0, 1, 1}; // x, y, width, height as fractions of the screen, from the bottom left
     Color backgroundColor{0.05f, 0.05f, 0.06f, 1};
 
     // The camera of the main picture (see RenderScene::mainCamera); nullptr when none takes part.

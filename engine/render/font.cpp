@@ -47,7 +47,8 @@ bool FontAtlas::load(const std::string& file, std::string& error) {
         error = "cannot read the font " + file;
         return false;
     }
-    const std::vector<unsigned char> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<unsigned char> data{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
     stbtt_fontinfo info;
     if (!stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
         error = "not a TrueType font: " + file;
@@ -81,7 +82,8 @@ const FontAtlas::Glyph& FontAtlas::glyph(unsigned codepoint) const {
 
 float FontAtlas::lineWidth(std::string_view line, float scale) const {
     float w = 0;
-    for (unsigned cp : decodeUtf8(line)) w += glyph(cp).advance * scale;
+    for (unsigned cp : decodeUtf8(line))
+        w += glyph(cp).advance * scale;
     return w;
 }
 
@@ -102,12 +104,14 @@ Vec2 FontAtlas::measure(std::string_view text, float fontSize) const {
     const float scale = fontSize / kBakeSize;
     const auto lines = splitLines(text);
     float width = 0;
-    for (auto line : lines) width = std::max(width, lineWidth(line, scale));
+    for (auto line : lines)
+        width = std::max(width, lineWidth(line, scale));
     const float lineHeight = (ascent_ - descent_ + lineGap_) * scale;
     return {width, lineHeight * float(lines.size()) - lineGap_ * scale};
 }
 
-std::vector<GlyphQuad> FontAtlas::layout(std::string_view text, float fontSize, const Rect& box, TextAlign align) const {
+std::vector<GlyphQuad> FontAtlas::layout(std::string_view text, float fontSize, const Rect& box,
+                                         TextAlign align) const {
     std::vector<GlyphQuad> quads;
     const float scale = fontSize / kBakeSize;
     const auto lines = splitLines(text);
@@ -117,7 +121,9 @@ std::vector<GlyphQuad> FontAtlas::layout(std::string_view text, float fontSize, 
     float baseline = box.y + box.h / 2 + blockHeight / 2 - ascent_ * scale;
     for (auto line : lines) {
         const float w = lineWidth(line, scale);
-        float x = align == TextAlign::Left ? box.x : align == TextAlign::Right ? box.x + box.w - w : box.x + (box.w - w) / 2;
+        float x = align == TextAlign::Left    ? box.x
+                  : align == TextAlign::Right ? box.x + box.w - w
+                                              : box.x + (box.w - w) / 2;
         for (unsigned cp : decodeUtf8(line)) {
             const Glyph& g = glyph(cp);
             if (g.x1 > g.x0) {

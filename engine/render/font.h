@@ -19,7 +19,7 @@ struct GlyphQuad {
 };
 
 class FontAtlas {
-public:
+  public:
     // The shared font, loaded on first use; nullptr (with the reason in `error`) when the file is missing.
     static const FontAtlas* shared(std::string* error = nullptr);
     // Loads a TrueType file; false and a message when it cannot.
@@ -28,21 +28,24 @@ public:
     // Size of a text at a font size in pixels (lines split at '\n').
     Vec2 measure(std::string_view text, float fontSize) const;
     // Glyph quads of a text placed in a rectangle: aligned left, centred or right, centred vertically.
-    std::vector<GlyphQuad> layout(std::string_view text, float fontSize, const Rect& box, TextAlign align) const;
+    std::vector<GlyphQuad> layout(std::string_view text, float fontSize, const Rect& box,
+                                  TextAlign align) const;
 
     int atlasWidth() const { return width_; }
     int atlasHeight() const { return height_; }
-    const std::vector<unsigned char>& coverage() const { return pixels_; } // one byte per pixel, top row first
+    const std::vector<unsigned char>& coverage() const {
+        return pixels_;
+    } // one byte per pixel, top row first
 
-private:
+  private:
     struct Glyph {
-        float x0, y0, x1, y1;   // atlas pixels
+        float x0, y0, x1, y1; // atlas pixels
         float xoff, yoff, advance;
     };
     float lineWidth(std::string_view line, float scale) const;
     const Glyph& glyph(unsigned codepoint) const;
 
-    static constexpr float kBakeSize = 48;   // pixels; drawn sizes scale from it
+    static constexpr float kBakeSize = 48; // pixels; drawn sizes scale from it
     static constexpr unsigned kFirst = 32, kLast = 255;
     int width_ = 0, height_ = 0;
     std::vector<unsigned char> pixels_;

@@ -12,7 +12,7 @@
 namespace hex {
 
 class ShaderProgram {
-public:
+  public:
     ShaderProgram() = default;
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
@@ -32,7 +32,7 @@ public:
     void set(const char* uniform, const Mat4& m);
     void set(const char* uniform, const glm::mat3& m);
 
-private:
+  private:
     GLuint id_ = 0;
     std::map<std::string, GLint, std::less<>> locations_; // looked up by the name as given, without a copy
 };

@@ -15,7 +15,8 @@ enum class Format { Png, Jpeg, Bmp, Unknown };
 
 Format formatOf(const std::filesystem::path& file) {
     std::string ext = file.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     if (ext == ".png") return Format::Png;
     if (ext == ".jpg" || ext == ".jpeg") return Format::Jpeg;
     if (ext == ".bmp") return Format::Bmp;
@@ -43,10 +44,18 @@ std::string writeImage(const ImageData& image, const std::filesystem::path& file
     const unsigned char* pixels = image.rgba.data();
     int encoded = 0;
     switch (formatOf(file)) {
-    case Format::Png: encoded = stbi_write_png_to_func(collect, &bytes, image.width, image.height, 4, pixels, image.width * 4); break;
-    case Format::Jpeg: encoded = stbi_write_jpg_to_func(collect, &bytes, image.width, image.height, 4, pixels, 92); break;
-    case Format::Bmp: encoded = stbi_write_bmp_to_func(collect, &bytes, image.width, image.height, 4, pixels); break;
-    case Format::Unknown: break;
+    case Format::Png:
+        encoded =
+            stbi_write_png_to_func(collect, &bytes, image.width, image.height, 4, pixels, image.width * 4);
+        break;
+    case Format::Jpeg:
+        encoded = stbi_write_jpg_to_func(collect, &bytes, image.width, image.height, 4, pixels, 92);
+        break;
+    case Format::Bmp:
+        encoded = stbi_write_bmp_to_func(collect, &bytes, image.width, image.height, 4, pixels);
+        break;
+    case Format::Unknown:
+        break;
     }
     stbi_flip_vertically_on_write(0);
     if (!encoded) return "screenshot: cannot encode the picture for " + file.string();

@@ -15,12 +15,20 @@ HEX_DESCRIBE(Light) {
     c.field("shadows", &Light::shadows);
 }
 
-void Light::onEnable() { RenderScene::of(world()).lights.add(*this); }
-void Light::onDisable() { RenderScene::of(world()).lights.remove(*this); }
+void Light::onEnable() {
+    RenderScene::of(world()).lights.add(*this);
+}
+void Light::onDisable() {
+    RenderScene::of(world()).lights.remove(*this);
+}
 
 HEX_DESCRIBE(ShadowCaster) {}
 
-void ShadowCaster::onEnable() { RenderScene::of(world()).shadowCasters.add(*this); }
-void ShadowCaster::onDisable() { RenderScene::of(world()).shadowCasters.remove(*this); }
+void ShadowCaster::onEnable() {
+    RenderScene::of(world()).shadowCasters.add(*this);
+}
+void ShadowCaster::onDisable() {
+    RenderScene::of(world()).shadowCasters.remove(*this);
+}
 
 } // namespace hex

@@ -17,14 +17,14 @@ enum class LightFalloff { InverseSquare, Even };
 
 class Light : public Component {
     HEX_CLASS(Light)
-public:
+  public:
     LightType type = LightType::Point;
     Color color{1, 0.92f, 0.8f, 1};
     float intensity = 1;
-    float range = 10;      // world units; nothing is lit beyond it (point and spot)
-    float spotAngle = 30;  // full cone angle in degrees (spot)
+    float range = 10;     // world units; nothing is lit beyond it (point and spot)
+    float spotAngle = 30; // full cone angle in degrees (spot)
     LightFalloff falloff = LightFalloff::InverseSquare;
-    bool shadows = false;  // casts the shadow casters' shadows (point and spot)
+    bool shadows = false; // casts the shadow casters' shadows (point and spot)
 
     void onEnable() override;
     void onDisable() override;
@@ -34,7 +34,7 @@ public:
 // Meant for a few moving things (each is drawn again from each shadowing lamp); the walls cast none.
 class ShadowCaster : public Component {
     HEX_CLASS(ShadowCaster)
-public:
+  public:
     void onEnable() override;
     void onDisable() override;
 };
@@ -43,4 +43,5 @@ public:
 
 HEX_ENUM_NAMES(hex::LightType, {hex::LightType::Point, "point"}, {hex::LightType::Spot, "spot"},
                {hex::LightType::Directional, "directional"})
-HEX_ENUM_NAMES(hex::LightFalloff, {hex::LightFalloff::InverseSquare, "inverseSquare"}, {hex::LightFalloff::Even, "even"})
+HEX_ENUM_NAMES(hex::LightFalloff, {hex::LightFalloff::InverseSquare, "inverseSquare"},
+               {hex::LightFalloff::Even, "even"})

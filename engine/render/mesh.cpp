@@ -10,7 +10,9 @@ namespace hex {
 
 namespace {
 
-void addVertex(Mesh& m, Vec3 p, Vec3 n, Vec2 uv) { m.vertices.push_back({p, n, uv}); }
+void addVertex(Mesh& m, Vec3 p, Vec3 n, Vec2 uv) {
+    m.vertices.push_back({p, n, uv});
+}
 
 // Two triangles over the four last-added corners a, b, c, d (in order around the face, seen from the front).
 void addQuadIndices(Mesh& m, unsigned a, unsigned b, unsigned c, unsigned d) {
@@ -29,7 +31,8 @@ void addFace(Mesh& m, Vec3 centre, Vec3 normal, Vec3 u, Vec3 v) {
 
 // A surface of revolution about Y: profile points (radius, height) from the bottom up, with their
 // normals in the (radius, height) plane. Seam vertices are doubled so textures wrap.
-void addLathe(Mesh& m, const std::vector<Vec2>& profile, const std::vector<Vec2>& normals, int segments, float vScale) {
+void addLathe(Mesh& m, const std::vector<Vec2>& profile, const std::vector<Vec2>& normals, int segments,
+              float vScale) {
     const auto base = unsigned(m.vertices.size());
     const int rows = int(profile.size());
     for (int r = 0; r < rows; ++r) {
@@ -37,7 +40,8 @@ void addLathe(Mesh& m, const std::vector<Vec2>& profile, const std::vector<Vec2>
             const float a = 2 * math::kPi * float(s) / float(segments);
             const float c = math::cos(a), sn = math::sin(a);
             const Vec3 p{profile[r].x * c, profile[r].y, profile[r].x * sn};
-            const Vec3 n = glm::normalize(Vec3{normals[r].x * c, normals[r].y, normals[r].x * sn} + Vec3(1e-9f));
+            const Vec3 n =
+                glm::normalize(Vec3{normals[r].x * c, normals[r].y, normals[r].x * sn} + Vec3(1e-9f));
             addVertex(m, p, n, {float(s) / float(segments), (profile[r].y + vScale * 0.5f) / vScale});
         }
     }
@@ -57,12 +61,15 @@ void addDisc(Mesh& m, float y, float radius, bool up, int segments) {
     addVertex(m, {0, y, 0}, n, {0.5f, 0.5f});
     for (int s = 0; s <= segments; ++s) {
         const float a = 2 * math::kPi * float(s) / float(segments);
-        addVertex(m, {radius * math::cos(a), y, radius * math::sin(a)}, n, {0.5f + 0.5f * math::cos(a), 0.5f + 0.5f * math::sin(a)});
+        addVertex(m, {radius * math::cos(a), y, radius * math::sin(a)}, n,
+                  {0.5f + 0.5f * math::cos(a), 0.5f + 0.5f * math::sin(a)});
     }
     for (int s = 0; s < segments; ++s) {
         const unsigned a = centre + 1 + unsigned(s);
-        if (up) m.indices.insert(m.indices.end(), {centre, a + 1, a});
-        else m.indices.insert(m.indices.end(), {centre, a, a + 1});
+        if (up)
+            m.indices.insert(m.indices.end(), {centre, a + 1, a});
+        else
+            m.indices.insert(m.indices.end(), {centre, a, a + 1});
     }
 }
 
@@ -148,13 +155,20 @@ std::shared_ptr<Mesh> Mesh::primitive(const std::string& name) {
     static std::map<std::string, std::shared_ptr<Mesh>> built;
     if (auto it = built.find(name); it != built.end()) return it->second;
     Mesh m;
-    if (name == "box") m = makeBox();
-    else if (name == "plane") m = makePlane();
-    else if (name == "quad") m = makeQuad();
-    else if (name == "sphere") m = makeSphere();
-    else if (name == "cylinder") m = makeCylinder();
-    else if (name == "capsule") m = makeCapsule();
-    else return nullptr;
+    if (name == "box")
+        m = makeBox();
+    else if (name == "plane")
+        m = makePlane();
+    else if (name == "quad")
+        m = makeQuad();
+    else if (name == "sphere")
+        m = makeSphere();
+    else if (name == "cylinder")
+        m = makeCylinder();
+    else if (name == "capsule")
+        m = makeCapsule();
+    else
+        return nullptr;
     m.name = name;
     auto shared = std::make_shared<Mesh>(std::move(m));
     built[name] = shared;
@@ -165,7 +179,8 @@ std::shared_ptr<Mesh> Mesh::loadAsset(World& world, const std::string& name, std
     if (isModelMeshName(name)) return loadModelMesh(world.assetRoot(), name, error);
     if (auto m = primitive(name)) return m;
     std::string all;
-    for (const auto& n : primitiveNames()) all += (all.empty() ? "" : ", ") + n;
+    for (const auto& n : primitiveNames())
+        all += (all.empty() ? "" : ", ") + n;
     error = "no mesh named \"" + name + "\" (meshes: " + all + ", or FILE/MESH from a model file of models/)";
     return nullptr;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Triangle meshes: the primitives built in code that a scene names ("box", "plane", "cylinder", "sphere",
-// "capsule", "quad"), and the meshes of model files ("witch.glb/Head": engine/render/model_file.h). Each is one unit in size around its origin, like the scene's scale expects:
-// box 1x1x1, plane 10x10 facing up, cylinder and capsule 2 high with radius 0.5, sphere radius 0.5,
-// quad 1x1 facing -Z (toward a camera that looks along +Z).
+// "capsule", "quad"), and the meshes of model files ("witch.glb/Head": engine/render/model_file.h). Each is
+// one unit in size around its origin, like the scene's scale expects: box 1x1x1, plane 10x10 facing up,
+// cylinder and capsule 2 high with radius 0.5, sphere radius 0.5, quad 1x1 facing -Z (toward a camera that
+// looks along +Z).
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@ struct Vertex {
 };
 
 class Mesh {
-public:
+  public:
     static constexpr const char* kAssetKind = "mesh";
     // A primitive or a model file's mesh by name, shared by every renderer that uses it; nullptr and an
     // error for unknown names.

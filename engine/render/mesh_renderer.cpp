@@ -14,8 +14,12 @@ HEX_DESCRIBE(MeshRenderer) {
     c.field("unlit", &MeshRenderer::unlit);
 }
 
-void MeshRenderer::onEnable() { RenderScene::of(world()).meshRenderers.add(*this); }
-void MeshRenderer::onDisable() { RenderScene::of(world()).meshRenderers.remove(*this); }
+void MeshRenderer::onEnable() {
+    RenderScene::of(world()).meshRenderers.add(*this);
+}
+void MeshRenderer::onDisable() {
+    RenderScene::of(world()).meshRenderers.remove(*this);
+}
 
 HEX_DESCRIBE(Billboard) {
     c.field("size", &Billboard::size);
@@ -24,7 +28,11 @@ HEX_DESCRIBE(Billboard) {
     c.field("additive", &Billboard::additive);
 }
 
-void Billboard::onEnable() { RenderScene::of(world()).billboards.add(*this); }
-void Billboard::onDisable() { RenderScene::of(world()).billboards.remove(*this); }
+void Billboard::onEnable() {
+    RenderScene::of(world()).billboards.add(*this);
+}
+void Billboard::onDisable() {
+    RenderScene::of(world()).billboards.remove(*this);
+}
 
 } // namespace hex

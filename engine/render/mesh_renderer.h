@@ -16,13 +16,13 @@ namespace hex {
 
 class MeshRenderer : public Component {
     HEX_CLASS(MeshRenderer)
-public:
-    std::shared_ptr<Mesh> mesh;       // "box", "plane", "quad", "sphere", "cylinder", "capsule"
+  public:
+    std::shared_ptr<Mesh> mesh; // "box", "plane", "quad", "sphere", "cylinder", "capsule"
     Color color{1, 1, 1, 1};
     std::shared_ptr<Texture> texture; // a texture recipe: "wood", "plaster", ...
     Vec2 tiling{1, 1};
-    Color emission{0, 0, 0, 1};       // added on top of the lighting (glowing things); fog still covers it
-    bool unlit = false;               // colour and texture as they are, ignoring lights
+    Color emission{0, 0, 0, 1}; // added on top of the lighting (glowing things); fog still covers it
+    bool unlit = false;         // colour and texture as they are, ignoring lights
 
     // Drawn after the solid things, blended over what is behind.
     bool transparent() const { return color.a < 0.999f || (texture && texture->seeThrough()); }
@@ -33,8 +33,8 @@ public:
 
 class Billboard : public Component {
     HEX_CLASS(Billboard)
-public:
-    Vec2 size{1, 1};                  // world units, scaled by the object's scale
+  public:
+    Vec2 size{1, 1}; // world units, scaled by the object's scale
     Color color{1, 1, 1, 1};
     std::shared_ptr<Texture> texture; // default: the soft round "particle" spot
     bool additive = true;             // light added to what is behind (glows), else blended

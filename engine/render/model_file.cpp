@@ -38,16 +38,19 @@ std::string viewOf(const tinygltf::Model& m, int accessorIndex, int type, View& 
     const tinygltf::Accessor& a = m.accessors[std::size_t(accessorIndex)];
     if (a.type != type) return "has accessor " + std::to_string(accessorIndex) + " of another type";
     if (a.sparse.isSparse) return "has a sparse accessor (not read)";
-    if (a.bufferView < 0 || std::size_t(a.bufferView) >= m.bufferViews.size()) return "has an accessor without data";
+    if (a.bufferView < 0 || std::size_t(a.bufferView) >= m.bufferViews.size())
+        return "has an accessor without data";
     const tinygltf::BufferView& bv = m.bufferViews[std::size_t(a.bufferView)];
-    if (bv.buffer < 0 || std::size_t(bv.buffer) >= m.buffers.size()) return "has a buffer view without a buffer";
+    if (bv.buffer < 0 || std::size_t(bv.buffer) >= m.buffers.size())
+        return "has a buffer view without a buffer";
     const std::vector<unsigned char>& buffer = m.buffers[std::size_t(bv.buffer)].data;
     const int size = tinygltf::GetComponentSizeInBytes(std::uint32_t(a.componentType)) *
                      tinygltf::GetNumComponentsInType(std::uint32_t(a.type));
     const int stride = a.ByteStride(bv);
     if (size <= 0 || stride <= 0) return "has an accessor of an unknown component type";
     const std::size_t start = bv.byteOffset + a.byteOffset;
-    const std::size_t end = a.count == 0 ? start : start + std::size_t(stride) * (a.count - 1) + std::size_t(size);
+    const std::size_t end =
+        a.count == 0 ? start : start + std::size_t(stride) * (a.count - 1) + std::size_t(size);
     if (end > bv.byteOffset + bv.byteLength || end > buffer.size())
         return "has accessor " + std::to_string(accessorIndex) + " reaching past its buffer";
     out = {buffer.data() + start, a.count, std::size_t(stride), a.componentType};
@@ -63,10 +66,12 @@ template <class T> T read(const unsigned char* p) {
 std::string floats(const tinygltf::Model& m, int accessor, int type, std::size_t n, std::vector<float>& out) {
     View v;
     if (std::string e = viewOf(m, accessor, type, v); !e.empty()) return e;
-    if (v.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT) return "has a vertex attribute that is not of floats";
+    if (v.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT)
+        return "has a vertex attribute that is not of floats";
     out.resize(v.count * n);
     for (std::size_t i = 0; i < v.count; ++i)
-        for (std::size_t k = 0; k < n; ++k) out[i * n + k] = read<float>(v.data + i * v.stride + k * sizeof(float));
+        for (std::size_t k = 0; k < n; ++k)
+            out[i * n + k] = read<float>(v.data + i * v.stride + k * sizeof(float));
     return {};
 }
 
@@ -94,15 +99,23 @@ std::string addPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& p,
         for (std::size_t i = 0; i < v.count; ++i) {
             const unsigned char* at = v.data + i * v.stride;
             switch (v.componentType) {
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: indices[i] = read<std::uint8_t>(at); break;
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: indices[i] = read<std::uint16_t>(at); break;
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: indices[i] = read<std::uint32_t>(at); break;
-            default: return "has indices that are not unsigned whole numbers";
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                indices[i] = read<std::uint8_t>(at);
+                break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+                indices[i] = read<std::uint16_t>(at);
+                break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+                indices[i] = read<std::uint32_t>(at);
+                break;
+            default:
+                return "has indices that are not unsigned whole numbers";
             }
             if (indices[i] >= count) return "has an index past its vertices";
         }
     } else {
-        for (std::size_t i = 0; i < count; ++i) indices.push_back(unsigned(i));
+        for (std::size_t i = 0; i < count; ++i)
+            indices.push_back(unsigned(i));
     }
     if (indices.size() % 3 != 0) return "has a primitive whose index count is not a multiple of 3";
 
@@ -120,14 +133,16 @@ std::string addPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& p,
             Vertex* v[3] = {&mesh.vertices[base + indices[t]], &mesh.vertices[base + indices[t + 1]],
                             &mesh.vertices[base + indices[t + 2]]};
             const Vec3 n = glm::cross(v[1]->position - v[0]->position, v[2]->position - v[0]->position);
-            for (Vertex* x : v) x->normal += n;
+            for (Vertex* x : v)
+                x->normal += n;
         }
         for (std::size_t i = base; i < mesh.vertices.size(); ++i) {
             const float l = glm::length(mesh.vertices[i].normal);
             mesh.vertices[i].normal = l > 0 ? mesh.vertices[i].normal / l : Vec3(0, 1, 0);
         }
     }
-    for (unsigned i : indices) mesh.indices.push_back(base + i);
+    for (unsigned i : indices)
+        mesh.indices.push_back(base + i);
     return {};
 }
 
@@ -140,8 +155,8 @@ ModelFile readModel(const std::filesystem::path& file, const std::string& fileNa
     }
     tinygltf::TinyGLTF reader;
     // Pictures in a model are not used: the renderer's textures are its recipes.
-    reader.SetImageLoader([](tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*,
-                             int, void*) { return true; },
+    reader.SetImageLoader([](tinygltf::Image*, const int, std::string*, std::string*, int, int,
+                             const unsigned char*, int, void*) { return true; },
                           nullptr);
     tinygltf::Model model;
     std::string err, warn;
@@ -149,8 +164,10 @@ ModelFile readModel(const std::filesystem::path& file, const std::string& fileNa
     const bool ok = binary ? reader.LoadBinaryFromFile(&model, &err, &warn, file.string())
                            : reader.LoadASCIIFromFile(&model, &err, &warn, file.string());
     if (!ok) {
-        while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
-        out.error = "model file " + file.string() + " cannot be read: " + (err.empty() ? "not glTF 2.0" : err);
+        while (!err.empty() && (err.back() == '\n' || err.back() == ' '))
+            err.pop_back();
+        out.error =
+            "model file " + file.string() + " cannot be read: " + (err.empty() ? "not glTF 2.0" : err);
         return out;
     }
     for (const tinygltf::Mesh& gm : model.meshes) {
@@ -170,13 +187,18 @@ ModelFile readModel(const std::filesystem::path& file, const std::string& fileNa
 
 } // namespace
 
-bool isModelMeshName(const std::string& name) { return name.find('/') != std::string::npos; }
+bool isModelMeshName(const std::string& name) {
+    return name.find('/') != std::string::npos;
+}
 
-std::shared_ptr<Mesh> loadModelMesh(const std::filesystem::path& assetRoot, const std::string& name, std::string& error) {
+std::shared_ptr<Mesh> loadModelMesh(const std::filesystem::path& assetRoot, const std::string& name,
+                                    std::string& error) {
     const auto slash = name.find('/');
-    const std::string fileName = name.substr(0, slash), meshName = slash == std::string::npos ? "" : name.substr(slash + 1);
+    const std::string fileName = name.substr(0, slash),
+                      meshName = slash == std::string::npos ? "" : name.substr(slash + 1);
     if (!plainFileName(fileName) || meshName.empty()) {
-        error = "the mesh name \"" + name + "\" must be FILE/MESH, FILE a file of models/ (letters, digits, '_', '-', '.')";
+        error = "the mesh name \"" + name +
+                "\" must be FILE/MESH, FILE a file of models/ (letters, digits, '_', '-', '.')";
         return nullptr;
     }
     // Read once for every renderer and every world that names one of its meshes.
@@ -194,7 +216,8 @@ std::shared_ptr<Mesh> loadModelMesh(const std::filesystem::path& assetRoot, cons
     const ModelFile& model = it->second;
     if (auto m = model.meshes.find(meshName); m != model.meshes.end()) return m->second;
     std::string all;
-    for (const auto& [n, m] : model.meshes) all += (all.empty() ? "" : ", ") + n;
+    for (const auto& [n, m] : model.meshes)
+        all += (all.empty() ? "" : ", ") + n;
     error = "no mesh \"" + meshName + "\" in " + path.string() + " (meshes: " + all + ")";
     return nullptr;
 }

@@ -24,19 +24,51 @@ HEX_DESCRIBE(ParticleSystem) {
 }
 
 const ParticleLook& particleLook(ParticleKind kind) {
-    static const ParticleLook fire{40, 0.9f, {0, 1.2f, 0}, 0.25f, {0, 0.6f, 0}, 0.35f, 0.05f,
-                                   {1, 0.75f, 0.25f, 0.9f}, {0.8f, 0.1f, 0.0f, 0.0f}, 0.2f, true};
-    static const ParticleLook water{120, 0.8f, {0, -0.5f, 0}, 0.08f, {0, -9.8f, 0}, 0.06f, 0.1f,
-                                    {0.6f, 0.75f, 0.95f, 0.7f}, {0.5f, 0.65f, 0.9f, 0.2f}, 0.03f, false};
-    static const ParticleLook glow{12, 2.5f, {0, 0.1f, 0}, 0.12f, {0, 0, 0}, 0.25f, 0.1f,
-                                   {0.6f, 0.9f, 1.0f, 0.8f}, {0.3f, 0.6f, 1.0f, 0.0f}, 0.3f, true};
-    static const ParticleLook sparks{30, 0.6f, {0, 1.5f, 0}, 1.5f, {0, -6.0f, 0}, 0.04f, 0.01f,
-                                     {1, 0.9f, 0.5f, 1}, {1, 0.4f, 0.1f, 0}, 0.05f, true};
+    static const ParticleLook fire{40,
+                                   0.9f,
+                                   {0, 1.2f, 0},
+                                   0.25f,
+                                   {0, 0.6f, 0},
+                                   0.35f,
+                                   0.05f,
+                                   {1, 0.75f, 0.25f, 0.9f},
+                                   {0.8f, 0.1f, 0.0f, 0.0f},
+                                   0.2f,
+                                   true};
+    static const ParticleLook water{120,
+                                    0.8f,
+                                    {0, -0.5f, 0},
+                                    0.08f,
+                                    {0, -9.8f, 0},
+                                    0.06f,
+                                    0.1f,
+                                    {0.6f, 0.75f, 0.95f, 0.7f},
+                                    {0.5f, 0.65f, 0.9f, 0.2f},
+                                    0.03f,
+                                    false};
+    static const ParticleLook glow{12,
+                                   2.5f,
+                                   {0, 0.1f, 0},
+                                   0.12f,
+                                   {0, 0, 0},
+                                   0.25f,
+                                   0.1f,
+                                   {0.6f, 0.9f, 1.0f, 0.8f},
+                                   {0.3f, 0.6f, 1.0f, 0.0f},
+                                   0.3f,
+                                   true};
+    static const ParticleLook sparks{
+        30,    0.6f, {0, 1.5f, 0}, 1.5f, {0, -6.0f, 0}, 0.04f, 0.01f, {1, 0.9f, 0.5f, 1}, {1, 0.4f, 0.1f, 0},
+        0.05f, true};
     switch (kind) {
-    case ParticleKind::Water: return water;
-    case ParticleKind::Glow: return glow;
-    case ParticleKind::Sparks: return sparks;
-    case ParticleKind::Fire: break;
+    case ParticleKind::Water:
+        return water;
+    case ParticleKind::Glow:
+        return glow;
+    case ParticleKind::Sparks:
+        return sparks;
+    case ParticleKind::Fire:
+        break;
     }
     return fire;
 }
@@ -47,9 +79,13 @@ void ParticleSystem::Play() {
     emitDebt_ = 0;
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::Stop() {
+    playing_ = false;
+}
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+}
 
 float ParticleSystem::random01() {
     seed_ = seed_ * 1664525u + 1013904223u;
@@ -94,6 +130,8 @@ void ParticleSystem::onEnable() {
     if (playOnAwake) Play();
 }
 
-void ParticleSystem::onDisable() { RenderScene::of(world()).particleSystems.remove(*this); }
+void ParticleSystem::onDisable() {
+    RenderScene::of(world()).particleSystems.remove(*this);
+}
 
 } // namespace hex

@@ -24,22 +24,22 @@ struct Particle {
 
 // How a kind looks and moves.
 struct ParticleLook {
-    float rate;          // particles per second
-    float lifetime;      // seconds
-    Vec3 velocity;       // start velocity in the object's frame (units per second)
-    float spread;        // random extra speed in every direction
-    Vec3 gravity;        // world acceleration
-    float size;          // start size (world units); it shrinks to endSize
+    float rate;     // particles per second
+    float lifetime; // seconds
+    Vec3 velocity;  // start velocity in the object's frame (units per second)
+    float spread;   // random extra speed in every direction
+    Vec3 gravity;   // world acceleration
+    float size;     // start size (world units); it shrinks to endSize
     float endSize;
     Color startColor, endColor;
-    float emitRadius;    // particles start within this distance of the object
-    bool additive;       // light added to what is behind (fire, glow, sparks) or blended (water)
+    float emitRadius; // particles start within this distance of the object
+    bool additive;    // light added to what is behind (fire, glow, sparks) or blended (water)
 };
 const ParticleLook& particleLook(ParticleKind kind);
 
 class ParticleSystem : public Component {
     HEX_CLASS(ParticleSystem)
-public:
+  public:
     ParticleKind kind = ParticleKind::Fire;
     bool playOnAwake = true; // starts playing each time it is switched on
     bool looping = true;
@@ -63,14 +63,14 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     float random01();
     void emitOne();
 
     std::vector<Particle> particles_;
     bool playing_ = false;
     float playedFor_ = 0;
-    float emitDebt_ = 0;         // fractional particles owed to the rate
+    float emitDebt_ = 0;               // fractional particles owed to the rate
     std::uint32_t seed_ = 0x9e3779b9u; // its own generator: particles never disturb the game's random draws
 };
 

@@ -9,9 +9,13 @@
 
 namespace hex {
 
-RenderScene::RenderScene(World& world) : world_(world) { sceneBuilt(world.activeScene()); }
+RenderScene::RenderScene(World& world) : world_(world) {
+    sceneBuilt(world.activeScene());
+}
 
-RenderSettings& RenderSettings::of(World& world) { return RenderScene::of(world).settings; }
+RenderSettings& RenderSettings::of(World& world) {
+    return RenderScene::of(world).settings;
+}
 
 Camera* RenderScene::mainCamera() const {
     Camera* best = nullptr;
@@ -44,7 +48,8 @@ void RenderScene::drawOrder(std::vector<Camera*>& order) const {
     // The insets by depth, keeping the order they were switched on in for equal depths (a few cameras:
     // an insertion sort, which is stable and needs no buffer).
     for (std::size_t i = 2; i < order.size(); ++i)
-        for (std::size_t j = i; j > 1 && order[j]->depth < order[j - 1]->depth; --j) std::swap(order[j], order[j - 1]);
+        for (std::size_t j = i; j > 1 && order[j]->depth < order[j - 1]->depth; --j)
+            std::swap(order[j], order[j - 1]);
 }
 
 void RenderScene::frameEnd() {
@@ -72,12 +77,17 @@ std::vector<std::string> readRenderSettings(const nlohmann::json& s, RenderSetti
     for (auto it = fog.begin(); it != fog.end(); ++it) {
         const std::string& key = it.key();
         const std::string where = "\"fog\": field \"" + key + "\"";
-        if (key == "enabled") read(it.value(), out.fogEnabled, where);
-        else if (key == "color") read(it.value(), out.fogColor, where);
-        else if (key == "start") read(it.value(), out.fogStart, where);
-        else if (key == "end") read(it.value(), out.fogEnd, where);
+        if (key == "enabled")
+            read(it.value(), out.fogEnabled, where);
+        else if (key == "color")
+            read(it.value(), out.fogColor, where);
+        else if (key == "start")
+            read(it.value(), out.fogStart, where);
+        else if (key == "end")
+            read(it.value(), out.fogEnd, where);
         else if (key != "comment")
-            messages.push_back("\"fog\": unknown field \"" + key + "\" (expected enabled, color, start, end)");
+            messages.push_back("\"fog\": unknown field \"" + key +
+                               "\" (expected enabled, color, start, end)");
     }
     return messages;
 }

@@ -23,8 +23,8 @@ struct RenderSettings {
     Color ambient{0.12f, 0.12f, 0.14f, 1};
     bool fogEnabled = false;
     Color fogColor{0, 0, 0, 1};
-    float fogStart = 0;  // linear fog: none nearer than this (world units from the camera) ...
-    float fogEnd = 300;  // ... full fog colour at this distance and beyond
+    float fogStart = 0; // linear fog: none nearer than this (world units from the camera) ...
+    float fogEnd = 300; // ... full fog colour at this distance and beyond
 
     static RenderSettings& of(World& world);
 };
@@ -34,7 +34,7 @@ std::vector<std::string> readRenderSettings(const nlohmann::json& settings, Rend
 
 // Components that take part, kept through safe handles in the order they were switched on.
 template <class T> class ParticipantList {
-public:
+  public:
     void add(T& c) { items_.push_back(Ref<T>(c)); }
     void remove(T& c) {
         std::erase_if(items_, [&](const Ref<T>& r) { return !r || r.get() == &c; });
@@ -55,12 +55,12 @@ public:
         return r;
     }
 
-private:
+  private:
     std::vector<Ref<T>> items_;
 };
 
 class RenderScene : public Subsystem {
-public:
+  public:
     // Created on first use, possibly after the scene was built: starts from the active scene's settings.
     explicit RenderScene(World& world);
     static RenderScene& of(World& world) { return world.system<RenderScene>(); }
@@ -87,7 +87,7 @@ public:
     // A scene file with malformed entries is refused at load, naming the file and the key.
     void sceneBuilt(Scene& scene) override;
 
-private:
+  private:
     World& world_;
 };
 

@@ -31,7 +31,8 @@ constexpr int kTableRow = shaders::kMeshTableRow;
 constexpr std::size_t kTableWidth = shaders::kMeshTableWidth;
 constexpr int kPictureLights = shaders::kPictureLights;
 constexpr int kShadowMaps = shaders::kShadowMaps;
-constexpr int kShadowSize = 256; // pixels a side of a shadow map: it covers only the casters, seen from the lamp
+constexpr int kShadowSize =
+    256; // pixels a side of a shadow map: it covers only the casters, seen from the lamp
 
 // Texture units of the mesh shaders: the meshes' textures, their table, the shadow maps.
 constexpr int kUnitTextures = 0, kUnitTable = 1, kUnitShadows = 2;
@@ -97,11 +98,12 @@ struct Sprite {
     Color color;
     const Texture* texture;
     bool additive;
-    float distance; // from the camera, for back-to-front order
+    float distance;    // from the camera, for back-to-front order
     std::size_t order; // where it came in, so that equal ones keep their order
 };
 
-// A mesh in view: its bounding sphere and box (for the lights that reach it) and its distance (for the order).
+// A mesh in view: its bounding sphere and box (for the lights that reach it) and its distance (for the
+// order).
 struct InView {
     float distance;
     std::size_t order; // where it came in, so that equal ones keep their order where that matters
@@ -151,7 +153,8 @@ struct LightReach {
     float range, cosHalf, sinHalf; // of half the spot's cone
     int map;
     LightReach(const Light& l, int shadowMap)
-        : type(l.type), position(l.transform().position()), forward(l.transform().forward()), range(l.range), map(shadowMap) {
+        : type(l.type), position(l.transform().position()), forward(l.transform().forward()), range(l.range),
+          map(shadowMap) {
         const float half = std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad;
         cosHalf = std::cos(half);
         sinHalf = std::sin(half);
@@ -166,7 +169,8 @@ struct LightReach {
         if (!(distance < range + radius)) return false;
         if (type != LightType::Spot || distance <= radius) return true;
         const float sinA = radius / distance, cosA = std::sqrt(1 - sinA * sinA);
-        const float cosWidened = cosHalf * cosA - sinHalf * sinA, sinWidened = sinHalf * cosA + cosHalf * sinA;
+        const float cosWidened = cosHalf * cosA - sinHalf * sinA,
+                    sinWidened = sinHalf * cosA + cosHalf * sinA;
         return sinWidened < 0 || glm::dot(v, forward) > cosWidened * distance;
     }
     // Does its range reach a box? (A long slab's sphere is reached by lamps that light none of it.)
@@ -184,7 +188,8 @@ void makeDynamicArray(GLuint& vao, GLuint& vbo, std::initializer_list<int> float
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     int stride = 0;
-    for (int n : floatsPerAttribute) stride += n;
+    for (int n : floatsPerAttribute)
+        stride += n;
     int offset = 0;
     GLuint index = 0;
     for (int n : floatsPerAttribute) {
@@ -213,16 +218,19 @@ void setFog(ShaderProgram& s, const RenderSettings& settings, Vec3 cameraPositio
 
 // The lights that matter most for a camera, into `out`: directional ones first, then the nearest others
 // (equal ones keep the order they were switched on in).
-void chooseLights(const std::vector<Light*>& lights, Vec3 cameraPosition, std::vector<Light*>& out, std::vector<float>& keys) {
+void chooseLights(const std::vector<Light*>& lights, Vec3 cameraPosition, std::vector<Light*>& out,
+                  std::vector<float>& keys) {
     out.clear();
     keys.clear();
     for (Light* l : lights) {
-        const float key = l->type == LightType::Directional
-                              ? -1.0f
-                              : std::fmax(0.0f, math::distance(l->transform().position(), cameraPosition) - l->range);
+        const float key =
+            l->type == LightType::Directional
+                ? -1.0f
+                : std::fmax(0.0f, math::distance(l->transform().position(), cameraPosition) - l->range);
         // An insertion in order: a few dozen lights at most, and no buffer to allocate.
         std::size_t at = out.size();
-        while (at > 0 && key < keys[at - 1]) --at;
+        while (at > 0 && key < keys[at - 1])
+            --at;
         out.insert(out.begin() + std::ptrdiff_t(at), l);
         keys.insert(keys.begin() + std::ptrdiff_t(at), key);
     }
@@ -269,23 +277,26 @@ bool shadowView(Vec3 from, Vec3 lo, Vec3 hi, Mat4& viewProjection) {
     }
     if (widest > 4) return false; // wider than about 150 degrees: too coarse to be worth it
     const float fov = 2 * std::atan(widest * 1.02f);
-    viewProjection = glm::perspectiveLH_NO(fov, 1.0f, std::max(0.02f, nearest * 0.95f), farthest * 1.02f + 0.01f) * view;
+    viewProjection =
+        glm::perspectiveLH_NO(fov, 1.0f, std::max(0.02f, nearest * 0.95f), farthest * 1.02f + 0.01f) * view;
     return true;
 }
 
 } // namespace
 
 struct Renderer::Frame {
-    int screenW = 0, screenH = 0;  // the window's picture
-    int targetW = 0, targetH = 0;  // the 3D picture's
-    float scale = 1;               // of the 3D picture to the window's
-    bool ownTarget = false;        // the 3D picture is drawn apart (smaller, or to be smoothed)
-    bool interface = true;         // drawn (not hidden by a camera over it that covers the screen)
+    int screenW = 0, screenH = 0; // the window's picture
+    int targetW = 0, targetH = 0; // the 3D picture's
+    float scale = 1;              // of the 3D picture to the window's
+    bool ownTarget = false;       // the 3D picture is drawn apart (smaller, or to be smoothed)
+    bool interface = true;        // drawn (not hidden by a camera over it that covers the screen)
 };
 
 struct Renderer::Gpu {
-    ShaderProgram meshShader, shadowedMeshShader, depthShader, spriteShader, uiShader, antialiasShader, brightnessShader;
-    std::unordered_map<const Mesh*, float> meshRadius; // of the sphere round its origin that holds every vertex
+    ShaderProgram meshShader, shadowedMeshShader, depthShader, spriteShader, uiShader, antialiasShader,
+        brightnessShader;
+    std::unordered_map<const Mesh*, float>
+        meshRadius; // of the sphere round its origin that holds every vertex
     std::unordered_map<const Texture*, GLuint> textures;
     std::unordered_map<const ImageData*, UiImage> uiImages;
     std::shared_ptr<Texture> particleTexture;
@@ -301,8 +312,10 @@ struct Renderer::Gpu {
         dropSceneTarget();
         if (gammaTexture) glDeleteTextures(1, &gammaTexture);
         glDeleteVertexArrays(1, &fullScreenVao);
-        for (auto& [t, id] : textures) glDeleteTextures(1, &id);
-        for (auto& [p, img] : uiImages) glDeleteTextures(1, &img.texture);
+        for (auto& [t, id] : textures)
+            glDeleteTextures(1, &id);
+        for (auto& [p, img] : uiImages)
+            glDeleteTextures(1, &img.texture);
         if (fontTexture) glDeleteTextures(1, &fontTexture);
         if (layers) glDeleteTextures(1, &layers);
         glDeleteVertexArrays(1, &spriteVao);
@@ -320,7 +333,8 @@ struct Renderer::Gpu {
         auto it = meshRadius.find(&m);
         if (it != meshRadius.end()) return it->second;
         float r = 0;
-        for (const Vertex& v : m.vertices) r = std::max(r, glm::length(v.position));
+        for (const Vertex& v : m.vertices)
+            r = std::max(r, glm::length(v.position));
         return meshRadius[&m] = r;
     }
 
@@ -332,7 +346,8 @@ struct Renderer::Gpu {
         const Vec3 localCentre = (lo + hi) * 0.5f, localHalf = (hi - lo) * 0.5f;
         Box b;
         b.centre = Vec3(model * Vec4(localCentre, 1));
-        for (int c = 0; c < 3; ++c) b.half += glm::abs(turn[c]) * localHalf[c];
+        for (int c = 0; c < 3; ++c)
+            b.half += glm::abs(turn[c]) * localHalf[c];
         return b;
     }
 
@@ -359,8 +374,10 @@ struct Renderer::Gpu {
         UiImage& entry = uiImages[image.get()];
         const bool same = !entry.source.expired() && entry.source.lock() == image;
         if (entry.texture && same && entry.version == image->version) return entry.texture;
-        if (!entry.texture) entry.texture = uploadTexture(*image, false);
-        else updateTexture(entry.texture, *image, false);
+        if (!entry.texture)
+            entry.texture = uploadTexture(*image, false);
+        else
+            updateTexture(entry.texture, *image, false);
         entry.source = image;
         entry.version = image->version;
         return entry.texture;
@@ -378,16 +395,18 @@ struct Renderer::Gpu {
         if (layerTextures.empty()) layerSize = image.width;
         if (image.width != layerSize || image.height != layerSize) return -1;
         layerTextures.push_back(&t);
-        // A new array with one more layer; every layer is uploaded again (this happens a few times, at the start).
+        // A new array with one more layer; every layer is uploaded again (this happens a few times, at the
+        // start).
         if (layers) glDeleteTextures(1, &layers);
         glGenTextures(1, &layers);
         glBindTexture(GL_TEXTURE_2D_ARRAY, layers);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const GLsizei n = GLsizei(layerTextures.size());
-        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, layerSize, layerSize, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, layerSize, layerSize, n, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
         for (GLsizei i = 0; i < n; ++i)
-            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, i, layerSize, layerSize, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                            layerTextures[std::size_t(i)]->image().rgba.data());
+            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, i, layerSize, layerSize, 1, GL_RGBA,
+                            GL_UNSIGNED_BYTE, layerTextures[std::size_t(i)]->image().rgba.data());
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -426,7 +445,8 @@ struct Renderer::Gpu {
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
             const auto attribute = [](GLuint index, int n, std::size_t offset) {
                 glEnableVertexAttribArray(index);
-                glVertexAttribPointer(index, n, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(offset));
+                glVertexAttribPointer(index, n, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                                      reinterpret_cast<void*>(offset));
             };
             attribute(0, 3, offsetof(BatchVertex, position));
             attribute(1, 3, offsetof(BatchVertex, normal));
@@ -442,8 +462,8 @@ struct Renderer::Gpu {
         }
         // Hands the rows (those from `first` to before `end`, or all) and the indices over, and binds the
         // vertex array and the table (unit kUnitTable).
-        void upload(const std::vector<float>& rows, const std::vector<unsigned>& indices, std::size_t first = 0,
-                    std::size_t end = ~std::size_t(0)) {
+        void upload(const std::vector<float>& rows, const std::vector<unsigned>& indices,
+                    std::size_t first = 0, std::size_t end = ~std::size_t(0)) {
             glBindVertexArray(vao);
             constexpr std::size_t kRow = kTableRow * 4;
             const std::size_t n = rows.size() / kRow;
@@ -455,7 +475,8 @@ struct Renderer::Gpu {
             const std::size_t height = (n * kTableRow + kTableWidth - 1) / kTableWidth;
             if (height > tableHeight) {
                 tableHeight = std::max(height, tableHeight * 2);
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kTableWidth, GLsizei(tableHeight), 0, GL_RGBA, GL_FLOAT, nullptr);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kTableWidth, GLsizei(tableHeight), 0, GL_RGBA,
+                             GL_FLOAT, nullptr);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -468,16 +489,18 @@ struct Renderer::Gpu {
                 const std::size_t rowsWhole = x == 0 ? (stop - at) / kTableWidth : 0;
                 const std::size_t w = rowsWhole > 0 ? kTableWidth : std::min(stop - at, kTableWidth - x);
                 const std::size_t h = rowsWhole > 0 ? rowsWhole : 1;
-                glTexSubImage2D(GL_TEXTURE_2D, 0, GLint(x), GLint(y), GLsizei(w), GLsizei(h), GL_RGBA, GL_FLOAT,
-                                rows.data() + at * 4);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, GLint(x), GLint(y), GLsizei(w), GLsizei(h), GL_RGBA,
+                                GL_FLOAT, rows.data() + at * 4);
                 at += w * h;
             }
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
             if (indices.size() > indexCapacity) {
                 indexCapacity = std::max(indices.size(), indexCapacity * 2);
-                glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCapacity * sizeof(unsigned)), nullptr, GL_STREAM_DRAW);
+                glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCapacity * sizeof(unsigned)), nullptr,
+                             GL_STREAM_DRAW);
             }
-            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indices.size() * sizeof(unsigned)), indices.data());
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indices.size() * sizeof(unsigned)),
+                            indices.data());
             bind();
         }
         // The vertex array and the table (unit kUnitTable), for the draws.
@@ -512,7 +535,8 @@ struct Renderer::Gpu {
     std::unordered_map<const MeshRenderer*, unsigned> shadowSlotOf;
     // Those of model files (her face, her hands, her robe: thousands of triangles) get a copy with their
     // vertices merged on a grid (coarseForShadows), made once for each mesh.
-    std::unordered_map<const Mesh*, std::pair<std::shared_ptr<const Mesh>, Mesh>> coarseModels; // the model's mesh kept alive
+    std::unordered_map<const Mesh*, std::pair<std::shared_ptr<const Mesh>, Mesh>>
+        coarseModels; // the model's mesh kept alive
     unsigned shadowSlotFor(const MeshRenderer& mr) {
         static const std::pair<const Mesh*, std::shared_ptr<Mesh>> coarse[] = {
             {Mesh::primitive("sphere").get(), std::make_shared<Mesh>(makeSphere(10, 6))},
@@ -533,7 +557,7 @@ struct Renderer::Gpu {
         return slotIn(shadowSlotOf, mr, *mesh);
     }
     static constexpr std::size_t kCoarseAbove = 200; // triangles
-    static constexpr float kShadowCell = 0.02f;     // world units: about two texels of a map that holds her
+    static constexpr float kShadowCell = 0.02f;      // world units: about two texels of a map that holds her
     // A mesh with its vertices merged on a grid of cells (`cell` in its own units) and the triangles that
     // fold away dropped: the same outline within a cell, which the shadow maps do not resolve.
     static Mesh coarseForShadows(const Mesh& fine, float cell) {
@@ -550,25 +574,31 @@ struct Renderer::Gpu {
         std::vector<unsigned> merged(fine.vertices.size());
         for (std::size_t i = 0; i < fine.vertices.size(); ++i) {
             const glm::uvec3 at((fine.vertices[i].position - lo) / cell + 0.5f);
-            const std::uint64_t key = (std::uint64_t(at.x) << 42) | (std::uint64_t(at.y) << 21) | std::uint64_t(at.z);
+            const std::uint64_t key =
+                (std::uint64_t(at.x) << 42) | (std::uint64_t(at.y) << 21) | std::uint64_t(at.z);
             const auto [it, fresh] = vertexOfCell.emplace(key, unsigned(out.vertices.size()));
             if (fresh) out.vertices.push_back(fine.vertices[i]);
             merged[i] = it->second;
         }
         for (std::size_t t = 0; t + 2 < fine.indices.size(); t += 3) {
-            const unsigned a = merged[fine.indices[t]], b = merged[fine.indices[t + 1]], c = merged[fine.indices[t + 2]];
+            const unsigned a = merged[fine.indices[t]], b = merged[fine.indices[t + 1]],
+                           c = merged[fine.indices[t + 2]];
             if (a != b && b != c && a != c) out.indices.insert(out.indices.end(), {a, b, c});
         }
         return out;
     }
-    unsigned slotIn(std::unordered_map<const MeshRenderer*, unsigned>& slotsOf, const MeshRenderer& mr, const Mesh& mesh) {
-        if (auto it = slotsOf.find(&mr); it != slotsOf.end() && slots[it->second].mesh == &mesh) return it->second;
+    unsigned slotIn(std::unordered_map<const MeshRenderer*, unsigned>& slotsOf, const MeshRenderer& mr,
+                    const Mesh& mesh) {
+        if (auto it = slotsOf.find(&mr); it != slotsOf.end() && slots[it->second].mesh == &mesh)
+            return it->second;
         // A new one (or a renderer that changed its mesh): its vertices go at the end of the buffer.
         const auto slot = unsigned(slots.size());
         const auto firstVertex = unsigned(batchVertices.size());
-        for (const Vertex& v : mesh.vertices) batchVertices.push_back({v.position, v.normal, v.uv, float(slot)});
+        for (const Vertex& v : mesh.vertices)
+            batchVertices.push_back({v.position, v.normal, v.uv, float(slot)});
         slots.push_back({&mesh, batchIndices.size(), mesh.indices.size()});
-        for (unsigned i : mesh.indices) batchIndices.push_back(firstVertex + i);
+        for (unsigned i : mesh.indices)
+            batchIndices.push_back(firstVertex + i);
         slotsOf[&mr] = slot;
         return slot;
     }
@@ -579,7 +609,8 @@ struct Renderer::Gpu {
         glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
         if (batchVertices.size() > vertexCapacity || uploadedVertices > batchVertices.size()) {
             vertexCapacity = std::max(batchVertices.size(), vertexCapacity * 2);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCapacity * sizeof(BatchVertex)), nullptr, GL_STATIC_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCapacity * sizeof(BatchVertex)), nullptr,
+                         GL_STATIC_DRAW);
             uploadedVertices = 0;
         }
         glBufferSubData(GL_ARRAY_BUFFER, GLintptr(uploadedVertices * sizeof(BatchVertex)),
@@ -595,7 +626,7 @@ struct Renderer::Gpu {
     std::vector<ParticleSystem*> particleSystems;
     std::vector<Light*> sceneLights, allLights;
     std::vector<float> lightKeys;
-    std::vector<int> lightSlot;        // the picture's table place of each of allLights (-1: not used yet)
+    std::vector<int> lightSlot;         // the picture's table place of each of allLights (-1: not used yet)
     std::vector<LightReach> lightReach; // of each of allLights
     std::vector<const Light*> pictureLights;
     std::vector<Camera*> cameras, aboveCameras; // the frame's, under and over the interface
@@ -630,8 +661,8 @@ struct Renderer::Gpu {
         glGenTextures(1, &shadowMaps);
         glBindTexture(GL_TEXTURE_2D, shadowMaps);
         // 24-bit depth comes as unsigned ints in OpenGL ES 3.0 (WebGL 2 refuses floats for it).
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize * kShadowMaps, kShadowSize, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize * kShadowMaps, kShadowSize, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -650,8 +681,10 @@ struct Renderer::Gpu {
     // The meshes of an object and of everything under it that are drawn now.
     void collectCasters(const SceneObject& o) {
         if (!o.activeInHierarchy()) return;
-        if (MeshRenderer* mr = o.get<MeshRenderer>(); mr && mr->mesh && mr->isActiveAndEnabled()) casterMeshes.push_back(mr);
-        for (const auto& child : o.children()) collectCasters(*child);
+        if (MeshRenderer* mr = o.get<MeshRenderer>(); mr && mr->mesh && mr->isActiveAndEnabled())
+            casterMeshes.push_back(mr);
+        for (const auto& child : o.children())
+            collectCasters(*child);
     }
 
     // The lamps that cast the casters' shadows this frame: those with shadows on whose range reaches the
@@ -661,14 +694,16 @@ struct Renderer::Gpu {
         shadowMapsDrawn = false;
         casterMeshes.clear();
         if (!on) return;
-        for (ShadowCaster* c : shadowCasters) collectCasters(c->object());
+        for (ShadowCaster* c : shadowCasters)
+            collectCasters(c->object());
         if (casterMeshes.empty()) return;
         Vec3 lo(1e30f), hi(-1e30f);
         for (MeshRenderer* mr : casterMeshes) {
             const auto& [meshLo, meshHi] = boundsOf(*mr->mesh);
             const Mat4& model = mr->transform().localToWorld();
             for (int i = 0; i < 8; ++i) {
-                const Vec3 corner{i & 1 ? meshHi.x : meshLo.x, i & 2 ? meshHi.y : meshLo.y, i & 4 ? meshHi.z : meshLo.z};
+                const Vec3 corner{i & 1 ? meshHi.x : meshLo.x, i & 2 ? meshHi.y : meshLo.y,
+                                  i & 4 ? meshHi.z : meshLo.z};
                 const Vec3 w = Vec3(model * Vec4(corner, 1));
                 lo = glm::min(lo, w);
                 hi = glm::max(hi, w);
@@ -687,7 +722,8 @@ struct Renderer::Gpu {
             if (d >= l->range + reach) continue;
             const float s = l->intensity / (1 + d * d);
             int at = std::min(n, kCandidates);
-            while (at > 0 && s > strength[at - 1]) --at;
+            while (at > 0 && s > strength[at - 1])
+                --at;
             if (at == kCandidates) continue;
             for (int k = std::min(n, kCandidates - 1); k > at; --k) {
                 best[k] = best[k - 1];
@@ -730,8 +766,10 @@ struct Renderer::Gpu {
             if (!volume.holds(box)) continue;
             const float distance = math::distance(centre, v.eye);
             const unsigned slot = slotFor(*mr);
-            if (mr->transparent()) seeThrough.push_back({distance, seeThrough.size(), mr, centre, radius, slot, box});
-            else solid.push_back({distance - radius, solid.size(), mr, centre, radius, slot, box});
+            if (mr->transparent())
+                seeThrough.push_back({distance, seeThrough.size(), mr, centre, radius, slot, box});
+            else
+                solid.push_back({distance - radius, solid.size(), mr, centre, radius, slot, box});
         }
         // (Equal ones in the order they came, so that of two surfaces in one place the same one shows
         // whatever else is in view.)
@@ -748,9 +786,11 @@ struct Renderer::Gpu {
         const Mat4& model = mr.transform().localToWorld();
         const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(model)));
         for (int c = 0; c < 4; ++c)
-            for (int k = 0; k < 4; ++k) row[c * 4 + k] = model[c][k];
+            for (int k = 0; k < 4; ++k)
+                row[c * 4 + k] = model[c][k];
         for (int c = 0; c < 3; ++c) {
-            for (int k = 0; k < 3; ++k) row[16 + c * 4 + k] = normals[c][k];
+            for (int k = 0; k < 3; ++k)
+                row[16 + c * 4 + k] = normals[c][k];
             row[16 + c * 4 + 3] = 0;
         }
     }
@@ -763,7 +803,8 @@ struct Renderer::Gpu {
         chooseLights(sceneLights, v.eye, allLights, lightKeys);
         lightSlot.assign(allLights.size(), -1);
         lightReach.clear();
-        for (const Light* l : allLights) lightReach.emplace_back(*l, shadowMapOf(l));
+        for (const Light* l : allLights)
+            lightReach.emplace_back(*l, shadowMapOf(l));
         pictureLights.clear();
         table.resize(slots.size() * kTableRow * 4);
         frameIndices.clear();
@@ -800,10 +841,12 @@ struct Renderer::Gpu {
                 if (!reach.reaches(m.centre, m.radius)) continue;
                 ++taken;
                 if (!reach.reaches(m.box)) continue;
-                shadowed = shadowed || (reach.map >= 0 && shadowLights[reach.map].volume.holds(m.centre, m.radius, true) &&
+                shadowed = shadowed || (reach.map >= 0 &&
+                                        shadowLights[reach.map].volume.holds(m.centre, m.radius, true) &&
                                         shadowLights[reach.map].volume.holds(m.box, true));
                 if (lightSlot[i] < 0) {
-                    if (pictureLights.size() == std::size_t(kPictureLights)) continue; // the picture's table is full
+                    if (pictureLights.size() == std::size_t(kPictureLights))
+                        continue; // the picture's table is full
                     lightSlot[i] = int(pictureLights.size());
                     pictureLights.push_back(allLights[i]);
                 }
@@ -813,11 +856,13 @@ struct Renderer::Gpu {
             addIndices(shadowed && !seeThrough ? shadowedIndices : frameIndices, m.slot);
         };
         IndexRanges ranges;
-        for (const InView& m : solid) addMesh(m, false);
+        for (const InView& m : solid)
+            addMesh(m, false);
         ranges.shadowed = GLsizei(shadowedIndices.size());
         frameIndices.insert(frameIndices.end(), shadowedIndices.begin(), shadowedIndices.end());
         ranges.solid = GLsizei(frameIndices.size());
-        for (const InView& m : seeThrough) addMesh(m, true);
+        for (const InView& m : seeThrough)
+            addMesh(m, true);
         ranges.seeThrough = GLsizei(frameIndices.size()) - ranges.solid;
         return ranges;
     }
@@ -853,7 +898,8 @@ struct Renderer::Gpu {
         shadowMapsDrawn = true;
         const DrawnShadows& drawn = drawnShadows;
         if (next.count == drawn.count && next.meshes == drawn.meshes && next.poses == drawn.poses &&
-            std::equal(next.lights, next.lights + next.count, drawn.lights) && std::equal(next.views, next.views + next.count, drawn.views))
+            std::equal(next.lights, next.lights + next.count, drawn.lights) &&
+            std::equal(next.views, next.views + next.count, drawn.views))
             return; // the maps already hold this
         std::swap(drawnShadows, nextShadows);
         uploadVertices();
@@ -902,8 +948,10 @@ struct Renderer::Gpu {
                 {at.x, at.y, at.z, code},
                 {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity,
                  l.falloff == LightFalloff::Even ? -l.range : l.range},
-                {forward.x, forward.y, forward.z, std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad)}};
-            for (int a = 0; a < 3; ++a) std::copy(values[a], values[a] + 4, lightData[a] + i * 4);
+                {forward.x, forward.y, forward.z,
+                 std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad)}};
+            for (int a = 0; a < 3; ++a)
+                std::copy(values[a], values[a] + 4, lightData[a] + i * 4);
         }
         auto prepare = [&](ShaderProgram& ms) {
             ms.use();
@@ -919,8 +967,10 @@ struct Renderer::Gpu {
         const GLsizei plain = ranges.solid - ranges.shadowed;
         if (ranges.shadowed > 0) {
             prepare(shadowedMeshShader);
-            glUniformMatrix4fv(shadowedMeshShader.location("uShadowMatrix"), shadowCount, GL_FALSE, shadowMatrices);
-            glDrawElements(GL_TRIANGLES, ranges.shadowed, GL_UNSIGNED_INT, reinterpret_cast<void*>(std::size_t(plain) * sizeof(unsigned)));
+            glUniformMatrix4fv(shadowedMeshShader.location("uShadowMatrix"), shadowCount, GL_FALSE,
+                               shadowMatrices);
+            glDrawElements(GL_TRIANGLES, ranges.shadowed, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(std::size_t(plain) * sizeof(unsigned)));
         }
         prepare(meshShader);
         if (plain > 0) glDrawElements(GL_TRIANGLES, plain, GL_UNSIGNED_INT, nullptr);
@@ -939,17 +989,21 @@ struct Renderer::Gpu {
         sprites.clear();
         for (Billboard* b : billboards) {
             const Vec3 s = b->transform().lossyScale();
-            sprites.push_back({b->transform().position(), b->size * Vec2(s.x, s.y), b->color, b->texture ? b->texture.get() : particle,
-                               b->additive, math::distance(b->transform().position(), v.eye), sprites.size()});
+            sprites.push_back({b->transform().position(), b->size * Vec2(s.x, s.y), b->color,
+                               b->texture ? b->texture.get() : particle, b->additive,
+                               math::distance(b->transform().position(), v.eye), sprites.size()});
         }
         for (ParticleSystem* ps : particleSystems) {
             const ParticleLook& look = particleLook(ps->kind);
             for (const Particle& p : ps->particles()) {
                 const float t = p.lifetime > 0 ? p.age / p.lifetime : 1;
                 const float size = math::lerp(p.size, look.endSize * ps->sizeScale, t);
-                const Color c{math::lerp(look.startColor.r, look.endColor.r, t), math::lerp(look.startColor.g, look.endColor.g, t),
-                              math::lerp(look.startColor.b, look.endColor.b, t), math::lerp(look.startColor.a, look.endColor.a, t)};
-                sprites.push_back({p.position, Vec2(size), c, particle, look.additive, math::distance(p.position, v.eye), sprites.size()});
+                const Color c{math::lerp(look.startColor.r, look.endColor.r, t),
+                              math::lerp(look.startColor.g, look.endColor.g, t),
+                              math::lerp(look.startColor.b, look.endColor.b, t),
+                              math::lerp(look.startColor.a, look.endColor.a, t)};
+                sprites.push_back({p.position, Vec2(size), c, particle, look.additive,
+                                   math::distance(p.position, v.eye), sprites.size()});
             }
         }
         if (sprites.empty()) return;
@@ -986,8 +1040,8 @@ struct Renderer::Gpu {
             }
             const Vec3 dx = right * (s.size.x / 2), dy = up * (s.size.y / 2);
             const Vec4 c{s.color.r, s.color.g, s.color.b, s.color.a};
-            const SpriteVertex a{s.centre - dx - dy, {0, 0}, c}, b{s.centre - dx + dy, {0, 1}, c}, cc{s.centre + dx + dy, {1, 1}, c},
-                d{s.centre + dx - dy, {1, 0}, c};
+            const SpriteVertex a{s.centre - dx - dy, {0, 0}, c}, b{s.centre - dx + dy, {0, 1}, c},
+                cc{s.centre + dx + dy, {1, 1}, c}, d{s.centre + dx - dy, {1, 0}, c};
             batch.insert(batch.end(), {a, b, cc, a, cc, d});
         }
         flush();
@@ -1048,8 +1102,8 @@ struct Renderer::Gpu {
         glGenTextures(1, &fontTexture);
         glBindTexture(GL_TEXTURE_2D, fontTexture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.atlasWidth(), atlas.atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                     atlas.coverage().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.atlasWidth(), atlas.atlasHeight(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, atlas.coverage().data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -1058,13 +1112,14 @@ struct Renderer::Gpu {
     }
 };
 
-
 Renderer::Renderer(World& world) : world_(world) {
     // The scene's lists exist before the renderer, so particles move before they are drawn each frame.
     RenderScene::of(world);
 }
 
-Renderer::~Renderer() { detach(); }
+Renderer::~Renderer() {
+    detach();
+}
 
 bool Renderer::attach(Window& window, std::string& error) {
     detach();
@@ -1158,7 +1213,8 @@ ImageData Renderer::readPixels() const {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
-    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255; // a picture has no holes
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4)
+        image.rgba[i] = 255; // a picture has no holes
     return image;
 }
 
@@ -1167,7 +1223,8 @@ void Renderer::draw() {
     const Frame frame = gatherFrame();
     gpu_->chooseShadows(shadows_);
     beginScene(frame);
-    for (Camera* camera : gpu_->cameras) drawCamera(*camera, frame);
+    for (Camera* camera : gpu_->cameras)
+        drawCamera(*camera, frame);
     finishScene(frame);
     // the player's brightness over the 3D picture only: the interface drawn next keeps its own colours (a
     // brighter house must not wash out the pause panel)
@@ -1181,7 +1238,8 @@ void Renderer::draw() {
         window.targetW = frame.screenW;
         window.targetH = frame.screenH;
         window.ownTarget = false;
-        for (Camera* camera : gpu_->aboveCameras) drawCamera(*camera, window);
+        for (Camera* camera : gpu_->aboveCameras)
+            drawCamera(*camera, window);
     }
     // what of the interface a player must read whatever shows (the captions), over those cameras too
     if (above || !frame.interface) drawInterface(frame, InterfaceLayer::OverCameras);
@@ -1222,8 +1280,10 @@ Renderer::Frame Renderer::gatherFrame() {
     gpu.aboveCameras.clear();
     std::size_t under = 0;
     for (Camera* c : gpu.cameras) {
-        if (c->object().get<OverInterface>()) gpu.aboveCameras.push_back(c);
-        else gpu.cameras[under++] = c;
+        if (c->object().get<OverInterface>())
+            gpu.aboveCameras.push_back(c);
+        else
+            gpu.cameras[under++] = c;
     }
     gpu.cameras.resize(under);
     for (std::size_t i = gpu.aboveCameras.size(); i-- > 0;)
@@ -1307,7 +1367,8 @@ void Renderer::finishScene(const Frame& frame) {
     auto stretchFrom = [&](GLuint fbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, frame.targetW, frame.targetH, 0, 0, frame.screenW, frame.screenH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBlitFramebuffer(0, 0, frame.targetW, frame.targetH, 0, 0, frame.screenW, frame.screenH,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     };
     if (!antialiasing_) {
@@ -1361,7 +1422,8 @@ void Renderer::drawInterface(const Frame& frame, InterfaceLayer layer) {
             streamVertices(gpu.uiVao, gpu.uiVbo, quads);
             quads.clear();
         };
-        auto addQuad = [&](const DrawCommand& cmd, float kind, const Rect& r, Vec2 uvMin, Vec2 uvMax, bool flipV) {
+        auto addQuad = [&](const DrawCommand& cmd, float kind, const Rect& r, Vec2 uvMin, Vec2 uvMax,
+                           bool flipV) {
             // uvMin / uvMax at the bottom-left / top-right corners, or swapped in v for top-down pixels.
             const float vBottom = flipV ? uvMax.y : uvMin.y, vTop = flipV ? uvMin.y : uvMax.y;
             const Vec4 color{cmd.color.r, cmd.color.g, cmd.color.b, cmd.color.a};
@@ -1376,7 +1438,8 @@ void Renderer::drawInterface(const Frame& frame, InterfaceLayer layer) {
         std::size_t texts = 0;
         for (const DrawCommand& cmd : list->commands) {
             const std::size_t textIndex = cmd.kind == DrawCommand::Kind::Text ? texts++ : 0;
-            if (layer != InterfaceLayer::Whole && cmd.overCameras != (layer == InterfaceLayer::OverCameras)) continue;
+            if (layer != InterfaceLayer::Whole && cmd.overCameras != (layer == InterfaceLayer::OverCameras))
+                continue;
             if (cmd.kind == DrawCommand::Kind::Text) {
                 if (!font || cmd.text.empty()) continue;
                 if (gpu.texts.size() <= textIndex) gpu.texts.resize(textIndex + 1);
@@ -1388,9 +1451,11 @@ void Renderer::drawInterface(const Frame& frame, InterfaceLayer layer) {
                     layout.align = cmd.align;
                     layout.quads = font->layout(cmd.text, cmd.fontSize, cmd.rect, cmd.align);
                 }
-                for (const GlyphQuad& g : layout.quads) addQuad(cmd, 2, g.screen, g.uvMin, g.uvMax, true);
+                for (const GlyphQuad& g : layout.quads)
+                    addQuad(cmd, 2, g.screen, g.uvMin, g.uvMax, true);
             } else if (cmd.kind == DrawCommand::Kind::Image && cmd.image && cmd.image->width > 0 &&
-                       cmd.image->rgba.size() >= std::size_t(cmd.image->width) * std::size_t(cmd.image->height) * 4) {
+                       cmd.image->rgba.size() >=
+                           std::size_t(cmd.image->width) * std::size_t(cmd.image->height) * 4) {
                 const GLuint image = gpu.uiImage(cmd.image);
                 if (image != boundImage) {
                     flush();

@@ -25,7 +25,7 @@ class Window;
 class Camera;
 
 class Renderer : public Subsystem {
-public:
+  public:
     explicit Renderer(World& world);
     ~Renderer() override;
 
@@ -40,7 +40,8 @@ public:
     // Called after the overlay, before the picture is shown (Dear ImGui draws here).
     void setToolsHook(std::function<void()> hook) { tools_ = std::move(hook); }
 
-    // Draws the current scene now and writes it to a picture file (PNG, JPEG or BMP by its extension); returns "" or what went wrong.
+    // Draws the current scene now and writes it to a picture file (PNG, JPEG or BMP by its extension);
+    // returns "" or what went wrong.
     std::string screenshot(const std::filesystem::path& file);
     // The 3D scene can be drawn at a fraction of the window's size and stretched to it (0.25 .. 1); the
     // interface stays sharp. The app lowers it where the picture is drawn in software.
@@ -50,7 +51,8 @@ public:
     // SwiftShader under WebGL).
     const std::string& rendererName() const { return rendererName_; }
     bool softwareRendering() const {
-        return rendererName_.find("llvmpipe") != std::string::npos || rendererName_.find("softpipe") != std::string::npos ||
+        return rendererName_.find("llvmpipe") != std::string::npos ||
+               rendererName_.find("softpipe") != std::string::npos ||
                rendererName_.find("SwiftShader") != std::string::npos;
     }
     // A brightness curve over the 3D picture (not the interface drawn on it): each channel c becomes
@@ -63,7 +65,8 @@ public:
     // The shadows that the shadow casters cast from the lamps with shadows on; on by default.
     void setShadows(bool on) { shadows_ = on; }
     bool shadows() const { return shadows_; }
-    // Writes the next drawn frame to a picture file (PNG, JPEG or BMP by its extension) and logs the outcome ("screenshot written: FILE").
+    // Writes the next drawn frame to a picture file (PNG, JPEG or BMP by its extension) and logs the outcome
+    // ("screenshot written: FILE").
     void requestScreenshot(const std::filesystem::path& file) { pendingShot_ = file; }
     // Draws the current scene now and returns its pixels (RGBA, rows from the bottom up).
     ImageData capture();
@@ -71,20 +74,21 @@ public:
     // Draws and shows the frame.
     void frameEnd() override;
 
-private:
+  private:
     struct Gpu;
     struct Frame; // the sizes of a frame's pictures
     void draw();
     // The passes of a frame, in the order draw() runs them.
-    Frame gatherFrame();                                // the frame's lists and the sizes of its pictures
-    void beginScene(const Frame& frame);                // the 3D picture's target
-    void drawCamera(Camera& camera, const Frame& frame); // the shadow maps (once), a camera's meshes, its sprites
-    void finishScene(const Frame& frame);               // antialiasing, the 3D picture stretched to the window
+    Frame gatherFrame();                 // the frame's lists and the sizes of its pictures
+    void beginScene(const Frame& frame); // the 3D picture's target
+    void drawCamera(Camera& camera,
+                    const Frame& frame);  // the shadow maps (once), a camera's meshes, its sprites
+    void finishScene(const Frame& frame); // antialiasing, the 3D picture stretched to the window
     // Which of the interface's commands a drawing of it takes: all, those under the cameras over the
     // interface, or those drawn over these cameras too (DrawCommand::overCameras).
     enum class InterfaceLayer { Whole, UnderCameras, OverCameras };
     void drawInterface(const Frame& frame, InterfaceLayer layer); // the interface on top
-    void applyGamma(int width, int height);             // the brightness curve
+    void applyGamma(int width, int height);                       // the brightness curve
     ImageData readPixels() const;
 
     World& world_;

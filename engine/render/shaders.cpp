@@ -9,46 +9,47 @@ namespace {
 #define HEX_TEXT_OF(x) HEX_TEXT(x)
 
 // Linear fog by distance from the camera, shared by the scene's shaders.
-#define HEX_FOG_GLSL                                                                                        \
-    "uniform int uFogOn; uniform vec3 uFogColor; uniform vec2 uFogRange; uniform vec3 uCameraPosition;\n"  \
-    "float fogKeep(vec3 world) {\n"                                                                         \
-    "  if (uFogOn == 0) return 1.0;\n"                                                                      \
-    "  float span = max(uFogRange.y - uFogRange.x, 1e-4);\n"                                                \
-    "  return clamp((uFogRange.y - distance(world, uCameraPosition)) / span, 0.0, 1.0);\n"                 \
+#define HEX_FOG_GLSL                                                                                         \
+    "uniform int uFogOn; uniform vec3 uFogColor; uniform vec2 uFogRange; uniform vec3 uCameraPosition;\n"    \
+    "float fogKeep(vec3 world) {\n"                                                                          \
+    "  if (uFogOn == 0) return 1.0;\n"                                                                       \
+    "  float span = max(uFogRange.y - uFogRange.x, 1e-4);\n"                                                 \
+    "  return clamp((uFogRange.y - distance(world, uCameraPosition)) / span, 0.0, 1.0);\n"                   \
     "}\n"
 
 // A lamp's light goes down with the square of the distance (one world unit from the lamp it is half of
 // what it is at the bulb), and smoothly to nothing at its range, so that a lamp lights a pool round it and
 // leaves the corners of its room dark. An even light (its range given as a negative number) keeps about
 // its strength until near its range.
-#define HEX_FALLOFF_GLSL                                                                                    \
-    "float lightFalloff(float dist, float range) {\n"                                                       \
-    "  float r = dist / max(abs(range), 1e-4);\n"                                                          \
-    "  if (range < 0.0) { float even = clamp(1.0 - r * r, 0.0, 1.0); return even * even; }\n"              \
-    "  float edge = clamp(1.0 - r * r * r * r, 0.0, 1.0);\n"                                               \
-    "  return edge * edge / (1.0 + dist * dist);\n"                                                        \
+#define HEX_FALLOFF_GLSL                                                                                     \
+    "float lightFalloff(float dist, float range) {\n"                                                        \
+    "  float r = dist / max(abs(range), 1e-4);\n"                                                            \
+    "  if (range < 0.0) { float even = clamp(1.0 - r * r, 0.0, 1.0); return even * even; }\n"                \
+    "  float edge = clamp(1.0 - r * r * r * r, 0.0, 1.0);\n"                                                 \
+    "  return edge * edge / (1.0 + dist * dist);\n"                                                          \
     "}\n"
 
 // The light one lamp gives a point of a surface (world, its normal n toward the eye), `lit` of it reaching
 // the point past the shadow casters. type 0 point, 1 spot, 2 directional; colour: colour times intensity,
 // w the range (negative: the even falloff); direction: where it shines, w the cosine of half a spot's cone.
-#define HEX_LAMP_GLSL                                                                                       \
-    "vec3 lampLight(int type, vec3 position, vec4 colour, vec4 direction, vec3 world, vec3 n, float lit) {\n" \
-    "  vec3 toLight;\n"                                                                                     \
-    "  float strength = 1.0;\n"                                                                             \
-    "  if (type == 2) {\n"                                                                                  \
-    "    toLight = -direction.xyz;\n"                                                                       \
-    "  } else {\n"                                                                                          \
-    "    vec3 d = position - world;\n"                                                                      \
-    "    float dist = length(d);\n"                                                                         \
-    "    toLight = d / max(dist, 1e-4);\n"                                                                  \
-    "    strength = lightFalloff(dist, colour.w);\n"                                                        \
-    "    if (type == 1) {\n"                                                                                \
-    "      float edge = direction.w;\n"                                                                     \
-    "      strength *= smoothstep(edge, mix(edge, 1.0, 0.25), dot(-toLight, direction.xyz));\n"             \
-    "    }\n"                                                                                               \
-    "  }\n"                                                                                                 \
-    "  return colour.rgb * max(dot(n, toLight), 0.0) * (strength * lit);\n"                                 \
+#define HEX_LAMP_GLSL                                                                                        \
+    "vec3 lampLight(int type, vec3 position, vec4 colour, vec4 direction, vec3 world, vec3 n, float lit) "   \
+    "{\n"                                                                                                    \
+    "  vec3 toLight;\n"                                                                                      \
+    "  float strength = 1.0;\n"                                                                              \
+    "  if (type == 2) {\n"                                                                                   \
+    "    toLight = -direction.xyz;\n"                                                                        \
+    "  } else {\n"                                                                                           \
+    "    vec3 d = position - world;\n"                                                                       \
+    "    float dist = length(d);\n"                                                                          \
+    "    toLight = d / max(dist, 1e-4);\n"                                                                   \
+    "    strength = lightFalloff(dist, colour.w);\n"                                                         \
+    "    if (type == 1) {\n"                                                                                 \
+    "      float edge = direction.w;\n"                                                                      \
+    "      strength *= smoothstep(edge, mix(edge, 1.0, 0.25), dot(-toLight, direction.xyz));\n"              \
+    "    }\n"                                                                                                \
+    "  }\n"                                                                                                  \
+    "  return colour.rgb * max(dot(n, toLight), 0.0) * (strength * lit);\n"                                  \
     "}\n"
 } // namespace
 
@@ -64,13 +65,13 @@ const char* const kPrologue = "#version 330 core\n";
 const char* const kSurfaceLight = HEX_FOG_GLSL HEX_FALLOFF_GLSL HEX_LAMP_GLSL;
 
 // Every mesh of the picture is drawn from one buffer: its vertices carry the number of its row in a
-// table (a float texture, TABLE_WIDTH texels wide and filled row after row) that holds its pose and its look for the frame, and the lights reaching it are
-// numbers into the picture's table of lights. Positions are computed the same way in the depth pass
-// (which draws the same vertex shader with a fragment shader that does nothing) and the colour pass, so
-// each pixel is shaded once, by the surface that ends up in front. The shadow pass draws the shadow
-// casters with the same shaders, from a lamp.
-const char* const kMeshVertex = "#define TABLE_ROW " HEX_TEXT_OF(HEX_MESH_TABLE_ROW)
-                                "\n#define TABLE_WIDTH " HEX_TEXT_OF(HEX_MESH_TABLE_WIDTH) R"(
+// table (a float texture, TABLE_WIDTH texels wide and filled row after row) that holds its pose and its look
+// for the frame, and the lights reaching it are numbers into the picture's table of lights. Positions are
+// computed the same way in the depth pass (which draws the same vertex shader with a fragment shader that
+// does nothing) and the colour pass, so each pixel is shaded once, by the surface that ends up in front. The
+// shadow pass draws the shadow casters with the same shaders, from a lamp.
+const char* const kMeshVertex = "#define TABLE_ROW " HEX_TEXT_OF(
+    HEX_MESH_TABLE_ROW) "\n#define TABLE_WIDTH " HEX_TEXT_OF(HEX_MESH_TABLE_WIDTH) R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -119,8 +120,9 @@ const char* const kDepthFragment = R"(void main() {}
 // a version of this shader of their own, drawn only for the meshes that a shadowing lamp reaches: a
 // software renderer runs every line of a shader for every pixel, the branches not taken included.
 namespace {
-const std::string kMeshFragmentBody = std::string("#define PICTURE_LIGHTS " HEX_TEXT_OF(HEX_PICTURE_LIGHTS) "\n#define SHADOW_MAPS ")
-                                      + HEX_TEXT_OF(HEX_SHADOW_MAPS) "\n" HEX_FOG_GLSL HEX_FALLOFF_GLSL HEX_LAMP_GLSL R"(
+const std::string kMeshFragmentBody =
+    std::string("#define PICTURE_LIGHTS " HEX_TEXT_OF(HEX_PICTURE_LIGHTS) "\n#define SHADOW_MAPS ") +
+    HEX_TEXT_OF(HEX_SHADOW_MAPS) "\n" HEX_FOG_GLSL HEX_FALLOFF_GLSL HEX_LAMP_GLSL R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -300,7 +302,8 @@ void main() {
 }
 )";
 
-// The brightness curve over the 3D picture (before the interface is drawn on it): each channel c becomes c^(1/gamma).
+// The brightness curve over the 3D picture (before the interface is drawn on it): each channel c becomes
+// c^(1/gamma).
 const char* const kBrightnessFragment = R"(uniform sampler2D uPicture;
 uniform float uInverseGamma;
 out vec4 fragColor;

@@ -9,10 +9,10 @@
 //   finish       full-screen vertex + antialias fragment (FXAA, stretched to the window)
 //   interface    interface vertex + interface fragment
 //   brightness   full-screen vertex + brightness fragment
-#define HEX_MESH_TABLE_ROW 13  // texels (four floats each) per mesh in the frame's table
+#define HEX_MESH_TABLE_ROW 13     // texels (four floats each) per mesh in the frame's table
 #define HEX_MESH_TABLE_WIDTH 1024 // texels in a row of the table's texture
-#define HEX_PICTURE_LIGHTS 64  // lights one picture can use, over all its meshes
-#define HEX_SHADOW_MAPS 1      // lamps that cast the shadow casters' shadows at once
+#define HEX_PICTURE_LIGHTS 64     // lights one picture can use, over all its meshes
+#define HEX_SHADOW_MAPS 1         // lamps that cast the shadow casters' shadows at once
 
 namespace hex::shaders {
 

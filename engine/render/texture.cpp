@@ -15,17 +15,22 @@ namespace {
 
 // Value noise that tiles over `period` cells: a hashed lattice smoothly interpolated.
 float hash(int x, int y, int seed) {
-    std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u + std::uint32_t(seed) * 2246822519u;
+    std::uint32_t h =
+        std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u + std::uint32_t(seed) * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return float((h ^ (h >> 16)) & 0xffffff) / float(0xffffff);
 }
 
-float smooth(float t) { return t * t * (3 - 2 * t); }
+float smooth(float t) {
+    return t * t * (3 - 2 * t);
+}
 
 float valueNoise(float x, float y, int period, int seed) {
     const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
     const float fx = smooth(x - float(x0)), fy = smooth(y - float(y0));
-    auto at = [&](int i, int j) { return hash(((i % period) + period) % period, ((j % period) + period) % period, seed); };
+    auto at = [&](int i, int j) {
+        return hash(((i % period) + period) % period, ((j % period) + period) % period, seed);
+    };
     const float a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
     return (a + (b - a) * fx) * (1 - fy) + (c + (d - c) * fx) * fy;
 }
@@ -43,7 +48,9 @@ float fractalNoise(float u, float v, int baseCells, int octaves, int seed) {
     return sum / total;
 }
 
-Vec3 mix(Vec3 a, Vec3 b, float t) { return a + (b - a) * math::clamp01(t); }
+Vec3 mix(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * math::clamp01(t);
+}
 
 // One recipe: colour (rgb 0..1) and opacity at texture coordinates u, v.
 struct Texel {
@@ -126,9 +133,11 @@ Texel brick(float u, float v) {
     const float row = std::floor(v * rows);
     const float shifted = u * cols + (int(row) % 2 ? 0.5f : 0.0f);
     const float fu = shifted - std::floor(shifted), fv = v * rows - row;
-    if (fu < 0.04f || fv < 0.08f) return {Vec3(0.6f, 0.58f, 0.55f) * (0.8f + 0.2f * fractalNoise(u, v, 32, 1, 91))};
+    if (fu < 0.04f || fv < 0.08f)
+        return {Vec3(0.6f, 0.58f, 0.55f) * (0.8f + 0.2f * fractalNoise(u, v, 32, 1, 91))};
     const float tone = hash(int(std::floor(shifted)) % int(cols), int(row), 92);
-    return {mix(Vec3(0.45f, 0.16f, 0.1f), Vec3(0.62f, 0.28f, 0.18f), tone * 0.7f + fractalNoise(u, v, 16, 3, 93) * 0.3f)};
+    return {mix(Vec3(0.45f, 0.16f, 0.1f), Vec3(0.62f, 0.28f, 0.18f),
+                tone * 0.7f + fractalNoise(u, v, 16, 3, 93) * 0.3f)};
 }
 
 Texel particle(float u, float v) {
@@ -139,14 +148,16 @@ Texel particle(float u, float v) {
 
 const std::map<std::string, Recipe>& recipes() {
     static const std::map<std::string, Recipe> all{
-        {"wood", wood},     {"plaster", plaster},     {"tiles", tiles},   {"concrete", concrete},
-        {"blood", blood},   {"metal", metal},         {"fabric", fabric}, {"wallpaper", wallpaper},
-        {"brick", brick},   {"particle", particle},
+        {"wood", wood},   {"plaster", plaster},   {"tiles", tiles},   {"concrete", concrete},
+        {"blood", blood}, {"metal", metal},       {"fabric", fabric}, {"wallpaper", wallpaper},
+        {"brick", brick}, {"particle", particle},
     };
     return all;
 }
 
-std::uint8_t toByte(float x) { return std::uint8_t(std::lround(math::clamp01(x) * 255)); }
+std::uint8_t toByte(float x) {
+    return std::uint8_t(std::lround(math::clamp01(x) * 255));
+}
 
 } // namespace
 
@@ -172,7 +183,8 @@ ImageData generateTexture(const std::string& recipe, int size) {
 const std::vector<std::string>& Texture::recipeNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
-        for (const auto& [name, recipe] : recipes()) n.push_back(name);
+        for (const auto& [name, recipe] : recipes())
+            n.push_back(name);
         return n;
     }();
     return names;
@@ -208,7 +220,8 @@ void Texture::prepare(const std::vector<const Texture*>& textures) {
     std::vector<std::thread> workers;
     for (const Texture* t : textures)
         if (t && !t->generated_) workers.emplace_back([t] { t->generate(); });
-    for (std::thread& w : workers) w.join();
+    for (std::thread& w : workers)
+        w.join();
 }
 
 const ImageData& Texture::image() const {
@@ -224,7 +237,8 @@ bool Texture::seeThrough() const {
 std::shared_ptr<Texture> Texture::loadAsset(World&, const std::string& name, std::string& error) {
     if (auto t = byName(name)) return t;
     std::string all;
-    for (const auto& n : recipeNames()) all += (all.empty() ? "" : ", ") + n;
+    for (const auto& n : recipeNames())
+        all += (all.empty() ? "" : ", ") + n;
     error = "no texture named \"" + name + "\" (textures: " + all + ")";
     return nullptr;
 }

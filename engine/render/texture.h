@@ -15,7 +15,7 @@ class World;
 // The pixels are generated when first asked for (the renderer's upload), so a run that never draws, such
 // as a headless one, never pays for them.
 class Texture {
-public:
+  public:
     static constexpr const char* kAssetKind = "texture";
     // A texture by recipe name, shared; nullptr and an error for unknown names.
     static std::shared_ptr<Texture> loadAsset(World& world, const std::string& name, std::string& error);
@@ -35,7 +35,7 @@ public:
     // does so for those a picture is about to need, rather than one after the other as each is drawn).
     static void prepare(const std::vector<const Texture*>& textures);
 
-private:
+  private:
     void generate() const;
     std::string name_;
     mutable ImageData image_;

@@ -56,7 +56,8 @@ std::unique_ptr<Window> Window::open(World& world, const WindowOptions& options,
     }
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
-        error = std::string("cannot create an OpenGL context (3.3 core; WebGL 2 in a browser) (") + SDL_GetError() + ")";
+        error = std::string("cannot create an OpenGL context (3.3 core; WebGL 2 in a browser) (") +
+                SDL_GetError() + ")";
         return nullptr; // the destructor closes the window
     }
     w->fullscreen_ = options.fullscreen;
@@ -104,8 +105,12 @@ void Window::pollEvents() {
     }
 }
 
-void Window::makeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
+void Window::makeCurrent() {
+    SDL_GL_MakeCurrent(window_, context_);
+}
 
-void Window::swapBuffers() { SDL_GL_SwapWindow(window_); }
+void Window::swapBuffers() {
+    SDL_GL_SwapWindow(window_);
+}
 
 } // namespace hex

@@ -29,7 +29,7 @@ struct WindowOptions {
 };
 
 class Window {
-public:
+  public:
     static std::unique_ptr<Window> open(World& world, const WindowOptions& options, std::string& error);
     ~Window();
     Window(const Window&) = delete;
@@ -52,7 +52,7 @@ public:
     SDL_Window* sdlWindow() const { return window_; }
     SDL_GLContext glContext() const { return context_; }
 
-private:
+  private:
     Window(World& world) : world_(world) {}
     World& world_;
     SDL_Window* window_ = nullptr;

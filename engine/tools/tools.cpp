@@ -13,7 +13,9 @@ HEX_DESCRIBE(FlyCamera) {
     c.field("joystick", &FlyCamera::joystick);
 }
 
-HEX_DESCRIBE(Spinner) { c.field("degreesPerSecond", &Spinner::degreesPerSecond); }
+HEX_DESCRIBE(Spinner) {
+    c.field("degreesPerSecond", &Spinner::degreesPerSecond);
+}
 
 HEX_DESCRIBE(HeadingSweeper) {
     c.field("amplitude", &HeadingSweeper::amplitude);

@@ -12,15 +12,15 @@ namespace hex {
 // when given, moves it too.
 class FlyCamera : public Behaviour {
     HEX_CLASS(FlyCamera)
-public:
-    float speed = 3;         // units per second
-    float fastFactor = 4;    // with Shift held
-    float lookSpeed = 13;    // degrees per "Mouse X"/"Mouse Y" unit: about 0.2 degrees a pixel
-    Ref<Joystick> joystick;  // an on-screen joystick that flies it too (touch screens)
+  public:
+    float speed = 3;        // units per second
+    float fastFactor = 4;   // with Shift held
+    float lookSpeed = 13;   // degrees per "Mouse X"/"Mouse Y" unit: about 0.2 degrees a pixel
+    Ref<Joystick> joystick; // an on-screen joystick that flies it too (touch screens)
     void Start() override;
     void Update() override;
 
-private:
+  private:
     Vec2 look_{0};
     bool captured_ = false;
 };
@@ -28,7 +28,7 @@ private:
 // Turns about its local vertical axis at a set speed (a fan, a ceiling lamp).
 class Spinner : public Behaviour {
     HEX_CLASS(Spinner)
-public:
+  public:
     float degreesPerSecond = 45;
     void Update() override;
 };
@@ -37,13 +37,13 @@ public:
 // watching camera): heading = start heading + amplitude × sin(time × frequency × 2π).
 class HeadingSweeper : public Behaviour {
     HEX_CLASS(HeadingSweeper)
-public:
-    float amplitude = 30;  // degrees either side
+  public:
+    float amplitude = 30;   // degrees either side
     float frequency = 0.2f; // sweeps per second
     void Start() override;
     void Update() override;
 
-private:
+  private:
     double startTime_ = 0;
     Vec3 startEuler_{0};
 };

@@ -1,6 +1,5 @@
 #include "engine/ui/console_commands.h"
 
-
 #include <cmath>
 #include <limits>
 
@@ -15,7 +14,9 @@ namespace {
 // A number that a float holds (a larger one would not convert).
 bool num(const std::vector<std::string>& w, std::size_t i, float& out) {
     double d = 0;
-    if (i >= w.size() || !parseFiniteNumber(w[i], d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
+    if (i >= w.size() || !parseFiniteNumber(w[i], d) ||
+        std::fabs(d) > double(std::numeric_limits<float>::max()))
+        return false;
     out = float(d);
     return true;
 }
@@ -23,7 +24,8 @@ bool num(const std::vector<std::string>& w, std::size_t i, float& out) {
 // A finger's id: a whole number an int holds.
 bool fingerId(const std::vector<std::string>& w, std::size_t i, int& out) {
     double d = 0;
-    if (i >= w.size() || !parseFiniteNumber(w[i], d) || std::fabs(d) > 1e9 || d != std::floor(d)) return false;
+    if (i >= w.size() || !parseFiniteNumber(w[i], d) || std::fabs(d) > 1e9 || d != std::floor(d))
+        return false;
     out = int(d);
     return true;
 }
@@ -46,33 +48,45 @@ void addInputCommands(Console& console, World& world) {
         if (w.size() != 4 || !fingerId(w, 1, id) || !num(w, 2, x) || !num(w, 3, y))
             return CommandResult::failure("usage: touch down|move|up ID X Y (ID a whole number)");
         Input& in = world.system<Input>();
-        if (w[0] == "down") in.touchDown(id, {x, y});
-        else if (w[0] == "move") in.touchMove(id, {x, y});
-        else if (w[0] == "up") in.touchUp(id, {x, y});
-        else return CommandResult::failure("usage: touch down|move|up ID X Y");
+        if (w[0] == "down")
+            in.touchDown(id, {x, y});
+        else if (w[0] == "move")
+            in.touchMove(id, {x, y});
+        else if (w[0] == "up")
+            in.touchUp(id, {x, y});
+        else
+            return CommandResult::failure("usage: touch down|move|up ID X Y");
         return CommandResult{};
     });
     console.addCommand("key", "key down|up NAME", [&world](const std::vector<std::string>& w) {
-        if (w.size() != 2 || (w[0] != "down" && w[0] != "up")) return CommandResult::failure("usage: key down|up NAME");
+        if (w.size() != 2 || (w[0] != "down" && w[0] != "up"))
+            return CommandResult::failure("usage: key down|up NAME");
         const Key k = keyFromName(w[1]);
         if (k == Key::Unknown) return CommandResult::failure("unknown key " + w[1]);
         Input& in = world.system<Input>();
-        if (w[0] == "down") in.keyDown(k);
-        else in.keyUp(k);
+        if (w[0] == "down")
+            in.keyDown(k);
+        else
+            in.keyUp(k);
         return CommandResult{};
     });
-    console.addCommand("axis", "axis NAME VALUE | axis NAME release", [&world](const std::vector<std::string>& w) {
-        float v;
-        if (w.size() != 2) return CommandResult::failure("usage: axis NAME VALUE | axis NAME release");
-        const std::string name = Console::unquote(w[0]);
-        if (name != "Horizontal" && name != "Vertical" && name != "Mouse X" && name != "Mouse Y")
-            return CommandResult::failure("unknown axis " + name + " (Horizontal, Vertical, \"Mouse X\", \"Mouse Y\")");
-        Input& in = world.system<Input>();
-        if (w[1] == "release") in.releaseAxis(name);
-        else if (num(w, 1, v)) in.setAxis(name, v);
-        else return CommandResult::failure("usage: axis NAME VALUE | axis NAME release");
-        return CommandResult{};
-    });
+    console.addCommand(
+        "axis", "axis NAME VALUE | axis NAME release", [&world](const std::vector<std::string>& w) {
+            float v;
+            if (w.size() != 2) return CommandResult::failure("usage: axis NAME VALUE | axis NAME release");
+            const std::string name = Console::unquote(w[0]);
+            if (name != "Horizontal" && name != "Vertical" && name != "Mouse X" && name != "Mouse Y")
+                return CommandResult::failure("unknown axis " + name +
+                                              " (Horizontal, Vertical, \"Mouse X\", \"Mouse Y\")");
+            Input& in = world.system<Input>();
+            if (w[1] == "release")
+                in.releaseAxis(name);
+            else if (num(w, 1, v))
+                in.setAxis(name, v);
+            else
+                return CommandResult::failure("usage: axis NAME VALUE | axis NAME release");
+            return CommandResult{};
+        });
     console.addCommand("mouse", "mouse move DX DY | mouse to X Y | mouse down|up [BUTTON]",
                        [&world](const std::vector<std::string>& w) {
                            Input& in = world.system<Input>();
@@ -83,11 +97,13 @@ void addInputCommands(Console& console, World& world) {
                                in.mouseMoveTo({x, y});
                            } else if ((w.size() == 1 || w.size() == 2) && (w[0] == "down" || w[0] == "up")) {
                                bool ok = true;
-                               const MouseButton b = w.size() == 2 ? buttonNamed(w[1], ok) : MouseButton::Left;
+                               const MouseButton b =
+                                   w.size() == 2 ? buttonNamed(w[1], ok) : MouseButton::Left;
                                if (!ok) return CommandResult::failure("unknown mouse button " + w[1]);
                                in.mouseButton(b, w[0] == "down");
                            } else {
-                               return CommandResult::failure("usage: mouse move DX DY | mouse to X Y | mouse down|up [BUTTON]");
+                               return CommandResult::failure(
+                                   "usage: mouse move DX DY | mouse to X Y | mouse down|up [BUTTON]");
                            }
                            return CommandResult{};
                        });
@@ -131,7 +147,8 @@ void addInputCommands(Console& console, World& world) {
             double d = 0;
             if (w.size() != 2 || !parseFiniteNumber(w[std::size_t(i)], d) || d != std::floor(d) || d < 1 ||
                 d > Screen::kMostSide)
-                return CommandResult::failure("usage: screen W H (whole pixels, 1 to " + std::to_string(Screen::kMostSide) + ")");
+                return CommandResult::failure("usage: screen W H (whole pixels, 1 to " +
+                                              std::to_string(Screen::kMostSide) + ")");
             side[i] = int(d);
         }
         world.screen().width = side[0];

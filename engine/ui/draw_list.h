@@ -30,14 +30,14 @@ enum class TextAlign { Left, Center, Right };
 struct DrawCommand {
     enum class Kind { Rect, Image, Text } kind = Kind::Rect;
     Rect rect;
-    Color color;                         // multiplies the image; the colour of text and plain rects
+    Color color; // multiplies the image; the colour of text and plain rects
     std::shared_ptr<const ImageData> image;
-    float cornerRadius = 0;              // rounded rects (pixels); half the size makes a circle
+    float cornerRadius = 0; // rounded rects (pixels); half the size makes a circle
     // One line of text, held by the Text element that drew it: valid until the interface is drawn again.
     std::string_view text;
-    float fontSize = 24;                 // pixels
+    float fontSize = 24; // pixels
     TextAlign align = TextAlign::Center;
-    bool overCameras = false;            // drawn over the cameras over the interface too (OverCameras)
+    bool overCameras = false; // drawn over the cameras over the interface too (OverCameras)
 };
 
 struct DrawList {

@@ -14,7 +14,9 @@ namespace {
 
 using Shape = std::function<float(Vec2)>;
 
-float circle(Vec2 p, Vec2 c, float r) { return glm::length(p - c) - r; }
+float circle(Vec2 p, Vec2 c, float r) {
+    return glm::length(p - c) - r;
+}
 
 // A thick line with round ends.
 float capsule(Vec2 p, Vec2 a, Vec2 b, float r) {
@@ -45,9 +47,15 @@ float triangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     return inside ? -dist : dist;
 }
 
-float join(float a, float b) { return std::min(a, b); }
-float cut(float a, float b) { return std::max(a, -b); }
-float ring(float d, float thickness) { return std::fabs(d) - thickness * 0.5f; }
+float join(float a, float b) {
+    return std::min(a, b);
+}
+float cut(float a, float b) {
+    return std::max(a, -b);
+}
+float ring(float d, float thickness) {
+    return std::fabs(d) - thickness * 0.5f;
+}
 
 float eye(Vec2 p) {
     const float lens = std::max(circle(p, {0.5f, 0.05f}, 0.62f), circle(p, {0.5f, 0.95f}, 0.62f));
@@ -74,10 +82,20 @@ float figureCrouched(Vec2 p) {
 
 const std::map<std::string, Shape>& shapes() {
     static const std::map<std::string, Shape> all = {
-        {"circle", [](Vec2 p) { return circle(p, {0.5f, 0.5f}, 0.49f); }},
-        {"ring", [](Vec2 p) { return ring(circle(p, {0.5f, 0.5f}, 0.45f), 0.07f); }},
-        {"joystick_base", [](Vec2 p) { return ring(circle(p, {0.5f, 0.5f}, 0.46f), 0.05f); }},
-        {"hand", [](Vec2 p) { // use: an open hand
+        {"circle",
+         [](Vec2 p) {
+             return circle(p, {0.5f, 0.5f}, 0.49f);
+         }},
+        {"ring",
+         [](Vec2 p) {
+             return ring(circle(p, {0.5f, 0.5f}, 0.45f), 0.07f);
+         }},
+        {"joystick_base",
+         [](Vec2 p) {
+             return ring(circle(p, {0.5f, 0.5f}, 0.46f), 0.05f);
+         }},
+        {"hand",
+         [](Vec2 p) { // use: an open hand
              float d = box(p, {0.3f, 0.12f}, {0.72f, 0.56f}, 0.12f);
              d = join(d, capsule(p, {0.35f, 0.5f}, {0.35f, 0.8f}, 0.055f));
              d = join(d, capsule(p, {0.465f, 0.5f}, {0.465f, 0.88f}, 0.055f));
@@ -85,58 +103,77 @@ const std::map<std::string, Shape>& shapes() {
              d = join(d, capsule(p, {0.685f, 0.46f}, {0.685f, 0.74f}, 0.05f));
              return join(d, capsule(p, {0.33f, 0.3f}, {0.16f, 0.52f}, 0.06f));
          }},
-        {"drop", [](Vec2 p) { // an arrow down onto the floor
+        {"drop",
+         [](Vec2 p) { // an arrow down onto the floor
              float d = capsule(p, {0.5f, 0.86f}, {0.5f, 0.45f}, 0.065f);
              d = join(d, triangle(p, {0.27f, 0.5f}, {0.73f, 0.5f}, {0.5f, 0.24f}));
              return join(d, capsule(p, {0.18f, 0.12f}, {0.82f, 0.12f}, 0.05f));
          }},
         {"stand", figureStanding},
         {"crouch", figureCrouched},
-        {"pause", [](Vec2 p) {
-             return join(box(p, {0.28f, 0.22f}, {0.43f, 0.78f}, 0.04f), box(p, {0.57f, 0.22f}, {0.72f, 0.78f}, 0.04f));
+        {"pause",
+         [](Vec2 p) {
+             return join(box(p, {0.28f, 0.22f}, {0.43f, 0.78f}, 0.04f),
+                         box(p, {0.57f, 0.22f}, {0.72f, 0.78f}, 0.04f));
          }},
         {"eye", eye},
-        {"hide", [](Vec2 p) { // the eye crossed out
+        {"hide",
+         [](Vec2 p) { // the eye crossed out
              const float slash = capsule(p, {0.2f, 0.18f}, {0.8f, 0.82f}, 0.045f);
              return join(cut(eye(p), capsule(p, {0.2f, 0.18f}, {0.8f, 0.82f}, 0.1f)), slash);
          }},
-        {"fire", [](Vec2 p) { // the special item: a flame
-             float d = join(circle(p, {0.5f, 0.34f}, 0.24f), triangle(p, {0.27f, 0.38f}, {0.73f, 0.38f}, {0.56f, 0.94f}));
-             return cut(d, join(circle(p, {0.5f, 0.3f}, 0.1f), triangle(p, {0.41f, 0.32f}, {0.59f, 0.32f}, {0.52f, 0.58f})));
+        {"fire",
+         [](Vec2 p) { // the special item: a flame
+             float d = join(circle(p, {0.5f, 0.34f}, 0.24f),
+                            triangle(p, {0.27f, 0.38f}, {0.73f, 0.38f}, {0.56f, 0.94f}));
+             return cut(d, join(circle(p, {0.5f, 0.3f}, 0.1f),
+                                triangle(p, {0.41f, 0.32f}, {0.59f, 0.32f}, {0.52f, 0.58f})));
          }},
-        {"home", [](Vec2 p) {
-             float d = join(triangle(p, {0.1f, 0.52f}, {0.9f, 0.52f}, {0.5f, 0.9f}), box(p, {0.22f, 0.12f}, {0.78f, 0.56f}));
+        {"home",
+         [](Vec2 p) {
+             float d = join(triangle(p, {0.1f, 0.52f}, {0.9f, 0.52f}, {0.5f, 0.9f}),
+                            box(p, {0.22f, 0.12f}, {0.78f, 0.56f}));
              return cut(d, box(p, {0.42f, 0.1f}, {0.58f, 0.38f}, 0.03f));
          }},
-        {"play", [](Vec2 p) { return triangle(p, {0.32f, 0.18f}, {0.32f, 0.82f}, {0.84f, 0.5f}); }},
-        {"advert", [](Vec2 p) { // a screen with a play mark
+        {"play",
+         [](Vec2 p) {
+             return triangle(p, {0.32f, 0.18f}, {0.32f, 0.82f}, {0.84f, 0.5f});
+         }},
+        {"advert",
+         [](Vec2 p) { // a screen with a play mark
              float d = ring(box(p, {0.1f, 0.22f}, {0.9f, 0.78f}, 0.1f), 0.07f);
              return join(d, triangle(p, {0.42f, 0.36f}, {0.42f, 0.64f}, {0.66f, 0.5f}));
          }},
-        {"coin", [](Vec2 p) {
+        {"coin",
+         [](Vec2 p) {
              const float disc = circle(p, {0.5f, 0.5f}, 0.44f);
              const float groove = ring(circle(p, {0.5f, 0.5f}, 0.32f), 0.045f);
              const float mark = box(p, {0.44f, 0.32f}, {0.56f, 0.68f}, 0.04f);
              return cut(disc, join(groove, mark));
          }},
-        {"menu", [](Vec2 p) {
+        {"menu",
+         [](Vec2 p) {
              float d = capsule(p, {0.22f, 0.28f}, {0.78f, 0.28f}, 0.05f);
              d = join(d, capsule(p, {0.22f, 0.5f}, {0.78f, 0.5f}, 0.05f));
              return join(d, capsule(p, {0.22f, 0.72f}, {0.78f, 0.72f}, 0.05f));
          }},
-        {"back", [](Vec2 p) {
+        {"back",
+         [](Vec2 p) {
              float d = capsule(p, {0.24f, 0.5f}, {0.8f, 0.5f}, 0.06f);
              d = join(d, capsule(p, {0.24f, 0.5f}, {0.48f, 0.74f}, 0.06f));
              return join(d, capsule(p, {0.24f, 0.5f}, {0.48f, 0.26f}, 0.06f));
          }},
-        {"captions", [](Vec2 p) { // a frame with two lines of text at its foot
+        {"captions",
+         [](Vec2 p) { // a frame with two lines of text at its foot
              float d = ring(box(p, {0.1f, 0.2f}, {0.9f, 0.8f}, 0.1f), 0.07f);
              d = join(d, capsule(p, {0.25f, 0.48f}, {0.58f, 0.48f}, 0.05f));
              d = join(d, capsule(p, {0.68f, 0.48f}, {0.75f, 0.48f}, 0.05f));
              return join(d, capsule(p, {0.25f, 0.34f}, {0.75f, 0.34f}, 0.05f));
          }},
-        {"close", [](Vec2 p) {
-             return join(capsule(p, {0.24f, 0.24f}, {0.76f, 0.76f}, 0.065f), capsule(p, {0.24f, 0.76f}, {0.76f, 0.24f}, 0.065f));
+        {"close",
+         [](Vec2 p) {
+             return join(capsule(p, {0.24f, 0.24f}, {0.76f, 0.76f}, 0.065f),
+                         capsule(p, {0.24f, 0.76f}, {0.76f, 0.24f}, 0.065f));
          }},
     };
     return all;
@@ -167,7 +204,8 @@ std::shared_ptr<ImageData> drawIcon(const std::string& name, int size) {
 const std::vector<std::string>& Sprite::names() {
     static const std::vector<std::string> all = [] {
         std::vector<std::string> n;
-        for (const auto& [name, shape] : shapes()) n.push_back(name);
+        for (const auto& [name, shape] : shapes())
+            n.push_back(name);
         return n;
     }();
     return all;
@@ -193,7 +231,8 @@ const std::shared_ptr<const ImageData>& Sprite::image() const {
 std::shared_ptr<Sprite> Sprite::loadAsset(World&, const std::string& name, std::string& error) {
     if (auto s = named(name)) return s;
     std::string known;
-    for (const auto& n : names()) known += (known.empty() ? "" : ", ") + n;
+    for (const auto& n : names())
+        known += (known.empty() ? "" : ", ") + n;
     error = "no sprite named \"" + name + "\" (sprites: " + known + ")";
     return nullptr;
 }

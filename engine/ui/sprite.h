@@ -14,10 +14,11 @@ class World;
 // A sprite of the game's icons draws its pixels when first asked for them (the first time it is drawn),
 // so a run that shows no interface never pays for them.
 class Sprite {
-public:
+  public:
     static constexpr const char* kAssetKind = "sprite";
 
-    Sprite(std::string name, std::shared_ptr<const ImageData> image) : name_(std::move(name)), image_(std::move(image)) {}
+    Sprite(std::string name, std::shared_ptr<const ImageData> image)
+        : name_(std::move(name)), image_(std::move(image)) {}
     // One of the game's icons by name, drawn when first needed.
     explicit Sprite(std::string iconName) : name_(std::move(iconName)), drawLater_(true) {}
 
@@ -35,7 +36,7 @@ public:
         return i && i->height > 0 ? float(i->width) / float(i->height) : 1.0f;
     }
 
-private:
+  private:
     std::string name_;
     mutable std::shared_ptr<const ImageData> image_;
     mutable bool drawLater_ = false;

@@ -25,19 +25,24 @@ HEX_DESCRIBE(UiRect) {
 
 namespace hex {
 
-Color multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color multiply(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 // ---------------------------------------------------------------- canvas and rects
 
 float Canvas::scaleFor(int screenWidth, int screenHeight) const {
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 || screenHeight <= 0) return 1;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 || screenHeight <= 0)
+        return 1;
     // Mixed in log space, so a window twice as wide and half as high keeps the scale at a half-half mix.
     const float byWidth = std::log2(float(screenWidth) / referenceResolution.x);
     const float byHeight = std::log2(float(screenHeight) / referenceResolution.y);
     return std::exp2(math::lerp(byWidth, byHeight, matchWidthOrHeight));
 }
 
-void Canvas::onEnable() { world().system<Ui>().addCanvas(*this); }
+void Canvas::onEnable() {
+    world().system<Ui>().addCanvas(*this);
+}
 
 void Canvas::onDisable() {
     if (auto* ui = world().findSystem<Ui>()) ui->removeCanvas(*this);
@@ -106,7 +111,8 @@ const std::vector<Ui::Element>& Ui::layout() const {
     // By sort order, keeping the order they were switched on in for equal ones (a few canvases: an
     // insertion sort, stable and without a buffer).
     for (std::size_t i = 1; i < roots_.size(); ++i)
-        for (std::size_t j = i; j > 0 && roots_[j]->sortOrder < roots_[j - 1]->sortOrder; --j) std::swap(roots_[j], roots_[j - 1]);
+        for (std::size_t j = i; j > 0 && roots_[j]->sortOrder < roots_[j - 1]->sortOrder; --j)
+            std::swap(roots_[j], roots_[j - 1]);
     const Screen& screen = world_.screen();
     for (Canvas* c : roots_) {
         const float scale = c->scaleFor(screen.width, screen.height);
@@ -134,8 +140,10 @@ void Ui::layOut(SceneObject& object, const Rect& parent, float scale, Color tint
         }
     }
     const Rect rect = placement && !isCanvas ? placement->place(parent, scale) : parent;
-    elements_.push_back(Element{&object, rect, scale, tint, first, std::uint32_t(widgets_.size()) - first, overCameras});
-    for (const auto& child : object.children()) layOut(*child, rect, scale, tint, overCameras);
+    elements_.push_back(
+        Element{&object, rect, scale, tint, first, std::uint32_t(widgets_.size()) - first, overCameras});
+    for (const auto& child : object.children())
+        layOut(*child, rect, scale, tint, overCameras);
 }
 
 const Ui::Element* Ui::elementOf(const SceneObject& object) const {
@@ -163,7 +171,9 @@ std::pair<UiWidget*, const Ui::Element*> Ui::topControlAt(Vec2 position) const {
     return {nullptr, nullptr};
 }
 
-bool Ui::isPointerOverControl(Vec2 position) const { return topControlAt(position).first != nullptr; }
+bool Ui::isPointerOverControl(Vec2 position) const {
+    return topControlAt(position).first != nullptr;
+}
 
 bool Ui::isTouchOverControl(const Touch& touch) const {
     if (auto held = held_.find(touch.fingerId); held != held_.end() && held->second) return true;
@@ -182,7 +192,8 @@ Rect Ui::screenRect(const SceneObject& object) const {
     // Hidden elements still have a place: work it out from the canvas down.
     std::vector<const SceneObject*> chain;
     const SceneObject* o = &object;
-    for (; o && !o->get<Canvas>(); o = o->parent()) chain.push_back(o);
+    for (; o && !o->get<Canvas>(); o = o->parent())
+        chain.push_back(o);
     if (!o) return Rect{};
     const Screen& screen = world_.screen();
     const float scale = o->get<Canvas>()->scaleFor(screen.width, screen.height);
@@ -202,7 +213,8 @@ void Ui::frameBegin() {
     for (const Touch& touch : input_.touches()) {
         if (touch.phase == TouchPhase::Began) {
             auto [widget, element] = topControlAt(touch.position);
-            if (widget && widget->pointerDown({touch.fingerId, touch.position, element->rect, element->scale}))
+            if (widget &&
+                widget->pointerDown({touch.fingerId, touch.position, element->rect, element->scale}))
                 held_[touch.fingerId] = Ref<UiWidget>(*widget);
             layoutChanged();
             continue;
@@ -248,13 +260,21 @@ bool Ui::tapReaches(const Button& button) const {
 
 void Ui::pressGamepadButtons() {
     static const std::pair<const char*, GamepadButton> names[] = {
-        {"A", GamepadButton::A}, {"B", GamepadButton::B}, {"X", GamepadButton::X}, {"Y", GamepadButton::Y},
-        {"Back", GamepadButton::Back}, {"Start", GamepadButton::Start},
-        {"LeftShoulder", GamepadButton::LeftShoulder}, {"RightShoulder", GamepadButton::RightShoulder},
-        {"DpadUp", GamepadButton::DpadUp}, {"DpadDown", GamepadButton::DpadDown},
-        {"DpadLeft", GamepadButton::DpadLeft}, {"DpadRight", GamepadButton::DpadRight}};
+        {"A", GamepadButton::A},
+        {"B", GamepadButton::B},
+        {"X", GamepadButton::X},
+        {"Y", GamepadButton::Y},
+        {"Back", GamepadButton::Back},
+        {"Start", GamepadButton::Start},
+        {"LeftShoulder", GamepadButton::LeftShoulder},
+        {"RightShoulder", GamepadButton::RightShoulder},
+        {"DpadUp", GamepadButton::DpadUp},
+        {"DpadDown", GamepadButton::DpadDown},
+        {"DpadLeft", GamepadButton::DpadLeft},
+        {"DpadRight", GamepadButton::DpadRight}};
     bool any = false;
-    for (const auto& name : names) any = any || input_.getGamepadButtonDown(name.second);
+    for (const auto& name : names)
+        any = any || input_.getGamepadButtonDown(name.second);
     if (!any) return; // the usual frame: nothing to look for
     // Found first, pressed after the walk: an operation may change the interface.
     std::vector<Ref<Button>> pressed;
@@ -290,7 +310,8 @@ void Ui::buildDrawList() const {
         for (UiWidget* w : widgetsOf(e))
             if (w->enabled()) w->draw(ctx);
         if (e.overCameras)
-            for (std::size_t i = first; i < drawList_.commands.size(); ++i) drawList_.commands[i].overCameras = true;
+            for (std::size_t i = first; i < drawList_.commands.size(); ++i)
+                drawList_.commands[i].overCameras = true;
     }
 }
 

@@ -13,8 +13,8 @@
 //
 // Pointer handling (at the start of each frame, after Input): a touch that begins goes to the topmost
 // element under it that takes input; a button, slider or joystick keeps that finger until it lifts.
-#include <map>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <span>
 #include <vector>
@@ -43,7 +43,7 @@ struct DrawContext {
     DrawList& list;
     Rect rect;
     float scale = 1;
-    Color tint;      // a pressed or disabled button darkens what it holds
+    Color tint; // a pressed or disabled button darkens what it holds
 };
 
 Color multiply(const Color& a, const Color& b);
@@ -57,7 +57,7 @@ class OverCameras : public Component {};
 // The root of an interface: covers the whole screen.
 class Canvas : public Component {
     HEX_CLASS(Canvas)
-public:
+  public:
     Vec2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 0.5f; // 0 follows the width, 1 the height
     int sortOrder = 0;               // higher canvases draw on top and take touches first
@@ -72,7 +72,7 @@ public:
 // Where an element lies in its parent (see the top of this file).
 class UiRect : public Component {
     HEX_CLASS(UiRect)
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -85,7 +85,7 @@ public:
 
 // Base of every drawn or touched element (Text, Image, Panel, Button, Slider, Joystick).
 class UiWidget : public Component {
-public:
+  public:
     // Takes touches at its rect: a touch there is "over a control" and goes no further down.
     virtual bool takesInput() const { return false; }
     // Only stops touches (a panel, a blocking image); widgets that act on touches win over these on one
@@ -108,7 +108,7 @@ public:
 };
 
 class Ui : public Subsystem {
-public:
+  public:
     explicit Ui(World& world);
 
     void frameBegin() override; // pointer handling
@@ -153,7 +153,7 @@ public:
     // would reach (one button per press: "Start" on the pause button and on Resume pauses or resumes).
     void pressGamepadButtons();
 
-private:
+  private:
     struct Element {
         SceneObject* object;
         Rect rect;
@@ -163,7 +163,9 @@ private:
         bool overCameras;                       // under an OverCameras mark (its own or an ancestor's)
     };
     // The widgets of an element, in the order of its components.
-    std::span<UiWidget* const> widgetsOf(const Element& e) const { return {widgets_.data() + e.firstWidget, e.widgetCount}; }
+    std::span<UiWidget* const> widgetsOf(const Element& e) const {
+        return {widgets_.data() + e.firstWidget, e.widgetCount};
+    }
     // Every active element under the active canvases, in drawing order (later ones on top).
     const std::vector<Element>& layout() const;
     void layOut(SceneObject& object, const Rect& parent, float scale, Color tint, bool overCameras) const;

@@ -6,7 +6,8 @@
 using hex::JoystickAxes;
 using hex::TextAlign;
 
-HEX_ENUM_NAMES(TextAlign, {TextAlign::Left, "Left"}, {TextAlign::Center, "Center"}, {TextAlign::Right, "Right"})
+HEX_ENUM_NAMES(TextAlign, {TextAlign::Left, "Left"}, {TextAlign::Center, "Center"},
+               {TextAlign::Right, "Right"})
 HEX_ENUM_NAMES(JoystickAxes, {JoystickAxes::Both, "Both"}, {JoystickAxes::Horizontal, "Horizontal"},
                {JoystickAxes::Vertical, "Vertical"})
 
@@ -99,7 +100,9 @@ DrawCommand picture(const Rect& r, const Color& color, std::shared_ptr<const Ima
     return d;
 }
 
-Rect circleAt(Vec2 centre, float radius) { return Rect{centre.x - radius, centre.y - radius, radius * 2, radius * 2}; }
+Rect circleAt(Vec2 centre, float radius) {
+    return Rect{centre.x - radius, centre.y - radius, radius * 2, radius * 2};
+}
 
 Color withAlpha(Color c, float alphaFactor) {
     c.a *= alphaFactor;
@@ -221,7 +224,9 @@ bool Button::pointerDown(const PointerEvent&) {
     return true;
 }
 
-void Button::pointerDrag(const PointerEvent& e) { fingerInside_ = e.rect.contains(e.position); }
+void Button::pointerDrag(const PointerEvent& e) {
+    fingerInside_ = e.rect.contains(e.position);
+}
 
 void Button::pointerUp(const PointerEvent& e) {
     const bool release = holding_ && interactable && e.rect.contains(e.position);
@@ -269,7 +274,8 @@ void Button::call(const Ref<Component>& to, const std::string& op) {
         return;
     }
     if (info->arity > 0) {
-        world().log().write(self + ": the operation \"" + op + "\" needs an argument; buttons call operations without one");
+        world().log().write(self + ": the operation \"" + op +
+                            "\" needs an argument; buttons call operations without one");
         return;
     }
     const std::string error = info->call(*receiver, nullptr, nullptr);
@@ -295,7 +301,9 @@ bool Slider::pointerDown(const PointerEvent& e) {
     return true;
 }
 
-void Slider::pointerDrag(const PointerEvent& e) { follow(e); }
+void Slider::pointerDrag(const PointerEvent& e) {
+    follow(e);
+}
 
 void Slider::follow(const PointerEvent& e) {
     if (e.rect.w <= 0) return;
@@ -309,8 +317,8 @@ void Slider::draw(DrawContext& ctx) const {
     const Rect track{r.x, r.y + (r.h - trackHeight) * 0.5f, r.w, trackHeight};
     const float handleX = r.x + normalizedValue() * r.w;
     ctx.list.commands.push_back(shape(track, multiply(trackColor, ctx.tint), trackHeight * 0.5f));
-    ctx.list.commands.push_back(
-        shape(Rect{track.x, track.y, handleX - track.x, track.h}, multiply(fillColor, ctx.tint), trackHeight * 0.5f));
+    ctx.list.commands.push_back(shape(Rect{track.x, track.y, handleX - track.x, track.h},
+                                      multiply(fillColor, ctx.tint), trackHeight * 0.5f));
     const float handleRadius = r.h * 0.45f;
     ctx.list.commands.push_back(shape(circleAt({handleX, r.y + r.h * 0.5f}, handleRadius),
                                       multiply(handleColor, ctx.tint), handleRadius));
@@ -332,8 +340,10 @@ void Joystick::pointerDrag(const PointerEvent& e) {
     if (axisOptions == JoystickAxes::Horizontal) d.y = 0;
     if (axisOptions == JoystickAxes::Vertical) d.x = 0;
     const float length = glm::length(d);
-    if (length <= deadZone) d = Vec2(0);
-    else if (length > 1) d /= length;
+    if (length <= deadZone)
+        d = Vec2(0);
+    else if (length > 1)
+        d /= length;
     push_ = d;
 }
 
@@ -353,17 +363,23 @@ float Joystick::snap(float value, JoystickAxes axis) const {
     return value > 0 ? 1.0f : -1.0f;
 }
 
-float Joystick::Horizontal() const { return snapX ? snap(push_.x, JoystickAxes::Horizontal) : push_.x; }
-float Joystick::Vertical() const { return snapY ? snap(push_.y, JoystickAxes::Vertical) : push_.y; }
+float Joystick::Horizontal() const {
+    return snapX ? snap(push_.x, JoystickAxes::Horizontal) : push_.x;
+}
+float Joystick::Vertical() const {
+    return snapY ? snap(push_.y, JoystickAxes::Vertical) : push_.y;
+}
 
 void Joystick::draw(DrawContext& ctx) const {
     if (!held_ && !showWhenIdle) return;
     const float reach = radius * ctx.scale;
-    const Vec2 centre = held_ ? centre_
-                              : Vec2(ctx.rect.x + restPosition.x * ctx.rect.w, ctx.rect.y + restPosition.y * ctx.rect.h);
+    const Vec2 centre =
+        held_ ? centre_
+              : Vec2(ctx.rect.x + restPosition.x * ctx.rect.w, ctx.rect.y + restPosition.y * ctx.rect.h);
     const Color c = withAlpha(multiply(color, ctx.tint), held_ ? 1.0f : 0.4f);
     ctx.list.commands.push_back(shape(circleAt(centre, reach), Color{0, 0, 0, 0.3f * c.a}, reach));
-    if (auto ring = Sprite::named("joystick_base")) ctx.list.commands.push_back(picture(circleAt(centre, reach), c, ring->image()));
+    if (auto ring = Sprite::named("joystick_base"))
+        ctx.list.commands.push_back(picture(circleAt(centre, reach), c, ring->image()));
     const float knob = reach * 0.42f;
     ctx.list.commands.push_back(shape(circleAt(centre + push_ * reach, knob), withAlpha(c, 0.85f), knob));
 }

@@ -13,16 +13,16 @@ namespace hex {
 // A text label. Long text wraps at the rect's width; the lines are centred vertically in the rect.
 class Text : public UiWidget {
     HEX_CLASS(Text)
-public:
+  public:
     std::string text;
     float fontSize = 36;
     Color color{1, 1, 1, 1}; // opacity in the alpha
     TextAlign alignment = TextAlign::Center;
-    bool shadow = true;      // a soft dark copy behind, so it reads over a bright or busy picture
+    bool shadow = true; // a soft dark copy behind, so it reads over a bright or busy picture
 
     void draw(DrawContext& ctx) const override;
 
-private:
+  private:
     // The text wrapped into lines, kept until the text, its size or its width changes.
     mutable std::vector<std::string> lines_;
     mutable std::string wrapped_;
@@ -34,7 +34,7 @@ private:
 // touches either.
 class Image : public UiWidget {
     HEX_CLASS(Image)
-public:
+  public:
     std::shared_ptr<Sprite> sprite;
     Color color{1, 1, 1, 1};
     bool raycastTarget = false; // blocks touches: they count as over a control and reach nothing below
@@ -49,7 +49,7 @@ public:
 // A background that holds other elements (a menu page, the shop) and blocks the touches on it.
 class Panel : public UiWidget {
     HEX_CLASS(Panel)
-public:
+  public:
     Color color{0.05f, 0.05f, 0.08f, 0.85f};
     float cornerRadius = 28;
 
@@ -64,7 +64,7 @@ public:
 // interactable. A switched-off Image on its own object makes it untouchable.
 class Button : public UiWidget {
     HEX_CLASS(Button)
-public:
+  public:
     Ref<Component> target;
     std::string operation;
     std::vector<Ref<Component>> thenTargets;
@@ -87,7 +87,7 @@ public:
     void pointerCancel() override { holding_ = false; }
     Color tint() const override;
 
-private:
+  private:
     void call(const Ref<Component>& to, const std::string& op);
     bool holding_ = false;
     bool fingerInside_ = false;
@@ -96,7 +96,7 @@ private:
 // A horizontal slider from minValue to maxValue; the finger sets the value along the rect's width.
 class Slider : public UiWidget {
     HEX_CLASS(Slider)
-public:
+  public:
     float minValue = 0;
     float maxValue = 1;
     float value = 0;
@@ -115,7 +115,7 @@ public:
     bool pointerDown(const PointerEvent& e) override;
     void pointerDrag(const PointerEvent& e) override;
 
-private:
+  private:
     void follow(const PointerEvent& e);
 };
 
@@ -127,7 +127,7 @@ enum class JoystickAxes { Both, Horizontal, Vertical };
 // (eight directions). Pushes shorter than deadZone (0..1 of the radius) read 0.
 class Joystick : public UiWidget {
     HEX_CLASS(Joystick)
-public:
+  public:
     float radius = 110;
     float deadZone = 0;
     JoystickAxes axisOptions = JoystickAxes::Both;
@@ -152,7 +152,7 @@ public:
     void pointerUp(const PointerEvent&) override { pointerCancel(); }
     void pointerCancel() override;
 
-private:
+  private:
     float snap(float value, JoystickAxes axis) const;
     Vec2 centre_{0};
     Vec2 push_{0};

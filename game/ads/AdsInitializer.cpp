@@ -15,7 +15,9 @@ void AdsInitializer::InitializeAds() {
     ads.initialize(_gameId, _testMode, *this);
 }
 
-void AdsInitializer::OnInitializationComplete() { world().log().write("Ads initialization complete."); }
+void AdsInitializer::OnInitializationComplete() {
+    world().log().write("Ads initialization complete.");
+}
 
 void AdsInitializer::OnInitializationFailed(hex::AdsInitError error, const std::string& message) {
     world().log().write("Ads initialization failed: " + std::string(hex::errorName(error)) + " - " + message);

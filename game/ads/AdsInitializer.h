@@ -8,14 +8,14 @@
 
 class AdsInitializer : public hex::Behaviour, public hex::AdsInitializationListener {
     HEX_CLASS(AdsInitializer)
-public:
+  public:
     void Awake() override { InitializeAds(); }
 
     void InitializeAds();
     void OnInitializationComplete() override;
     void OnInitializationFailed(hex::AdsInitError error, const std::string& message) override;
 
-private:
+  private:
     std::string _androidGameId;
     std::string _iOSGameId; // not read by this build
     bool _testMode = true;

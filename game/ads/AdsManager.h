@@ -9,12 +9,12 @@
 
 class AdsManager : public hex::Behaviour {
     HEX_CLASS(AdsManager)
-public:
+  public:
     void Start() override;
 
     void ShowAdsPlzzzzzzzzzzzzzzzzzzzzzzzzzzzz();
 
-private:
+  private:
     hex::Sequence text();
     hex::Sequence GoHome();
 

@@ -8,19 +8,19 @@ class AdsManager;
 
 class InterstitialAdUnit : public AdPlacement<InterstitialAdUnit> {
     HEX_CLASS(InterstitialAdUnit)
-public:
+  public:
     static constexpr const char* kName = "InterstitialAdUnit";
     InterstitialAdUnit() { _androidAdUnitId = "Interstitial_Android"; }
 
     hex::Ref<LesDaysPourPlayer> LesDaysPourPlayerr;
     hex::Ref<AdsManager> AdsManagerr;
 
-protected:
+  protected:
     PlacementKind kind() const override { return PlacementKind::Interstitial; }
     const std::string& iosAdUnitId() const override { return _iOsAdUnitId; }
     void findReferences() override;
     void askedToShow() override;
 
-private:
+  private:
     std::string _iOsAdUnitId = "Interstitial_iOS";
 };

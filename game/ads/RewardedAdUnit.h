@@ -6,7 +6,7 @@ class StartGame;
 
 class RewardedAdUnit : public RewardedPlacement<RewardedAdUnit> {
     HEX_CLASS(RewardedAdUnit)
-public:
+  public:
     static constexpr const char* kName = "RewardedAdUnit";
 
     hex::Ref<StartGame> StartGamee;
@@ -14,7 +14,7 @@ public:
     // LoadAd() then ShowAd(), for a scene control.
     void fdittttttttttttttttttttttttttttttttttttttttttttttttttttttttt() { loadAndShow(); }
 
-protected:
+  protected:
     void findReferences() override;
     void grant() override;
 };

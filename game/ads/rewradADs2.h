@@ -7,7 +7,7 @@ class LesDaysPourPlayer;
 
 class rewradADs2 : public RewardedPlacement<rewradADs2> {
     HEX_CLASS(rewradADs2)
-public:
+  public:
     static constexpr const char* kName = "rewradADs2";
 
     hex::Ref<LesDaysPourPlayer> LesDaysPourPlayerr;
@@ -15,7 +15,7 @@ public:
     // LoadAd() then ShowAd(): the end image's advert control.
     void PredreUnJourrrrrrrrrrrrrrrrrrrrr() { loadAndShow(); }
 
-protected:
+  protected:
     void findReferences() override;
     void grant() override;
 };

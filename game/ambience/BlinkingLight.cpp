@@ -49,7 +49,8 @@ void BlinkingLight::turnTowardPlayer() {
     hex::Transform& t = sprite->transform();
     const float remaining = hex::math::angle(t.rotation(), target);
     const float step = rotationSpeed * world().deltaTime();
-    t.setRotation(remaining == 0 ? target : hex::math::slerp(t.rotation(), target, std::min(1.0f, step / remaining)));
+    t.setRotation(remaining == 0 ? target
+                                 : hex::math::slerp(t.rotation(), target, std::min(1.0f, step / remaining)));
 }
 
 void BlinkingLight::OnCollisionEnter(const hex::Contact& contact) {

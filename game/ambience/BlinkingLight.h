@@ -13,7 +13,7 @@ class Enemy;
 
 class BlinkingLight : public hex::Behaviour {
     HEX_CLASS(BlinkingLight)
-public:
+  public:
     float rotationSpeed = 180; // degrees per second
     float blinkInterval = 2;   // seconds between two switches
     std::shared_ptr<hex::AudioClip> collisionZlizSound;
@@ -23,7 +23,7 @@ public:
     void Update() override;
     void OnCollisionEnter(const hex::Contact& contact) override;
 
-private:
+  private:
     void turnTowardPlayer();
     void clink(const std::shared_ptr<hex::AudioClip>& clip);
 

@@ -81,7 +81,8 @@ void append(std::string& out, int kind, int direction) {
 
 } // namespace
 
-std::string Captions::captionOf(const std::string& clip, const hex::ListenerPose& ears, const hex::Vec3& at, bool placed) {
+std::string Captions::captionOf(const std::string& clip, const hex::ListenerPose& ears, const hex::Vec3& at,
+                                bool placed) {
     const int kind = kindOf(clip);
     if (kind < 0) return {};
     std::string out;
@@ -134,7 +135,9 @@ void Captions::LateUpdate() {
     }
     // Lines whose sound has been gone a while go.
     const int before = count_;
-    count_ = int(std::remove_if(lines_, lines_ + count_, [&](const Line& l) { return now - l.heardAt > holdSeconds; }) - lines_);
+    count_ = int(std::remove_if(lines_, lines_ + count_,
+                                [&](const Line& l) { return now - l.heardAt > holdSeconds; }) -
+                 lines_);
     if (count_ != before) changed_ = true;
     show();
 }
@@ -145,7 +148,8 @@ void Captions::show() {
     // The most urgent first, then in the order they came: an insertion sort keeps that order and, unlike
     // std::stable_sort, takes no buffer from the heap (the few lines change while the game runs).
     for (int i = 1; i < count_; ++i)
-        for (int j = i; j > 0 && lines_[j - 1].kind > lines_[j].kind; --j) std::swap(lines_[j - 1], lines_[j]);
+        for (int j = i; j > 0 && lines_[j - 1].kind > lines_[j].kind; --j)
+            std::swap(lines_[j - 1], lines_[j]);
     caption_.clear();
     for (int i = 0; i < std::min(count_, mostLines); ++i) {
         if (i > 0) caption_ += '\n';

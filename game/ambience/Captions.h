@@ -12,7 +12,7 @@
 
 class Captions : public hex::Behaviour {
     HEX_CLASS(Captions)
-public:
+  public:
     hex::Ref<hex::Text> text;
     float holdSeconds = 1.2f;
     float loudEnough = 0.03f;
@@ -24,9 +24,10 @@ public:
     // The caption of a sound: its words and, for a placed source, where it is from the listener
     // ("above", "below", "ahead", "behind", "left", "right", or nothing within a step). "" for a clip
     // that has no caption.
-    static std::string captionOf(const std::string& clip, const hex::ListenerPose& ears, const hex::Vec3& at, bool placed);
+    static std::string captionOf(const std::string& clip, const hex::ListenerPose& ears, const hex::Vec3& at,
+                                 bool placed);
 
-private:
+  private:
     struct Line {
         int kind = -1;
         int direction = 0;

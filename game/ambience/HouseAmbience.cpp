@@ -90,8 +90,10 @@ void HouseAmbience::carryVoices(const hex::Vec3& listener) {
     const hex::Vec3 d = her->transform().position() + hex::Vec3(0, voiceHeight, 0) - listener;
     const hex::Vec3 across(d.x, 0, d.z);
     const float length = glm::length(across);
-    const hex::Vec3 near = length > 1e-3f ? across * (std::min(voiceDistance, length) / length) : hex::Vec3(0);
-    source->transform().setPosition(listener + near + hex::Vec3(0, std::clamp(d.y, -1.5f * storey, 1.5f * storey), 0));
+    const hex::Vec3 near =
+        length > 1e-3f ? across * (std::min(voiceDistance, length) / length) : hex::Vec3(0);
+    source->transform().setPosition(listener + near +
+                                    hex::Vec3(0, std::clamp(d.y, -1.5f * storey, 1.5f * storey), 0));
 }
 
 void HouseAmbience::duckMusic(float dt) {
@@ -111,10 +113,13 @@ void HouseAmbience::makeNoise(const hex::Vec3& listener) {
     if (clips.empty()) return;
     const auto& clip = clips[std::size_t(random_.range(0, int(clips.size())))];
     const float angle = random_.rangeFloat(0, 2 * hex::math::kPi);
-    const float distance = knock ? random_.rangeFloat(knockNear, knockFar) : random_.rangeFloat(creakNear, creakFar);
+    const float distance =
+        knock ? random_.rangeFloat(knockNear, knockFar) : random_.rangeFloat(creakNear, creakFar);
     // A creak in the floor or the walls round him; a knock on his floor, the one above or the one below.
     const float up = knock ? storey * float(random_.range(-1, 2)) : random_.rangeFloat(-1.2f, 0.8f);
-    const hex::Vec3 at = glm::clamp(listener + hex::Vec3(hex::math::cos(angle) * distance, up, hex::math::sin(angle) * distance), houseMin, houseMax);
+    const hex::Vec3 at = glm::clamp(
+        listener + hex::Vec3(hex::math::cos(angle) * distance, up, hex::math::sin(angle) * distance),
+        houseMin, houseMax);
     source->transform().setPosition(at);
     source->PlayOneShot(clip, random_.rangeFloat(0.6f, 1.0f));
 }

@@ -19,7 +19,7 @@
 
 class HouseAmbience : public hex::Behaviour {
     HEX_CLASS(HouseAmbience)
-public:
+  public:
     // Room tone: one source per floor, lowest first, and the height of each floor's walking surface.
     std::vector<hex::Ref<hex::AudioSource>> roomTones;
     std::vector<float> floorLevels;
@@ -30,12 +30,12 @@ public:
     hex::Ref<hex::AudioSource> noises;
     std::vector<std::shared_ptr<hex::AudioClip>> creaks;
     std::vector<std::shared_ptr<hex::AudioClip>> knocks;
-    float firstNoiseAfter = 2.5f;           // seconds of game time
+    float firstNoiseAfter = 2.5f;            // seconds of game time
     float noiseGapMin = 4, noiseGapMax = 10; // between two noises
     float knockChance = 0.35f;               // the share of knocks among them
     float creakNear = 2.5f, creakFar = 6;    // how far from the listener a creak is heard
     float knockNear = 5, knockFar = 10;
-    float storey = 2.8f;                     // a knock on another floor is this much above or below
+    float storey = 2.8f;                       // a knock on another floor is this much above or below
     hex::Vec3 houseMin{-1e4f}, houseMax{1e4f}; // the noises stay within this box
 
     // Her whispers and the music.
@@ -47,13 +47,13 @@ public:
     float musicUnderVoices = 0.35f; // the music's share of its volume while a whisper plays
     float duckSeconds = 0.6f;
 
-    int floorNow = -1;           // the listener's floor, an index of floorLevels
-    double nextNoiseAt = 0;      // game time of the next creak or knock
+    int floorNow = -1;      // the listener's floor, an index of floorLevels
+    double nextNoiseAt = 0; // game time of the next creak or knock
 
     void Start() override;
     void LateUpdate() override;
 
-private:
+  private:
     void followFloor(const hex::Vec3& listener, float dt);
     void carryVoices(const hex::Vec3& listener);
     void duckMusic(float dt);

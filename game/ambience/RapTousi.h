@@ -7,10 +7,10 @@
 
 class RapTousi : public hex::Behaviour {
     HEX_CLASS(RapTousi)
-public:
+  public:
     void Start() override;
 
-private:
+  private:
     hex::Sequence PlayMusicAfterDelay();
     hex::Ref<hex::AudioSource> audioSource;
     bool isPlaying = false;

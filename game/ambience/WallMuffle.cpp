@@ -30,9 +30,10 @@ void WallMuffle::castRay() {
     const hex::Vec3 d = to - from;
     const float length = glm::length(d);
     // The last few centimetres are the listener's own head (the player's capsule is passed through anyway).
-    blocked = length > 0.3f && hex::Physics::of(world())
-                                   .raycast(from, d / length, length - 0.2f, walls_, hex::TriggerHits::Ignore, &object())
-                                   .has_value();
+    blocked = length > 0.3f &&
+              hex::Physics::of(world())
+                  .raycast(from, d / length, length - 0.2f, walls_, hex::TriggerHits::Ignore, &object())
+                  .has_value();
 }
 
 void WallMuffle::Update() {
@@ -46,5 +47,6 @@ void WallMuffle::Update() {
     const float step = fadeSeconds > 0 ? dt / fadeSeconds : 1;
     muffled = std::clamp(muffled + (blocked ? step : -step), 0.0f, 1.0f);
     for (std::size_t i = 0; i < sources.size(); ++i)
-        if (hex::AudioSource* s = sources[i].get()) s->muffle = muffled * (i < shares.size() ? std::clamp(shares[i], 0.0f, 1.0f) : 1.0f);
+        if (hex::AudioSource* s = sources[i].get())
+            s->muffle = muffled * (i < shares.size() ? std::clamp(shares[i], 0.0f, 1.0f) : 1.0f);
 }

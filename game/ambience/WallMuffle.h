@@ -12,19 +12,19 @@
 
 class WallMuffle : public hex::Behaviour {
     HEX_CLASS(WallMuffle)
-public:
+  public:
     std::vector<hex::Ref<hex::AudioSource>> sources;
-    std::vector<float> shares;  // the muffle each source takes behind a wall (0..1; a missing entry: 1)
-    float height = 1.6f;        // the ray starts this far above the object's origin
-    float interval = 0.2f;      // seconds between two rays (real time: the sound goes on in a pause)
-    float fadeSeconds = 0.25f;  // from clear to muffled and back
-    bool blocked = false;       // the latest ray met something
-    float muffled = 0;          // 0..1: how muffled the sources are now
+    std::vector<float> shares; // the muffle each source takes behind a wall (0..1; a missing entry: 1)
+    float height = 1.6f;       // the ray starts this far above the object's origin
+    float interval = 0.2f;     // seconds between two rays (real time: the sound goes on in a pause)
+    float fadeSeconds = 0.25f; // from clear to muffled and back
+    bool blocked = false;      // the latest ray met something
+    float muffled = 0;         // 0..1: how muffled the sources are now
 
     void Start() override;
     void Update() override;
 
-private:
+  private:
     void castRay();
     hex::LayerMask walls_;
     double nextRayAt_ = 0;

@@ -10,12 +10,12 @@ class Enemy;
 
 class scriptJouerLeSonBarbarita : public hex::Behaviour {
     HEX_CLASS(scriptJouerLeSonBarbarita)
-public:
+  public:
     void Start() override;
 
     void PlayRandomVoice();
 
-private:
+  private:
     hex::Sequence PlayVoicesAfterDelay(float delaySeconds);
 
     hex::Ref<hex::AudioSource> audioSource;

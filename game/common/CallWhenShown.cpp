@@ -21,10 +21,12 @@ void CallWhenShown::call() {
     if (!c) return;
     const hex::OperationInfo* op = c->classInfo() ? c->classInfo()->operation(operation) : nullptr;
     if (!op || op->arity != 0) {
-        world().log().write("CallWhenShown on " + object().path() + ": @" + c->object().path() + " has no operation \"" +
-                            operation + "\" without arguments");
+        world().log().write("CallWhenShown on " + object().path() + ": @" + c->object().path() +
+                            " has no operation \"" + operation + "\" without arguments");
         return;
     }
     const std::string error = op->call(*c, nullptr, nullptr);
-    if (!error.empty()) world().log().write("CallWhenShown on " + object().path() + ": \"" + operation + "\" failed: " + error);
+    if (!error.empty())
+        world().log().write("CallWhenShown on " + object().path() + ": \"" + operation +
+                            "\" failed: " + error);
 }

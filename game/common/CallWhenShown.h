@@ -9,14 +9,14 @@
 
 class CallWhenShown : public hex::Behaviour {
     HEX_CLASS(CallWhenShown)
-public:
+  public:
     hex::Ref<hex::Component> target;
     std::string operation;
     float delay = 1;
 
     void onEnable() override;
 
-private:
+  private:
     hex::Sequence callLater();
     void call();
 };

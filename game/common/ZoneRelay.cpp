@@ -1,6 +1,8 @@
 #include "game/common/ZoneRelay.h"
 
-HEX_DESCRIBE(ZoneRelay) { c.field("receiver", &ZoneRelay::receiver).required(); }
+HEX_DESCRIBE(ZoneRelay) {
+    c.field("receiver", &ZoneRelay::receiver).required();
+}
 
 template <class Call> void ZoneRelay::pass(Call&& call) {
     hex::SceneObject* to = need(receiver);

@@ -15,13 +15,13 @@
 
 class ZoneRelay : public hex::Behaviour {
     HEX_CLASS(ZoneRelay)
-public:
+  public:
     hex::Ref<hex::SceneObject> receiver;
 
     void OnTriggerEnter(hex::Collider& other) override;
     void OnTriggerStay(hex::Collider& other) override;
     void OnTriggerExit(hex::Collider& other) override;
 
-private:
+  private:
     template <class Call> void pass(Call&& call);
 };

@@ -6,8 +6,10 @@ namespace game {
 
 std::vector<hex::Ref<hex::Component>> renderersBelow(hex::SceneObject& root, bool includeInactive) {
     std::vector<hex::Ref<hex::Component>> r;
-    for (hex::MeshRenderer* m : root.getInChildren<hex::MeshRenderer>(includeInactive)) r.emplace_back(m);
-    for (hex::Billboard* b : root.getInChildren<hex::Billboard>(includeInactive)) r.emplace_back(b);
+    for (hex::MeshRenderer* m : root.getInChildren<hex::MeshRenderer>(includeInactive))
+        r.emplace_back(m);
+    for (hex::Billboard* b : root.getInChildren<hex::Billboard>(includeInactive))
+        r.emplace_back(b);
     return r;
 }
 

@@ -104,7 +104,9 @@ void LesDaysPourPlayer::AttakEstFaite() {
     setUseImage(false);
 }
 
-void LesDaysPourPlayer::MortSousLesLit() { Wait(); }
+void LesDaysPourPlayer::MortSousLesLit() {
+    Wait();
+}
 
 void LesDaysPourPlayer::GoAtaPlace() {
     if (Player* p = playerBehaviour()) {
@@ -134,7 +136,8 @@ hex::Sequence LesDaysPourPlayer::Wait() {
     game::setShown(*this, cameraPourRien, true);
     if (hex::SceneObject* body = need(Player_)) {
         body->setActive(false);
-        if (const hex::Transform* point = need(PointPostion)) body->transform().setPosition(point->position());
+        if (const hex::Transform* point = need(PointPostion))
+            body->transform().setPosition(point->position());
     }
     // He was switched off wherever he was, so no zone saw him leave: the witch's hiding places let him go
     // (and the wardrobe search's pictures go, which no catch steps of hers hide).
@@ -218,7 +221,8 @@ void LesDaysPourPlayer::pubbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
     if (hex::AudioSource* source = need(soundEffectSource))
         if (buttonclick) source->PlayOneShot(buttonclick);
     // The rewarded advert that gives a day back once watched to the end (it raises the count itself).
-    if (auto* ads = livePlacement<rewradADs2>(*this, "the advert for a day")) ads->PredreUnJourrrrrrrrrrrrrrrrrrrrr();
+    if (auto* ads = livePlacement<rewradADs2>(*this, "the advert for a day"))
+        ads->PredreUnJourrrrrrrrrrrrrrrrrrrrr();
     game::setShown(*this, ShiftButton, true);
 }
 
@@ -237,7 +241,8 @@ void LesDaysPourPlayer::faceWhereTheWakeUpEnded() {
     const hex::Transform& lens = cameras.empty() ? shot->transform() : cameras.front()->object().transform();
     const Vec3 ahead = lens.transformDirection(hex::math::kForward);
     if (hex::math::hypot(ahead.x, ahead.z) < 1e-4f) return; // straight up or down: no heading to take
-    const float heading = hex::math::eulerAngles(hex::math::lookRotation(Vec3(ahead.x, 0, ahead.z), hex::math::kUp)).y;
+    const float heading =
+        hex::math::eulerAngles(hex::math::lookRotation(Vec3(ahead.x, 0, ahead.z), hex::math::kUp)).y;
     // His look (heading, pitch level) and his body at once: his controller turns the body to the look.
     p->Look = hex::Vec2(heading, 0);
     const Vec3 body = p->transform().localEulerAngles();

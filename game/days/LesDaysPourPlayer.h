@@ -25,7 +25,7 @@ class scriptJustPouDEuBool;
 
 class LesDaysPourPlayer : public hex::Behaviour {
     HEX_CLASS(LesDaysPourPlayer)
-public:
+  public:
     int IlTeResteCombienDeViee = 3; // the days left, kept within 0..4
     bool ok = false;                // a catch is being shown: the camera turns toward the witch
 
@@ -45,7 +45,7 @@ public:
     // A wake-up is under way (a further catch is ignored until it ends).
     bool wakeUpRunning() const { return isPlayerDying; }
 
-private:
+  private:
     void GoAtaPlace();
     hex::Sequence Wait();
     hex::Sequence ChangeTextAfterDelay();
@@ -66,7 +66,8 @@ private:
     hex::Ref<hex::SceneObject> Player_; // the player's object, "Player" in the scene
     hex::Ref<hex::Transform> PointPostion;
     hex::Ref<furniture::SwingingLeaf> PortePointPostion; // the door of the wake-up point's room, if any
-    hex::Ref<hex::Transform> PointDepartEnnemy; // where the witch starts again after a catch (the house's "Witch start")
+    hex::Ref<hex::Transform>
+        PointDepartEnnemy; // where the witch starts again after a catch (the house's "Witch start")
     hex::Ref<hex::SceneObject> Ennemy;
     hex::Ref<hex::SceneObject> JumpScare;
     bool isPlayerDying = false;

@@ -10,8 +10,10 @@ HEX_DESCRIBE(days1anim) {
 void days1anim::Start() {
     // Entries 1 to 3; a list too short for them says so once and the missing ones are skipped.
     for (std::size_t i = 1; i <= 3; ++i)
-        if (i >= DesactiveObject.size()) reportMissing("DesactiveObject");
-        else if (hex::SceneObject* o = need(DesactiveObject[i])) o->setActive(false);
+        if (i >= DesactiveObject.size())
+            reportMissing("DesactiveObject");
+        else if (hex::SceneObject* o = need(DesactiveObject[i]))
+            o->setActive(false);
     if (hex::SceneObject* cam = need(ccamera)) cam->setActive(true);
     if (hex::SceneObject* body = need(player)) body->setActive(false);
 }

@@ -7,11 +7,11 @@
 
 class days1anim : public hex::Behaviour {
     HEX_CLASS(days1anim)
-public:
+  public:
     void Start() override;
     void PlayerActive();
 
-private:
+  private:
     hex::Ref<hex::SceneObject> ccamera;
     hex::Ref<hex::SceneObject> player;
     std::vector<hex::Ref<hex::SceneObject>> DesactiveObject; // entries 1 to 3 are hidden during the intro

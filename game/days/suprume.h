@@ -7,7 +7,7 @@ class LesDaysPourPlayer;
 
 class suprume : public hex::Behaviour {
     HEX_CLASS(suprume)
-public:
+  public:
     hex::Ref<hex::Text> text;
     hex::Ref<LesDaysPourPlayer> LesDaysPourPlayerr;
 

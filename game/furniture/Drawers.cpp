@@ -2,15 +2,33 @@
 
 #include "game/furniture/shared.h"
 
-HEX_DESCRIBE(PorteTeroireCercle1) { furniture::Drawer::describe(c); }
-HEX_DESCRIBE(PorteTeroireCercle2) { furniture::Drawer::describe(c); }
-HEX_DESCRIBE(PorteteroireCercleSalon) { furniture::Drawer::describe(c); }
-HEX_DESCRIBE(TeroireBizzareDroit) { furniture::Drawer::describe(c); }
-HEX_DESCRIBE(TeroireBizzareGauche) { furniture::Drawer::describe(c); }
-HEX_DESCRIBE(TeroireColoireOne) { furniture::Drawer::describe(c); }
-HEX_DESCRIBE(TeroireColoireTwo) { furniture::Drawer::describe(c); }
-HEX_DESCRIBE(TeroireColoireThere) { furniture::Drawer::describe(c); }
-HEX_DESCRIBE(Gjar) { furniture::Drawer::describe(c); }
+HEX_DESCRIBE(PorteTeroireCercle1) {
+    furniture::Drawer::describe(c);
+}
+HEX_DESCRIBE(PorteTeroireCercle2) {
+    furniture::Drawer::describe(c);
+}
+HEX_DESCRIBE(PorteteroireCercleSalon) {
+    furniture::Drawer::describe(c);
+}
+HEX_DESCRIBE(TeroireBizzareDroit) {
+    furniture::Drawer::describe(c);
+}
+HEX_DESCRIBE(TeroireBizzareGauche) {
+    furniture::Drawer::describe(c);
+}
+HEX_DESCRIBE(TeroireColoireOne) {
+    furniture::Drawer::describe(c);
+}
+HEX_DESCRIBE(TeroireColoireTwo) {
+    furniture::Drawer::describe(c);
+}
+HEX_DESCRIBE(TeroireColoireThere) {
+    furniture::Drawer::describe(c);
+}
+HEX_DESCRIBE(Gjar) {
+    furniture::Drawer::describe(c);
+}
 
 namespace furniture {
 
@@ -45,6 +63,8 @@ hex::Sequence Drawer::wait() {
     if (hex::BoxCollider* c = need(boxcolider)) c->setEnabled(true);
 }
 
-bool Drawer::colliderOn() const { return takesPart(boxcolider); }
+bool Drawer::colliderOn() const {
+    return takesPart(boxcolider);
+}
 
 } // namespace furniture

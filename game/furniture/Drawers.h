@@ -18,7 +18,7 @@
 namespace furniture {
 
 class Drawer : public hex::Behaviour {
-public:
+  public:
     bool isClose = true; // closed or closing; set true before the first frame
     std::shared_ptr<hex::AudioClip> openSound;
     std::shared_ptr<hex::AudioClip> closeSound;
@@ -30,13 +30,14 @@ public:
     const std::string& animationFlag() const { return flag_; }
     bool colliderOn() const;
 
-protected:
+  protected:
     explicit Drawer(std::string_view flag) : flag_(flag) {}
-public:
+
+  public:
     // Registers the fields this mechanism keeps; each named class's registration calls it.
     template <class T> static void describe(hex::ClassBuilder<T>& c);
 
-private:
+  private:
     void move(bool open, const std::shared_ptr<hex::AudioClip>& sound);
     hex::Sequence wait();
 
@@ -64,31 +65,31 @@ template <class T> void Drawer::describe(hex::ClassBuilder<T>& c) {
 // The drawers of the two bedside tables in the bedroom.
 class PorteTeroireCercle1 : public furniture::Drawer {
     HEX_CLASS(PorteTeroireCercle1)
-public:
+  public:
     PorteTeroireCercle1() : Drawer("OpenTeroireCercle1") {}
 };
 class PorteTeroireCercle2 : public furniture::Drawer {
     HEX_CLASS(PorteTeroireCercle2)
-public:
+  public:
     PorteTeroireCercle2() : Drawer("OpenTeroireCercle2") {}
 };
 
 // The drawer of the side table in the living room.
 class PorteteroireCercleSalon : public furniture::Drawer {
     HEX_CLASS(PorteteroireCercleSalon)
-public:
+  public:
     PorteteroireCercleSalon() : Drawer("PorteteroireCercleSalonONN") {}
 };
 
 // The two drawers of the bizarre dresser in the blood room.
 class TeroireBizzareDroit : public furniture::Drawer {
     HEX_CLASS(TeroireBizzareDroit)
-public:
+  public:
     TeroireBizzareDroit() : Drawer("TeroireBizzareDroiOOnn") {}
 };
 class TeroireBizzareGauche : public furniture::Drawer {
     HEX_CLASS(TeroireBizzareGauche)
-public:
+  public:
     TeroireBizzareGauche() : Drawer("TeroireBizzareGaucheOnn") {}
 };
 
@@ -96,23 +97,23 @@ public:
 // on its own state machine.
 class TeroireColoireOne : public furniture::Drawer {
     HEX_CLASS(TeroireColoireOne)
-public:
+  public:
     TeroireColoireOne() : Drawer("yallaoneOpen") {}
 };
 class TeroireColoireTwo : public furniture::Drawer {
     HEX_CLASS(TeroireColoireTwo)
-public:
+  public:
     TeroireColoireTwo() : Drawer("TeroireColoireThereOnn") {}
 };
 class TeroireColoireThere : public furniture::Drawer {
     HEX_CLASS(TeroireColoireThere)
-public:
+  public:
     TeroireColoireThere() : Drawer("TeroireColoireThereOnnnn") {}
 };
 
 // The drawer of the kitchen counter.
 class Gjar : public furniture::Drawer {
     HEX_CLASS(Gjar)
-public:
+  public:
     Gjar() : Drawer("GjarOn") {}
 };

@@ -2,13 +2,19 @@
 
 #include "game/furniture/shared.h"
 
-HEX_DESCRIBE(PortePtiteScree1) { furniture::SmallDoor::describe(c); }
+HEX_DESCRIBE(PortePtiteScree1) {
+    furniture::SmallDoor::describe(c);
+}
 HEX_DESCRIBE(PortePtiteScree2) {
     furniture::SmallDoor::describe(c);
     c.field("CablePigee", &PortePtiteScree2::CablePigee).required();
 }
-HEX_DESCRIBE(PortePtitescree2Etage1) { furniture::SmallDoor::describe(c); }
-HEX_DESCRIBE(PortePtiteScreeEtage1) { furniture::SmallDoor::describe(c); }
+HEX_DESCRIBE(PortePtitescree2Etage1) {
+    furniture::SmallDoor::describe(c);
+}
+HEX_DESCRIBE(PortePtiteScreeEtage1) {
+    furniture::SmallDoor::describe(c);
+}
 
 HEX_DESCRIBE(Library) {
     c.field("anim", &Library::anim);
@@ -43,7 +49,8 @@ using furniture::own;
 using furniture::playOnce;
 using furniture::SoundRule;
 
-void raise(const hex::Behaviour& self, const hex::Ref<hex::Animator>& anim, const char* field, const std::string& flag) {
+void raise(const hex::Behaviour& self, const hex::Ref<hex::Animator>& anim, const char* field,
+           const std::string& flag) {
     if (hex::Animator* a = self.need(anim, field)) a->SetBool(flag, true);
 }
 
@@ -54,7 +61,8 @@ void sound(const hex::Behaviour& self, const hex::Ref<hex::AudioSource>& source,
 
 // A collider the opening puts out of use: one it already removed reads as done, silently; one never found
 // is told once.
-hex::BoxCollider* stillThere(const hex::Behaviour& self, const hex::Ref<hex::BoxCollider>& c, const char* field) {
+hex::BoxCollider* stillThere(const hex::Behaviour& self, const hex::Ref<hex::BoxCollider>& c,
+                             const char* field) {
     return c.wasSet() ? c.get() : self.need(c, field);
 }
 
@@ -75,7 +83,9 @@ void SmallDoor::OpenDoor() {
     sound(*this, audioSource, openSound, SoundRule::IfSilentAndSet);
 }
 
-bool SmallDoor::colliderOn() const { return takesPart(boxColider); }
+bool SmallDoor::colliderOn() const {
+    return takesPart(boxColider);
+}
 
 } // namespace furniture
 
@@ -111,10 +121,13 @@ void RodelleLavabeau::OpenDoor() {
     if (hex::BoxCollider* c = need(boxColider)) c->setEnabled(false);
     sound(*this, audioSource, openSound, SoundRule::IfSilentAndSet);
     raise(*this, anim2, "anim2", kWater);
-    if (hex::BoxCollider* water = stillThere(*this, BoxCollider2, "BoxCollider2")) world().removeAfter(*water, 3);
+    if (hex::BoxCollider* water = stillThere(*this, BoxCollider2, "BoxCollider2"))
+        world().removeAfter(*water, 3);
 }
 
-bool RodelleLavabeau::colliderOn() const { return furniture::takesPart(boxColider); }
+bool RodelleLavabeau::colliderOn() const {
+    return furniture::takesPart(boxColider);
+}
 
 void PortePrisonBlood::Start() {
     anim = own<hex::Animator>(*this);

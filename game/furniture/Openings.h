@@ -20,7 +20,7 @@ namespace furniture {
 // A small door (a hatch): raises its flag, switches its collider off for good and sounds if its source is
 // silent.
 class SmallDoor : public hex::Behaviour {
-public:
+  public:
     std::shared_ptr<hex::AudioClip> openSound;
 
     void Start() override;
@@ -29,15 +29,16 @@ public:
     const std::string& animationFlag() const { return flag_; }
     bool colliderOn() const;
 
-protected:
+  protected:
     explicit SmallDoor(std::string_view flag) : flag_(flag) {}
     // It may be held back (the small door behind the trip-wire, until the wire is cut).
     virtual bool mayOpen() { return true; }
-public:
+
+  public:
     // Registers the fields this mechanism keeps; each named class's registration calls it.
     template <class T> static void describe(hex::ClassBuilder<T>& c);
 
-private:
+  private:
     hex::Ref<hex::BoxCollider> boxColider;
     hex::Ref<hex::Animator> anim;
     hex::Ref<hex::AudioSource> audioSource;
@@ -59,34 +60,34 @@ template <class T> void SmallDoor::describe(hex::ClassBuilder<T>& c) {
 // The small door under the kitchen counter.
 class PortePtiteScree1 : public furniture::SmallDoor {
     HEX_CLASS(PortePtiteScree1)
-public:
+  public:
     PortePtiteScree1() : SmallDoor("OuvrePorte") {}
 };
 
 // The hatch at the back of the trip-wire alcove in the store: it opens only once the wire has been cut.
 class PortePtiteScree2 : public furniture::SmallDoor {
     HEX_CLASS(PortePtiteScree2)
-public:
+  public:
     PortePtiteScree2() : SmallDoor("PorteScree2IsOpen") {}
 
-protected:
+  protected:
     bool mayOpen() override;
 
-private:
+  private:
     hex::Ref<CablePige> CablePigee; // the wire; never set reads as "not cut yet", removed as cut
 };
 
 // The small door of the knee cupboard in the library.
 class PortePtitescree2Etage1 : public furniture::SmallDoor {
     HEX_CLASS(PortePtitescree2Etage1)
-public:
+  public:
     PortePtitescree2Etage1() : SmallDoor("PortePtitescree2Etage1OOn") {}
 };
 
 // The small door of the eaves cupboard in the bedroom (its collider is tagged "PortePtiteScreeETAGE1").
 class PortePtiteScreeEtage1 : public furniture::SmallDoor {
     HEX_CLASS(PortePtiteScreeEtage1)
-public:
+  public:
     PortePtiteScreeEtage1() : SmallDoor("onmateher") {}
 };
 
@@ -94,13 +95,13 @@ public:
 // is played at the first use that finds the audio source silent, and never again.
 class Library : public hex::Behaviour {
     HEX_CLASS(Library)
-public:
+  public:
     std::shared_ptr<hex::AudioClip> openSound;
 
     void Start() override;
     void OpenDoor();
 
-private:
+  private:
     hex::Ref<hex::Animator> anim;
     hex::Ref<hex::AudioSource> audioSource;
     bool yezi = false; // the opening sound has been played
@@ -111,17 +112,17 @@ private:
 // what lies in the bowl, is removed 3 s later.
 class RodelleLavabeau : public hex::Behaviour {
     HEX_CLASS(RodelleLavabeau)
-public:
+  public:
     void Start() override;
     void OpenDoor();
 
     bool colliderOn() const;
 
-private:
+  private:
     hex::Ref<hex::BoxCollider> boxColider;
     hex::Ref<hex::Animator> anim;
-    hex::Ref<hex::Animator> anim2;            // the water's state machine
-    hex::Ref<hex::BoxCollider> BoxCollider2;  // the water's collider
+    hex::Ref<hex::Animator> anim2;           // the water's state machine
+    hex::Ref<hex::BoxCollider> BoxCollider2; // the water's collider
     std::shared_ptr<hex::AudioClip> openSound;
     hex::Ref<hex::AudioSource> audioSource;
 };
@@ -130,11 +131,11 @@ private:
 // sound, whatever the source is doing, and its collider is removed at the end of the frame.
 class PortePrisonBlood : public hex::Behaviour {
     HEX_CLASS(PortePrisonBlood)
-public:
+  public:
     void Start() override;
     void OpenDoorBloodd();
 
-private:
+  private:
     hex::Ref<hex::Animator> anim;
     hex::Ref<hex::AudioSource> audioSource;
     std::shared_ptr<hex::AudioClip> OpenDoorBlood;

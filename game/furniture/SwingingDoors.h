@@ -19,7 +19,7 @@ inline constexpr SoundRule kSilentSet = SoundRule::IfSilentAndSet;
 // The library door.
 class Porte1 : public furniture::SwingingDoor {
     HEX_CLASS(Porte1)
-public:
+  public:
     static constexpr furniture::LeafRow kRow =
         furniture::doorRow(furniture::kFrame, -90, 4, 0.6, furniture::kAlways, furniture::kSilentSet);
     Porte1() : SwingingDoor(kRow) {}
@@ -28,7 +28,7 @@ public:
 // The bathroom door.
 class Porte2 : public furniture::SwingingDoor {
     HEX_CLASS(Porte2)
-public:
+  public:
     static constexpr furniture::LeafRow kRow =
         furniture::doorRow(furniture::kFrame, -90, 4, 0.6, furniture::kSilentSet, furniture::kSilentSet);
     Porte2() : SwingingDoor(kRow) {}
@@ -37,7 +37,7 @@ public:
 // The right leaf of the big wardrobe.
 class PorteArmoirGrande1Droit : public furniture::SwingingDoor {
     HEX_CLASS(PorteArmoirGrande1Droit)
-public:
+  public:
     static constexpr furniture::LeafRow kRow =
         furniture::doorRow(furniture::kFrame, -90, 4, 0.6, furniture::kAlways, furniture::kSilentSet);
     PorteArmoirGrande1Droit() : SwingingDoor(kRow) {}
@@ -46,7 +46,7 @@ public:
 // The left leaf of the big wardrobe.
 class PorteArmoirGrande1Gauche : public furniture::SwingingDoor {
     HEX_CLASS(PorteArmoirGrande1Gauche)
-public:
+  public:
     static constexpr furniture::LeafRow kRow =
         furniture::doorRow(furniture::kFrame, -90, 4, 0.6, furniture::kAlways, furniture::kSilentSet);
     PorteArmoirGrande1Gauche() : SwingingDoor(kRow) {}
@@ -55,7 +55,7 @@ public:
 // The blood room's door.
 class PorteBloodAndLit : public furniture::SwingingDoor {
     HEX_CLASS(PorteBloodAndLit)
-public:
+  public:
     static constexpr furniture::LeafRow kRow =
         furniture::doorRow(furniture::kPhysics, 90, 4, 0.6, furniture::kAlways, furniture::kSilentSet);
     PorteBloodAndLit() : SwingingDoor(kRow) {}
@@ -64,7 +64,7 @@ public:
 // The electric box door.
 class PorteBoiteEctrique : public furniture::SwingingDoor {
     HEX_CLASS(PorteBoiteEctrique)
-public:
+  public:
     static constexpr furniture::LeafRow kRow =
         furniture::doorRow(furniture::kFrame, -90, 6, 0.6, furniture::kSilentSet, furniture::kSilentSet);
     PorteBoiteEctrique() : SwingingDoor(kRow) {}
@@ -73,7 +73,7 @@ public:
 // The electric room's door.
 class PorteElectrice : public furniture::SwingingDoor {
     HEX_CLASS(PorteElectrice)
-public:
+  public:
     static constexpr furniture::LeafRow kRow =
         furniture::doorRow(furniture::kFrame, -90, 4, 0.5, furniture::kSilent, furniture::kSilent);
     PorteElectrice() : SwingingDoor(kRow) {}
@@ -83,13 +83,13 @@ public:
 // without the key, and the witch may open it.
 class PortePrison : public furniture::SwingingDoor {
     HEX_CLASS(PortePrison)
-public:
+  public:
     static constexpr furniture::LeafRow kRow =
         furniture::doorRow(furniture::kFrame, -90, 4, 0.6, furniture::kAlways, furniture::kSilentSet);
     bool isOn = false; // false before the first frame, set by every OpenDoor that acts, never cleared
     PortePrison() : SwingingDoor(kRow) {}
 
-protected:
+  protected:
     void atSetUp() override;
     void opened() override { isOn = true; }
 };
@@ -97,7 +97,7 @@ protected:
 // The camera room's door.
 class PortePtiteChambreCamera : public furniture::SwingingDoor {
     HEX_CLASS(PortePtiteChambreCamera)
-public:
+  public:
     static constexpr furniture::LeafRow kRow =
         furniture::doorRow(furniture::kFrame, -90, 6, 0.6, furniture::kSilentSet, furniture::kSilentSet);
     PortePtiteChambreCamera() : SwingingDoor(kRow) {}
@@ -106,7 +106,7 @@ public:
 // The right leaf of the small cabinet in the blood room.
 class ptitPorteblooddroit : public furniture::SwingingDoor {
     HEX_CLASS(ptitPorteblooddroit)
-public:
+  public:
     static constexpr furniture::LeafRow kRow =
         furniture::doorRow(furniture::kFrame, -90, 4, 0.6, furniture::kAlways, furniture::kSilentSet);
     ptitPorteblooddroit() : SwingingDoor(kRow) {}
@@ -115,7 +115,7 @@ public:
 // The left leaf of the small cabinet in the blood room.
 class ptitPortebloodGauche : public furniture::SwingingDoor {
     HEX_CLASS(ptitPortebloodGauche)
-public:
+  public:
     static constexpr furniture::LeafRow kRow =
         furniture::doorRow(furniture::kFrame, 90, 4, 0.6, furniture::kAlways, furniture::kSilentSet);
     ptitPortebloodGauche() : SwingingDoor(kRow) {}
@@ -124,25 +124,25 @@ public:
 // The right leaf of the living-room cabinet (its collider field is spelt boxcolider).
 class PorteTeroireDroit1 : public furniture::SwingingDoor {
     HEX_CLASS(PorteTeroireDroit1)
-public:
-    static constexpr furniture::LeafRow kRow =
-        furniture::doorRow(furniture::kFrame, -90, 4, 0.6, furniture::kAlways, furniture::kSilentSet, "boxcolider");
+  public:
+    static constexpr furniture::LeafRow kRow = furniture::doorRow(
+        furniture::kFrame, -90, 4, 0.6, furniture::kAlways, furniture::kSilentSet, "boxcolider");
     PorteTeroireDroit1() : SwingingDoor(kRow) {}
 };
 
 // The left leaf of the living-room cabinet (its collider field is spelt boxcolider).
 class PorteTeroireGauche1 : public furniture::SwingingDoor {
     HEX_CLASS(PorteTeroireGauche1)
-public:
-    static constexpr furniture::LeafRow kRow =
-        furniture::doorRow(furniture::kFrame, 90, 4, 0.6, furniture::kAlways, furniture::kSilentSet, "boxcolider");
+  public:
+    static constexpr furniture::LeafRow kRow = furniture::doorRow(
+        furniture::kFrame, 90, 4, 0.6, furniture::kAlways, furniture::kSilentSet, "boxcolider");
     PorteTeroireGauche1() : SwingingDoor(kRow) {}
 };
 
 // The closet door.
 class BebKzenaBizzart : public furniture::SwingingDoor {
     HEX_CLASS(BebKzenaBizzart)
-public:
+  public:
     static constexpr furniture::LeafRow kRow =
         furniture::doorRow(furniture::kPhysics, 90, 4, 0.6, furniture::kAlways, furniture::kSilentSet);
     BebKzenaBizzart() : SwingingDoor(kRow) {}
@@ -151,22 +151,22 @@ public:
 // The balcony door: it opens only once the padlocks are gone (YesYouCan of its lesCadna).
 class PorteBalcon : public furniture::SwingingDoor {
     HEX_CLASS(PorteBalcon)
-public:
+  public:
     static constexpr furniture::LeafRow kRow =
         furniture::doorRow(furniture::kPhysics, 90, 4, 0.6, furniture::kAlways, furniture::kSilentSet);
     PorteBalcon() : SwingingDoor(kRow) {}
 
-protected:
+  protected:
     bool mayOpen() override;
 
-private:
+  private:
     hex::Ref<LesCadna> lesCadna; // the padlocks; never set reads as "not yet", removed as open
 };
 
 // The bedroom door.
 class PorteBitNoum : public furniture::SwingingDoor {
     HEX_CLASS(PorteBitNoum)
-public:
+  public:
     static constexpr furniture::LeafRow kRow =
         furniture::doorRow(furniture::kPhysics, 90, 4, 0.6, furniture::kAlways, furniture::kSilentSet);
     PorteBitNoum() : SwingingDoor(kRow) {}
@@ -175,7 +175,7 @@ public:
 // The store's door.
 class PorteBloodBizart : public furniture::SwingingDoor {
     HEX_CLASS(PorteBloodBizart)
-public:
+  public:
     static constexpr furniture::LeafRow kRow =
         furniture::doorRow(furniture::kPhysics, -90, 4, 0.6, furniture::kAlways, furniture::kSilentSet);
     PorteBloodBizart() : SwingingDoor(kRow) {}
@@ -184,7 +184,7 @@ public:
 // The kitchen door.
 class PorteCuisine : public furniture::SwingingDoor {
     HEX_CLASS(PorteCuisine)
-public:
+  public:
     static constexpr furniture::LeafRow kRow =
         furniture::doorRow(furniture::kPhysics, 90, 4, 0.6, furniture::kAlways, furniture::kSilentSet);
     PorteCuisine() : SwingingDoor(kRow) {}
@@ -193,7 +193,7 @@ public:
 // The door of the tall cabinet beside the washbasin.
 class PorteDirectLavabo : public furniture::SwingingDoor {
     HEX_CLASS(PorteDirectLavabo)
-public:
+  public:
     static constexpr furniture::LeafRow kRow =
         furniture::doorRow(furniture::kPhysics, -90, 4, 0.6, furniture::kAlways, furniture::kSilentSet);
     PorteDirectLavabo() : SwingingDoor(kRow) {}
@@ -202,7 +202,7 @@ public:
 // The right leaf of the washbasin cabinet.
 class PorteDroitLavabo : public furniture::SwingingDoor {
     HEX_CLASS(PorteDroitLavabo)
-public:
+  public:
     static constexpr furniture::LeafRow kRow =
         furniture::doorRow(furniture::kPhysics, -90, 4, 0.6, furniture::kAlways, furniture::kSilentSet);
     PorteDroitLavabo() : SwingingDoor(kRow) {}
@@ -211,7 +211,7 @@ public:
 // The left leaf of the washbasin cabinet.
 class PorteGhacheLavabo : public furniture::SwingingDoor {
     HEX_CLASS(PorteGhacheLavabo)
-public:
+  public:
     static constexpr furniture::LeafRow kRow =
         furniture::doorRow(furniture::kPhysics, -90, 4, 0.6, furniture::kAlways, furniture::kSilentSet);
     PorteGhacheLavabo() : SwingingDoor(kRow) {}
@@ -220,7 +220,7 @@ public:
 // The right leaf of the bedroom chest.
 class PorteTeroireBitNoumDroit : public furniture::SwingingDoor {
     HEX_CLASS(PorteTeroireBitNoumDroit)
-public:
+  public:
     static constexpr furniture::LeafRow kRow =
         furniture::doorRow(furniture::kPhysics, 90, 4, 0.6, furniture::kAlways, furniture::kSilentSet);
     PorteTeroireBitNoumDroit() : SwingingDoor(kRow) {}
@@ -229,7 +229,7 @@ public:
 // The left leaf of the bedroom chest.
 class PorteTeroireBitNoumGauche : public furniture::SwingingDoor {
     HEX_CLASS(PorteTeroireBitNoumGauche)
-public:
+  public:
     static constexpr furniture::LeafRow kRow =
         furniture::doorRow(furniture::kPhysics, 90, 4, 0.6, furniture::kAlways, furniture::kSilentSet);
     PorteTeroireBitNoumGauche() : SwingingDoor(kRow) {}
@@ -238,7 +238,7 @@ public:
 // The toilet door.
 class PorteToilette : public furniture::SwingingDoor {
     HEX_CLASS(PorteToilette)
-public:
+  public:
     static constexpr furniture::LeafRow kRow =
         furniture::doorRow(furniture::kPhysics, 90, 4, 0.6, furniture::kAlways, furniture::kSilentSet);
     PorteToilette() : SwingingDoor(kRow) {}
@@ -247,7 +247,7 @@ public:
 // The door of the kitchen's wall cupboard.
 class PtitArmoireMini : public furniture::SwingingDoor {
     HEX_CLASS(PtitArmoireMini)
-public:
+  public:
     static constexpr furniture::LeafRow kRow =
         furniture::doorRow(furniture::kPhysics, 90, 4, 0.6, furniture::kAlways, furniture::kSilentSet);
     PtitArmoireMini() : SwingingDoor(kRow) {}
@@ -256,7 +256,7 @@ public:
 // The metal garage door (its collider is tagged " DoorGarge").
 class DoorGargeMetaliqueScript : public furniture::SwingingDoor {
     HEX_CLASS(DoorGargeMetaliqueScript)
-public:
+  public:
     static constexpr furniture::LeafRow kRow =
         furniture::doorRow(furniture::kFrame, -90, 4, 0.5, furniture::kSilentSet, furniture::kSilent);
     DoorGargeMetaliqueScript() : SwingingDoor(kRow) {}

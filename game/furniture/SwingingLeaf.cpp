@@ -80,6 +80,8 @@ hex::Sequence SwingingLeaf::wait() {
     play(row_.atEndOfWait);
 }
 
-bool SwingingLeaf::colliderOn() const { return takesPart(boxColider); }
+bool SwingingLeaf::colliderOn() const {
+    return takesPart(boxColider);
+}
 
 } // namespace furniture

@@ -42,12 +42,13 @@ struct LeafRow {
 // end of each moving phase by `closeRule`.
 constexpr LeafRow doorRow(Turning turning, float tilt, float speed, double movingPhase, SoundRule openRule,
                           SoundRule closeRule, const char* colliderField = "boxColider") {
-    return LeafRow{turning, tilt, speed, movingPhase, Cue{Clip::Open, openRule}, Cue{}, Cue{Clip::Close, closeRule},
-                   colliderField};
+    return LeafRow{
+        turning,      tilt, speed, movingPhase, Cue{Clip::Open, openRule}, Cue{}, Cue{Clip::Close, closeRule},
+        colliderField};
 }
 
 class SwingingLeaf : public hex::Behaviour {
-public:
+  public:
     float openAngle = 90; // Z Euler angle of the rotation OpenDoor turns to
     float closeAngle = 0; // Z Euler angle of the rotation CloseDoor turns to
     std::shared_ptr<hex::AudioClip> openSound;
@@ -67,7 +68,7 @@ public:
     // The leaf's collider takes part now (it is off during the moving phases).
     bool colliderOn() const;
 
-protected:
+  protected:
     explicit SwingingLeaf(const LeafRow& row) : row_(row), animationSpeed(row.speed) {}
     // The flag the callers read: OpenDoor acts while it is true and clears it, CloseDoor acts while it is
     // false and sets it ("isClose" for doors, the inverted "isOpen" of two wardrobes alike).
@@ -77,11 +78,12 @@ protected:
     virtual bool mayOpen() { return true; }
     virtual void opened() {}
 
-public:
+  public:
     // Registers the fields this mechanism keeps; each named class's registration calls it.
-    template <class T, class Flag> static void describe(hex::ClassBuilder<T>& c, const char* flagName, Flag flag);
+    template <class T, class Flag>
+    static void describe(hex::ClassBuilder<T>& c, const char* flagName, Flag flag);
 
-private:
+  private:
     void turn();
     void move(float angle, const Cue& cue);
     void play(const Cue& cue);
@@ -97,16 +99,19 @@ private:
 
 // A door, closed while isClose: the 26 swinging doors and leaves of the house.
 class SwingingDoor : public SwingingLeaf {
-public:
+  public:
     bool isClose = true; // closed or closing; set true before the first frame
 
-protected:
+  protected:
     using SwingingLeaf::SwingingLeaf;
     bool& stateFlag() override { return isClose; }
     void atSetUp() override { isClose = true; }
-public:
+
+  public:
     // Registers the fields this mechanism keeps; each named class's registration calls it.
-    template <class T> static void describe(hex::ClassBuilder<T>& c) { SwingingLeaf::describe(c, "isClose", &T::isClose); }
+    template <class T> static void describe(hex::ClassBuilder<T>& c) {
+        SwingingLeaf::describe(c, "isClose", &T::isClose);
+    }
 };
 
 template <class T, class Flag>

@@ -4,7 +4,8 @@ namespace furniture {
 
 void playOnce(hex::AudioSource& source, const std::shared_ptr<hex::AudioClip>& clip, SoundRule rule) {
     switch (rule) {
-    case SoundRule::Always: break;
+    case SoundRule::Always:
+        break;
     case SoundRule::IfSilent:
         if (source.isPlaying()) return;
         break;

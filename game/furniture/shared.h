@@ -18,9 +18,13 @@ enum class SoundRule {
 void playOnce(hex::AudioSource& source, const std::shared_ptr<hex::AudioClip>& clip, SoundRule rule);
 
 // The component of class T on the same object as `self`, as a handle (empty when there is none).
-template <class T> hex::Ref<T> own(const hex::Component& self) { return hex::Ref<T>(self.object().get<T>()); }
+template <class T> hex::Ref<T> own(const hex::Component& self) {
+    return hex::Ref<T>(self.object().get<T>());
+}
 
 // The collider is set, enabled and on an active object.
-inline bool takesPart(const hex::Ref<hex::BoxCollider>& c) { return c && c->isActiveAndEnabled(); }
+inline bool takesPart(const hex::Ref<hex::BoxCollider>& c) {
+    return c && c->isActiveAndEnabled();
+}
 
 } // namespace furniture

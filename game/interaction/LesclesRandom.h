@@ -7,7 +7,7 @@
 
 class LesclesRandom : public hex::Behaviour {
     HEX_CLASS(LesclesRandom)
-public:
+  public:
     hex::Ref<hex::SceneObject> LesCles1;
     hex::Ref<hex::SceneObject> LesCles2;
     hex::Ref<hex::SceneObject> LesCles3;
@@ -15,6 +15,6 @@ public:
 
     void Start() override;
 
-private:
+  private:
     std::vector<hex::Ref<hex::SceneObject>> lesCles;
 };

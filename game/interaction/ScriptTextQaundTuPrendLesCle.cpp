@@ -6,9 +6,9 @@ namespace {
 
 // By item index, in the order of the carried-item flags.
 constexpr std::string_view kLabels[Taking::kItemCount] = {
-    "Fuse",          "Screwdriver",      "Key to water system", "water pump switch",   "Fauct key",
-    "Prison key",    "Hammer",           "Legendary",           "The stone square",    "The stone ring",
-    " The stone triangle", "Scissors",   "Pail"};
+    "Fuse",   "Screwdriver", "Key to water system", "water pump switch", "Fauct key",           "Prison key",
+    "Hammer", "Legendary",   "The stone square",    "The stone ring",    " The stone triangle", "Scissors",
+    "Pail"};
 
 } // namespace
 

@@ -7,14 +7,14 @@
 
 class ScriptTextQaundTuPrendLesCle : public hex::Behaviour {
     HEX_CLASS(ScriptTextQaundTuPrendLesCle)
-public:
+  public:
     void Start() override;
     void Update() override;
 
     // The label of an item by index ("" for -1, nothing carried).
     static std::string_view label(int item);
 
-private:
+  private:
     hex::Sequence FadeTextSequence();
     bool fading() const { return fadeSequence.running(); }
     void setOpacity(float a);

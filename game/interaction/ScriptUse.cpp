@@ -22,8 +22,11 @@ struct Outcome {
     Kind kind;
     std::string_view text;
 };
-constexpr Outcome show{Kind::Show, {}}, keep{Kind::Keep, {}}, clear{Kind::Clear, {}}, nothing{Kind::Nothing, {}};
-constexpr Outcome message(std::string_view m) { return {Kind::Message, m}; }
+constexpr Outcome show{Kind::Show, {}}, keep{Kind::Keep, {}}, clear{Kind::Clear, {}},
+    nothing{Kind::Nothing, {}};
+constexpr Outcome message(std::string_view m) {
+    return {Kind::Message, m};
+}
 
 // Tags whose outcome is always keep are those of the items (Taking's table) and of the presses' rows (below)
 // that no row of kByFlags names, and these, which show the button while pressing it does nothing. The
@@ -99,8 +102,10 @@ struct ScriptUse::Tables {
         auto* target = u.need(u.*Field, row.field);
         if (!target) return;
         bool closed;
-        if constexpr (std::is_null_pointer_v<decltype(Flag)>) closed = target->isClose;
-        else closed = target->*Flag;
+        if constexpr (std::is_null_pointer_v<decltype(Flag)>)
+            closed = target->isClose;
+        else
+            closed = target->*Flag;
         perform(u, row, [&] { closed ? target->OpenDoor() : target->CloseDoor(); });
     }
     // One operation of the referenced thing.
@@ -120,8 +125,10 @@ struct ScriptUse::Tables {
         PortePrison* door = u.need(u.PortePrisonn, row.field);
         if (!door) return;
         const Taking* taking = u.scripttakte.get();
-        if (!door->isClose) door->CloseDoor();
-        else if ((taking && taking->TakeClePrison) || door->isOn) door->OpenDoor();
+        if (!door->isClose)
+            door->CloseDoor();
+        else if ((taking && taking->TakeClePrison) || door->isOn)
+            door->OpenDoor();
     }
 
     template <class F> static void perform(ScriptUse& u, const Row& row, F&& act) {
@@ -310,10 +317,21 @@ void ScriptUse::Update() {
     const auto hit = camera ? interaction::castProbeRay(*camera) : std::nullopt;
     const Outcome o = hit ? Tables::outcomeOf(*this, hit->tag) : nothing;
     switch (o.kind) {
-    case Kind::Show: showButton(true); showPrompt({}); break;
-    case Kind::Keep: showButton(true); break;
-    case Kind::Clear: showButton(false); showPrompt({}); break;
-    case Kind::Message: showButton(false); showPrompt(o.text); break;
+    case Kind::Show:
+        showButton(true);
+        showPrompt({});
+        break;
+    case Kind::Keep:
+        showButton(true);
+        break;
+    case Kind::Clear:
+        showButton(false);
+        showPrompt({});
+        break;
+    case Kind::Message:
+        showButton(false);
+        showPrompt(o.text);
+        break;
     case Kind::Nothing:
         showPrompt({});
         showButton(false);
@@ -345,8 +363,10 @@ bool ScriptUse::usable(std::string_view tag) {
 
 std::vector<ScriptUse::Press> ScriptUse::presses() {
     std::vector<Press> all;
-    for (const UseRow& row : Tables::use) all.push_back({row.tag, row.field, false});
-    for (const UseRow& row : Tables::use2) all.push_back({row.tag, row.field, true});
+    for (const UseRow& row : Tables::use)
+        all.push_back({row.tag, row.field, false});
+    for (const UseRow& row : Tables::use2)
+        all.push_back({row.tag, row.field, true});
     return all;
 }
 
@@ -378,7 +398,9 @@ ScriptUse::Seen ScriptUse::seen() {
     };
 }
 
-void ScriptUse::SetText(const std::string& newText) { showPrompt(newText); }
+void ScriptUse::SetText(const std::string& newText) {
+    showPrompt(newText);
+}
 
 void ScriptUse::showPrompt(std::string_view text) {
     if (hex::Text* label = need(ttext); label && label->text != text) label->text.assign(text);
@@ -401,7 +423,9 @@ void ScriptUse::Use() {
     dispatch(Tables::use);
 }
 
-void ScriptUse::Use2() { dispatch(Tables::use2); }
+void ScriptUse::Use2() {
+    dispatch(Tables::use2);
+}
 
 bool ScriptUse::dispatch(std::span<const UseRow> rows) {
     hex::Camera* camera = need(cam);

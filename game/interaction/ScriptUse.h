@@ -40,7 +40,7 @@
 
 class ScriptUse : public hex::Behaviour {
     HEX_CLASS(ScriptUse)
-public:
+  public:
     void Start() override;
     void Update() override;
 
@@ -68,7 +68,7 @@ public:
         bool FuseAaSaPlace, OuvrirBrasEau, PompeEauFoctione, IlEsRempli, TuAsDejaUtuliseLeMgas, isOn;
     };
 
-private:
+  private:
     struct UseRow;
     struct Tables;
 

@@ -43,7 +43,8 @@ HEX_DESCRIBE(Taking) {
     c.field("PostionMuslumanDansBlood", &Taking::PostionMuslumanDansBlood).required();
     c.field("PostionMuslumanDansPassment", &Taking::PostionMuslumanDansPassment).required();
     c.field("LesDaysPourPlayerr", &Taking::LesDaysPourPlayerr);
-    for (const Item& item : kItems) c.field(item.flagName, item.flag);
+    for (const Item& item : kItems)
+        c.field(item.flagName, item.flag);
     c.field("objectInHand", &Taking::objectInHand);
     c.field("scriptJustPouDEuBooll", &Taking::scriptJustPouDEuBooll);
     c.op("Take", &Taking::Take);
@@ -102,8 +103,10 @@ void Taking::Take() {
     if (objectInHand) Jeter();
 
     hex::SceneObject* held = nullptr;
-    if (std::size_t(i) < LesObjectsEnMain.size()) held = need(LesObjectsEnMain[std::size_t(i)]);
-    else reportMissing("LesObjectsEnMain");
+    if (std::size_t(i) < LesObjectsEnMain.size())
+        held = need(LesObjectsEnMain[std::size_t(i)]);
+    else
+        reportMissing("LesObjectsEnMain");
     if (held) held->setActive(true);
     this->*kItems[i].flag = true;
     objectInHand = held ? held->ref() : hex::Ref<hex::SceneObject>();
@@ -146,8 +149,7 @@ void Taking::throwCopy(int i) {
 void Taking::placemuslim() {
     const scriptJustPouDEuBool* flags = need(scriptJustPouDEuBooll);
     const bool bought = flags && flags->TuAsAcheterMusluman;
-    hex::Transform* spot = bought ? need(PostionMuslumanDansBlood)
-                                  : need(PostionMuslumanDansPassment);
+    hex::Transform* spot = bought ? need(PostionMuslumanDansBlood) : need(PostionMuslumanDansPassment);
     if (LesPrefaps.size() <= std::size_t(kSpecialItem) || !LesPrefaps[kSpecialItem].wasSet()) {
         reportMissing("LesPrefaps");
         return;

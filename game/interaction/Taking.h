@@ -14,7 +14,7 @@
 
 class Taking : public hex::Behaviour {
     HEX_CLASS(Taking)
-public:
+  public:
     static constexpr int kItemCount = 13;
     static constexpr int kSpecialItem = 7;
     static constexpr float kThrowImpulse = 2;
@@ -51,7 +51,7 @@ public:
     // The name a thrown copy of the item carries.
     static std::string_view copyName(int item);
 
-private:
+  private:
     hex::Sequence PlaceSpecialItemLater();
     void throwCopy(int item);
 

@@ -34,7 +34,8 @@ void BrightnessAndVolume::applyBrightness(float gamma) {
     renderer.setGamma(gamma);
     if (hex::Image* m = mark.get()) {
         const float inverse = 1.0f / renderer.gamma();
-        m->color = {std::pow(markColor_.r, inverse), std::pow(markColor_.g, inverse), std::pow(markColor_.b, inverse), markColor_.a};
+        m->color = {std::pow(markColor_.r, inverse), std::pow(markColor_.g, inverse),
+                    std::pow(markColor_.b, inverse), markColor_.a};
     }
 }
 

@@ -13,13 +13,13 @@
 
 class BrightnessAndVolume : public hex::Behaviour {
     HEX_CLASS(BrightnessAndVolume)
-public:
+  public:
     // The sliders of each (a page may show its own copy: they follow each other).
     std::vector<hex::Ref<hex::Slider>> brightness; // the curve's gamma: 1 leaves the picture as drawn
     std::vector<hex::Ref<hex::Slider>> volume;     // 0..1
-    hex::Ref<hex::SceneObject> firstStart; // the brightness page of the first start (menu only)
-    hex::Ref<hex::Image> mark;             // its reference mark, brightened as the picture is
-    std::vector<hex::Ref<hex::Text>> captions; // the captions toggles' labels, "On" or "Off"
+    hex::Ref<hex::SceneObject> firstStart;         // the brightness page of the first start (menu only)
+    hex::Ref<hex::Image> mark;                     // its reference mark, brightened as the picture is
+    std::vector<hex::Ref<hex::Text>> captions;     // the captions toggles' labels, "On" or "Off"
 
     // Closes the first-start page and remembers that the brightness was chosen.
     void Done();
@@ -34,12 +34,12 @@ public:
     static constexpr const char* kChosenKey = "brightnessChosen";
     static constexpr const char* kCaptionsKey = "captions"; // 1: on, 0 or missing: off
 
-private:
+  private:
     void showCaptions();
     // The value the player just moved one of `sliders` to (the others follow it), or `applied`.
     static float follow(const std::vector<hex::Ref<hex::Slider>>& sliders, float applied);
     void applyBrightness(float gamma);
     float appliedBrightness_ = -1;
-    hex::Color markColor_{};               // the mark's own colour, before the curve
+    hex::Color markColor_{}; // the mark's own colour, before the curve
     float appliedVolume_ = -1;
 };

@@ -20,7 +20,8 @@ void Setting::Start() {
     if (auto* o = need(ImageSetting)) o->setActive(false);
     if (auto* o = need(ButtonSetting)) o->setActive(false);
     wait();
-    if (auto* f = world().findFirst<scriptJustPouDEuBool>()) scriptJustPouDEuBooll = hex::Ref<scriptJustPouDEuBool>(f);
+    if (auto* f = world().findFirst<scriptJustPouDEuBool>())
+        scriptJustPouDEuBooll = hex::Ref<scriptJustPouDEuBool>(f);
 }
 
 hex::Sequence Setting::wait() {

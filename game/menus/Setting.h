@@ -8,7 +8,7 @@
 
 class Setting : public hex::Behaviour {
     HEX_CLASS(Setting)
-public:
+  public:
     hex::Ref<hex::SceneObject> ButtonSetting;
     hex::Ref<hex::Button> ButtonResume; // held, not used
     hex::Ref<hex::Button> ButtonMenu;   // held, not used
@@ -24,6 +24,6 @@ public:
     void TuEsSureTuVeuxSortir();
     void Menu();
 
-private:
+  private:
     hex::Sequence wait();
 };

@@ -76,7 +76,8 @@ void StartGame::Start() {
     musulmanImage = componentOf<hex::Image>(musulman.get());
     Anim = componentOf<hex::Animator>(Eyss.get());
     AnimOne = componentOf<hex::Animator>(musulman.get());
-    if (auto* f = world().findFirst<scriptJustPouDEuBool>()) scriptJustPouDEuBooll = hex::Ref<scriptJustPouDEuBool>(f);
+    if (auto* f = world().findFirst<scriptJustPouDEuBool>())
+        scriptJustPouDEuBooll = hex::Ref<scriptJustPouDEuBool>(f);
     game::hide(*this, textwait);
     game::hide(*this, MenuDufclty);
     // The menu is used with a free pointer, however the house was left.
@@ -106,7 +107,9 @@ void StartGame::click() {
     if (auto* s = need(audioSource); s && effectButton) s->PlayOneShot(effectButton);
 }
 
-scriptJustPouDEuBool* StartGame::flags() { return need(scriptJustPouDEuBooll); }
+scriptJustPouDEuBool* StartGame::flags() {
+    return need(scriptJustPouDEuBooll);
+}
 
 void StartGame::earn(int coins) {
     // A start value set at the top of the range (a scene's, the console's) stays there rather than wrap.
@@ -189,7 +192,9 @@ void StartGame::StartGameeOne() {
     startHouse(ImageLoading);
 }
 
-void StartGame::StartGameeTwo() { startHouse(ImageLoading2); }
+void StartGame::StartGameeTwo() {
+    startHouse(ImageLoading2);
+}
 
 void StartGame::startHouse(const hex::Ref<hex::SceneObject>& loading) {
     click();

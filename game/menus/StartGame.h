@@ -14,7 +14,7 @@
 
 class StartGame : public hex::Behaviour {
     HEX_CLASS(StartGame)
-public:
+  public:
     std::shared_ptr<hex::AudioClip> effectButton;
     hex::Ref<hex::AudioSource> audioSource;
     hex::Ref<hex::SceneObject> ImageLoading;
@@ -56,7 +56,7 @@ public:
     // Coins more in the wallet (a watched advert's), never past the most it holds.
     void earn(int coins);
 
-private:
+  private:
     void StartGameeTwo();
     // One difficulty flag set, the other two cleared.
     void chooseDifficulty(bool baby, bool normal, bool hard);

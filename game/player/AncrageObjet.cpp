@@ -7,7 +7,9 @@ HEX_DESCRIBE(AncrageObjet) {
     c.field("playerScript", &AncrageObjet::playerScript).required();
 }
 
-void AncrageObjet::Start() { initialRotation = transform().rotation(); }
+void AncrageObjet::Start() {
+    initialRotation = transform().rotation();
+}
 
 void AncrageObjet::FixedUpdate() {
     Player* player = need(playerScript);

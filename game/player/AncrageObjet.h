@@ -6,7 +6,7 @@
 
 class AncrageObjet : public hex::Behaviour {
     HEX_CLASS(AncrageObjet)
-public:
+  public:
     hex::Ref<hex::Transform> cameraTransform;
     hex::Vec3 offset{0};
     hex::Ref<Player> playerScript;
@@ -14,7 +14,7 @@ public:
     void Start() override;
     void FixedUpdate() override;
 
-private:
+  private:
     float smoothSpeed = 0.4f;
     hex::Quat initialRotation{1, 0, 0, 0};
 };

@@ -34,10 +34,8 @@ struct KeyButton {
     hex::Ref<hex::Button> DesktopControls::*button;
 };
 const KeyButton kKeys[] = {
-    {hex::Key::E, &DesktopControls::useButton},
-    {hex::Key::G, &DesktopControls::dropButton},
-    {hex::Key::C, &DesktopControls::crouchButton},
-    {hex::Key::LeftControl, &DesktopControls::crouchButton},
+    {hex::Key::E, &DesktopControls::useButton},     {hex::Key::G, &DesktopControls::dropButton},
+    {hex::Key::C, &DesktopControls::crouchButton},  {hex::Key::LeftControl, &DesktopControls::crouchButton},
     {hex::Key::Q, &DesktopControls::specialButton},
 };
 constexpr hex::Key kHoldKey = hex::Key::F;
@@ -61,7 +59,8 @@ void DesktopControls::showMode(ControllerMode mode) {
     shownMode_ = mode;
     modeShown_ = true;
     if (InputBoss* boss = InputBoss::instance.get())
-        if (hex::Joystick* stick = boss->joystickMobile.get()) stick->setEnabled(mode == ControllerMode::Android);
+        if (hex::Joystick* stick = boss->joystickMobile.get())
+            stick->setEnabled(mode == ControllerMode::Android);
     const std::string& line = mode == ControllerMode::PC ? keyboardHint : touchHint;
     if (hex::Text* label = hintLabel.get(); label && !line.empty()) label->text = line;
 }
@@ -119,9 +118,12 @@ void DesktopControls::Update() {
     }
     if (input.getKeyDown(hex::Key::Escape)) {
         // The first Escape frees a captured pointer; with the pointer free it opens the pause menu.
-        if (input.pointerCaptured()) input.setCaptureSuspended(true);
-        else pressIfShown(pauseButton);
-    } else if (keyboard && !panelUp_ && input.captureSuspended() && input.getMouseButtonDown(hex::MouseButton::Left)) {
+        if (input.pointerCaptured())
+            input.setCaptureSuspended(true);
+        else
+            pressIfShown(pauseButton);
+    } else if (keyboard && !panelUp_ && input.captureSuspended() &&
+               input.getMouseButtonDown(hex::MouseButton::Left)) {
         // A click in the game takes the pointer up again; one on a button, a slider or a panel (an advert)
         // leaves it free to go on there.
         hex::UiWidget* under = world().system<hex::Ui>().controlAt(input.mousePosition());

@@ -24,7 +24,7 @@
 
 class DesktopControls : public hex::Behaviour {
     HEX_CLASS(DesktopControls)
-public:
+  public:
     hex::Ref<Player> player;
     hex::Ref<hex::SceneObject> hint; // the hint's group in the interface
     hex::Ref<hex::Text> hintLabel;   // its text, written with the mode's line
@@ -47,14 +47,14 @@ public:
     static ControllerMode chosenMode;
     static bool hintShown;
 
-private:
+  private:
     void switchTo(Player& p, ControllerMode mode);
     void showMode(ControllerMode mode);
     bool pressIfShown(const hex::Ref<hex::Button>& button); // true when pressed
     bool anyPanelUp() const;
 
     ControllerMode shownMode_ = ControllerMode::Android;
-    bool modeShown_ = false;  // the joystick and the hint follow `shownMode_`
-    bool panelUp_ = false;    // a panel of buttons was up at the last look
-    double hintUntil_ = -1;   // real time when the hint goes; < 0: not showing
+    bool modeShown_ = false; // the joystick and the hint follow `shownMode_`
+    bool panelUp_ = false;   // a panel of buttons was up at the last look
+    double hintUntil_ = -1;  // real time when the hint goes; < 0: not showing
 };

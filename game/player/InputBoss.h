@@ -11,7 +11,7 @@ HEX_ENUM_NAMES(ControllerMode, {ControllerMode::PC, "PC"}, {ControllerMode::Andr
 
 class InputBoss : public hex::Behaviour {
     HEX_CLASS(InputBoss)
-public:
+  public:
     static hex::Ref<InputBoss> instance;
 
     hex::Ref<hex::Joystick> joystickMobile;

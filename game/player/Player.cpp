@@ -64,18 +64,22 @@ void Player::Looking() {
 }
 
 void Player::Moving() {
-    first_person::movingStep(world(), transform(), need(characterController, "characterController"), Move, Speed,
-                             GravityPlayer);
+    first_person::movingStep(world(), transform(), need(characterController, "characterController"), Move,
+                             Speed, GravityPlayer);
     // The steps stop only while the body is not moved: a straight walk (one component 0, as with W alone
     // or a stick held on an axis) makes them too.
-    if (Move.x == 0 && Move.y == 0) StopFootstepSounds();
-    else if (!footstepSequence.isSet()) footstepSequence = PlayFootstepSounds();
+    if (Move.x == 0 && Move.y == 0)
+        StopFootstepSounds();
+    else if (!footstepSequence.isSet())
+        footstepSequence = PlayFootstepSounds();
 }
 
 void Player::Transition() {
     Speed = !CanWalk ? 0.0f : (isCrouching ? 1.0f : 2.5f);
-    if (Move.x > 1.5f || Move.y < -1.5f || Move.x < -1.5f || Move.y > 1.5f) Delay = runDelay;
-    else if ((Move.x < 0 && Move.y >= 0) || (Move.x >= 0 && Move.y < 0)) Delay = walkDelay;
+    if (Move.x > 1.5f || Move.y < -1.5f || Move.x < -1.5f || Move.y > 1.5f)
+        Delay = runDelay;
+    else if ((Move.x < 0 && Move.y >= 0) || (Move.x >= 0 && Move.y < 0))
+        Delay = walkDelay;
 }
 
 hex::Sequence Player::PlayFootstepSounds() {
@@ -112,8 +116,7 @@ void Player::Shift() {
         mover->center = hex::Vec3(0, h * 0.5f, 0);
         mover->syncShape();
     }
-    if (auto* holder = need(CameraHolder))
-        holder->setPosition(transform().position() + hex::Vec3(0, h, 0));
+    if (auto* holder = need(CameraHolder)) holder->setPosition(transform().position() + hex::Vec3(0, h, 0));
     world().log().write("Le joueur rampe");
     if (auto* source = need(audioSource))
         if (!source->isPlaying() && CrouchSound) source->PlayOneShot(CrouchSound);

@@ -14,7 +14,7 @@
 
 class Player : public hex::Behaviour {
     HEX_CLASS(Player)
-public:
+  public:
     ControllerMode ModePcAndMobile = ControllerMode::Android;
     float GravityPlayer = 20;
     float sensitivity = 0;
@@ -35,7 +35,7 @@ public:
     // Toggles crouching: the crouch button's operation.
     void Shift();
 
-private:
+  private:
     void GameInput();
     void Looking();
     void Moving();

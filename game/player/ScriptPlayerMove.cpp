@@ -66,7 +66,8 @@ void ScriptPlayerMove::Shift() {
         if (!source->isPlaying() && sound) source->PlayOneShot(sound);
 }
 
-hex::Sequence ScriptPlayerMove::PlayFootstepSounds(std::vector<std::shared_ptr<hex::AudioClip>> clips, float pause) {
+hex::Sequence ScriptPlayerMove::PlayFootstepSounds(std::vector<std::shared_ptr<hex::AudioClip>> clips,
+                                                   float pause) {
     for (;;) {
         const std::string_view floor = first_person::floorTagBelow(world(), transform().position(), 6);
         if (floor == "Wood") {

@@ -12,7 +12,7 @@
 
 class ScriptPlayerMove : public hex::Behaviour {
     HEX_CLASS(ScriptPlayerMove)
-public:
+  public:
     ControllerMode ModePcAndMobile = ControllerMode::PC;
     float GravityPlayer = 20;
     hex::Ref<hex::Slider> slider;
@@ -29,7 +29,7 @@ public:
     void LateUpdate() override;
     void Shift();
 
-private:
+  private:
     hex::Sequence PlayFootstepSounds(std::vector<std::shared_ptr<hex::AudioClip>> clips, float pause);
 
     float MinLookCamera = -70;

@@ -33,7 +33,8 @@ void inputStep(hex::World& world, ControllerMode mode, const InputState& s) {
     }
 }
 
-void lookingStep(hex::Transform& body, hex::Transform* cameraHolder, Vec2& look, float minPitch, float maxPitch) {
+void lookingStep(hex::Transform& body, hex::Transform* cameraHolder, Vec2& look, float minPitch,
+                 float maxPitch) {
     look.y = std::clamp(look.y, minPitch, maxPitch);
     const Vec3 b = body.localEulerAngles();
     body.setLocalEulerAngles({b.x, look.x, b.z});
@@ -67,7 +68,8 @@ std::string_view floorTagBelow(hex::World& world, const Vec3& bodyPosition, floa
     return hit ? hit->tag : std::string_view();
 }
 
-std::shared_ptr<hex::AudioClip> randomClip(hex::World& world, const std::vector<std::shared_ptr<hex::AudioClip>>& clips) {
+std::shared_ptr<hex::AudioClip> randomClip(hex::World& world,
+                                           const std::vector<std::shared_ptr<hex::AudioClip>>& clips) {
     if (clips.empty()) return nullptr;
     return clips[std::size_t(world.random().range(0, int(clips.size())))];
 }

@@ -25,12 +25,13 @@ struct InputState {
 void inputStep(hex::World& world, ControllerMode mode, const InputState& s);
 
 // Clamps the pitch, then turns the body about its vertical axis and the camera holder about its own X.
-void lookingStep(hex::Transform& body, hex::Transform* cameraHolder, hex::Vec2& look, float minPitch, float maxPitch);
+void lookingStep(hex::Transform& body, hex::Transform* cameraHolder, hex::Vec2& look, float minPitch,
+                 float maxPitch);
 
 // Moves the body by its horizontal input (at most `speedLimit` long) and a constant fall of `gravity`,
 // the fall following the slope underfoot when that points down.
-void movingStep(hex::World& world, hex::Transform& body, hex::CharacterController* mover, const hex::Vec2& move,
-                float speedLimit, float gravity);
+void movingStep(hex::World& world, hex::Transform& body, hex::CharacterController* mover,
+                const hex::Vec2& move, float speedLimit, float gravity);
 
 // The slope rule on a velocity: turned onto the ground's normal (ray of 0.2 down) when that makes it point
 // down; unchanged otherwise.
@@ -41,6 +42,7 @@ hex::Vec3 adjustVelocityToSlope(hex::World& world, const hex::Vec3& bodyPosition
 std::string_view floorTagBelow(hex::World& world, const hex::Vec3& bodyPosition, float reach);
 
 // A clip from the list at a uniformly random index; none for an empty list.
-std::shared_ptr<hex::AudioClip> randomClip(hex::World& world, const std::vector<std::shared_ptr<hex::AudioClip>>& clips);
+std::shared_ptr<hex::AudioClip> randomClip(hex::World& world,
+                                           const std::vector<std::shared_ptr<hex::AudioClip>>& clips);
 
 } // namespace first_person

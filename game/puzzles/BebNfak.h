@@ -11,7 +11,7 @@
 
 class BebNfak : public hex::Behaviour {
     HEX_CLASS(BebNfak)
-public:
+  public:
     static constexpr double kEndImageAfter = 4.7, kMenuAfter = 5;
 
     std::shared_ptr<hex::AudioClip> Sound;    // the cut-scene's
@@ -20,7 +20,7 @@ public:
     void Start() override;
     void LoadCutScene();
 
-private:
+  private:
     hex::Sequence AttendrePourSousLit();
 
     hex::Ref<hex::SceneObject> Player;

@@ -23,7 +23,8 @@ HEX_DESCRIBE(ButtonSwitchCamera) {
 
 namespace {
 
-void setCameraShown(const hex::Behaviour& self, const hex::Ref<hex::Camera>& camera, bool shown, std::string_view field) {
+void setCameraShown(const hex::Behaviour& self, const hex::Ref<hex::Camera>& camera, bool shown,
+                    std::string_view field) {
     if (hex::Camera* c = puzzles::piece(self, camera, field)) c->object().setActive(shown);
 }
 
@@ -52,10 +53,20 @@ void ButtonSwitchCamera::SwitchCameras() {
 
 void ButtonSwitchCamera::EnableCameraAtIndex(int index) {
     switch (index) {
-    case 0: setCameraShown(*this, camera1, true, "camera1"); game::setShown(*this, testt1, true); break;
-    case 1: setCameraShown(*this, camera2, true, "camera2"); game::setShown(*this, testt2, true); break;
-    case 2: setCameraShown(*this, camera3, true, "camera3"); game::setShown(*this, testt3, true); break;
-    default: break;
+    case 0:
+        setCameraShown(*this, camera1, true, "camera1");
+        game::setShown(*this, testt1, true);
+        break;
+    case 1:
+        setCameraShown(*this, camera2, true, "camera2");
+        game::setShown(*this, testt2, true);
+        break;
+    case 2:
+        setCameraShown(*this, camera3, true, "camera3");
+        game::setShown(*this, testt3, true);
+        break;
+    default:
+        break;
     }
 }
 

@@ -11,7 +11,7 @@
 
 class ButtonSwitchCamera : public hex::Behaviour {
     HEX_CLASS(ButtonSwitchCamera)
-public:
+  public:
     static constexpr float kReach = 5; // farther than this from the switch the views go dark
 
     hex::Ref<hex::Camera> camera1, camera2, camera3;
@@ -23,7 +23,7 @@ public:
     void EnableCameraAtIndex(int index);
     void DisableAllCameras();
 
-private:
+  private:
     int currentCameraIndex = 0;
     hex::Ref<hex::SceneObject> player;
     hex::Ref<hex::AudioSource> audioSource;

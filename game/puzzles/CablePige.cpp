@@ -75,7 +75,8 @@ void CablePige::onDisable() {
 
 void CablePige::CutCable() {
     puzzles::raise(*this, anim, "cuton", true, "anim");
-    if (!puzzles::playing(audioSource)) puzzles::sound(*this, audioSource, EffectCut, puzzles::SoundRule::Always);
+    if (!puzzles::playing(audioSource))
+        puzzles::sound(*this, audioSource, EffectCut, puzzles::SoundRule::Always);
     TuAsDejaUtuliseLeMgas = true;
     world().removeAfter(object(), 3);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The trip-wire across the store's alcove. Walking into it fires a shot: blood covers the screen, the
 // death camera moves, the on-screen controls go and the days routine takes a day as at a catch; each
-// entry costs a day, except one while a wake-up runs, which is let go as a catch then is. With the scissors the use button cuts it: the wire is gone 3 s later and the flag
-// that the hatch behind it waits for is set.
+// entry costs a day, except one while a wake-up runs, which is let go as a catch then is. With the scissors
+// the use button cuts it: the wire is gone 3 s later and the flag that the hatch behind it waits for is set.
 #include <memory>
 
 #include "engine/animation/animator.h"
@@ -14,7 +14,7 @@ class LesDaysPourPlayer;
 
 class CablePige : public hex::Behaviour {
     HEX_CLASS(CablePige)
-public:
+  public:
     bool TuAsDejaUtuliseLeMgas = false; // the wire has been cut: the small door behind it may open
 
     // Whether the wire a reference names has been cut: what every reader of the flag asks. The wire is
@@ -30,7 +30,7 @@ public:
     void onDisable() override;
     void CutCable();
 
-private:
+  private:
     hex::Sequence BloodFades();
 
     std::shared_ptr<hex::AudioClip> EffectShoot, EffectCut;

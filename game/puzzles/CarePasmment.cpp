@@ -37,12 +37,19 @@ void CarePasmment::putIn(bool& flag, const hex::Ref<hex::SceneObject>& shape, st
     flag = true;
     game::setShown(*this, shape, true);
     puzzles::sound(*this, audioSource, Effectsound, puzzles::SoundRule::Always);
-    if (const auto* inHand = puzzles::entry(*this, Mobject, piece, "Mobject")) puzzles::removeLater(*this, *inHand, 0, "Mobject");
+    if (const auto* inHand = puzzles::entry(*this, Mobject, piece, "Mobject"))
+        puzzles::removeLater(*this, *inHand, 0, "Mobject");
 }
 
-void CarePasmment::ActiveCareAnim() { putIn(care, ObjectCare, 0); }
-void CarePasmment::ActivecercleAnim() { putIn(cercle, ObjectCercle, 1); }
-void CarePasmment::ActivetriangleAnim() { putIn(triangle, ObjectTriangle, 2); }
+void CarePasmment::ActiveCareAnim() {
+    putIn(care, ObjectCare, 0);
+}
+void CarePasmment::ActivecercleAnim() {
+    putIn(cercle, ObjectCercle, 1);
+}
+void CarePasmment::ActivetriangleAnim() {
+    putIn(triangle, ObjectTriangle, 2);
+}
 
 void CarePasmment::Effectttttttttttttttttttt() {
     puzzles::sound(*this, audioSource, Effectfriction, puzzles::SoundRule::Always);

@@ -11,7 +11,7 @@
 
 class CarePasmment : public hex::Behaviour {
     HEX_CLASS(CarePasmment)
-public:
+  public:
     void Start() override;
     void Update() override;
 
@@ -21,7 +21,7 @@ public:
     // The stone scraping; the wall's own motion calls it as it starts to move.
     void Effectttttttttttttttttttt();
 
-private:
+  private:
     // A shape into its slot: its flag, its shape in the wall and its piece in the hand (entry of Mobject).
     void putIn(bool& flag, const hex::Ref<hex::SceneObject>& shape, std::size_t piece);
 
@@ -30,5 +30,6 @@ private:
     std::shared_ptr<hex::AudioClip> Effectfriction, Effectsound;
     hex::Ref<hex::SceneObject> ObjectCare, ObjectCercle, ObjectTriangle;
     hex::Ref<hex::Animator> ANIMPorte;
-    std::vector<hex::Ref<hex::SceneObject>> Mobject; // the square's, the ring's, the triangle's piece in the hand
+    std::vector<hex::Ref<hex::SceneObject>>
+        Mobject; // the square's, the ring's, the triangle's piece in the hand
 };

@@ -14,7 +14,7 @@ class Taking;
 
 class CouvertureBoiteColoir : public hex::Behaviour {
     HEX_CLASS(CouvertureBoiteColoir)
-public:
+  public:
     std::shared_ptr<hex::AudioClip> openSound; // may be absent
     std::shared_ptr<hex::AudioClip> VisSound;
     bool Vis1Ok = false, Vis2Ok = false; // screw 1, screw 2 is out
@@ -24,13 +24,13 @@ public:
     void DestroyVis2();
     void OpenDoor();
 
-private:
+  private:
     hex::Ref<hex::Animator> anim;
     hex::Ref<hex::AudioSource> audioSource;
-    hex::Ref<hex::SceneObject> vis1, vis2;  // the two screws
-    hex::Ref<hex::SceneObject> tournevis;   // the screwdriver's piece in the hand
-    hex::Ref<hex::Animator> Vis1, Vis2;     // the screws' state machines
+    hex::Ref<hex::SceneObject> vis1, vis2; // the two screws
+    hex::Ref<hex::SceneObject> tournevis;  // the screwdriver's piece in the hand
+    hex::Ref<hex::Animator> Vis1, Vis2;    // the screws' state machines
     hex::Ref<Taking> take;
-    hex::Ref<hex::BoxCollider> boxcloidre;  // the cover's collider
-    bool yezi = false;                      // the opening sound has been played
+    hex::Ref<hex::BoxCollider> boxcloidre; // the cover's collider
+    bool yezi = false;                     // the opening sound has been played
 };

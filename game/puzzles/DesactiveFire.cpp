@@ -12,7 +12,9 @@ HEX_DESCRIBE(DesactiveFire) {
     c.op("DesactiveFiree", &DesactiveFire::DesactiveFiree);
 }
 
-void DesactiveFire::Start() { AudioSourcee = puzzles::own<hex::AudioSource>(*this); }
+void DesactiveFire::Start() {
+    AudioSourcee = puzzles::own<hex::AudioSource>(*this);
+}
 
 void DesactiveFire::DesactiveFiree() {
     const sebella* tap = need(sebela);

@@ -12,13 +12,13 @@ class sebella;
 
 class DesactiveFire : public hex::Behaviour {
     HEX_CLASS(DesactiveFire)
-public:
+  public:
     hex::Ref<sebella> sebela; // the tap, which records the fill
 
     void Start() override;
     void DesactiveFiree();
 
-private:
+  private:
     hex::Ref<hex::SceneObject> fire;
     hex::Ref<hex::SceneObject> sou; // the pail's piece in the hand
     hex::Ref<hex::AudioSource> AudioSourcee;

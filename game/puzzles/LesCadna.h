@@ -13,7 +13,7 @@
 
 class LesCadna : public hex::Behaviour {
     HEX_CLASS(LesCadna)
-public:
+  public:
     bool YesYouCan = false; // the padlocks are gone: the balcony door may open
 
     // Whether the padlocks a reference names are gone, as the balcony door asks at each opening. The
@@ -29,7 +29,7 @@ public:
     void tombeCadna1();
     void TrucPourHammerr();
 
-private:
+  private:
     void release(std::size_t body);
 
     std::vector<hex::Ref<hex::Rigidbody>> rb; // the first padlock, the fixing, the piece that falls last

@@ -13,7 +13,9 @@ HEX_DESCRIBE(Lesquatrebois) {
     c.op("bois3", &Lesquatrebois::bois3);
 }
 
-void Lesquatrebois::Start() { audioSource = puzzles::own<hex::AudioSource>(*this); }
+void Lesquatrebois::Start() {
+    audioSource = puzzles::own<hex::AudioSource>(*this);
+}
 
 void Lesquatrebois::plank(std::size_t n) {
     if (const auto* r = puzzles::entry(*this, rb, n, "rb"))
@@ -22,7 +24,15 @@ void Lesquatrebois::plank(std::size_t n) {
     if (const auto* o = puzzles::entry(*this, bois, n, "bois")) puzzles::removeLater(*this, *o, 1, "bois");
 }
 
-void Lesquatrebois::bois0() { plank(0); }
-void Lesquatrebois::bois1() { plank(1); }
-void Lesquatrebois::bois2() { plank(2); }
-void Lesquatrebois::bois3() { plank(3); }
+void Lesquatrebois::bois0() {
+    plank(0);
+}
+void Lesquatrebois::bois1() {
+    plank(1);
+}
+void Lesquatrebois::bois2() {
+    plank(2);
+}
+void Lesquatrebois::bois3() {
+    plank(3);
+}

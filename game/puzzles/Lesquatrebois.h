@@ -11,17 +11,17 @@
 
 class Lesquatrebois : public hex::Behaviour {
     HEX_CLASS(Lesquatrebois)
-public:
+  public:
     void Start() override;
     void bois0();
     void bois1();
     void bois2();
     void bois3();
 
-private:
+  private:
     void plank(std::size_t n);
 
-    std::vector<hex::Ref<hex::Rigidbody>> rb;   // one per plank
+    std::vector<hex::Ref<hex::Rigidbody>> rb;     // one per plank
     std::vector<hex::Ref<hex::SceneObject>> bois; // one per plank, removed a second after it is pried
     std::shared_ptr<hex::AudioClip> EffectEleverBois;
     hex::Ref<hex::AudioSource> audioSource;

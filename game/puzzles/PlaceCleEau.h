@@ -10,13 +10,13 @@
 
 class PlaceCleEau : public hex::Behaviour {
     HEX_CLASS(PlaceCleEau)
-public:
+  public:
     bool OuvrirBrasEau = false; // the valve is open
 
     void Start() override;
     void activePlaceCleEauu();
 
-private:
+  private:
     hex::Ref<hex::Animator> anim;
     std::shared_ptr<hex::AudioClip> effect;
     hex::Ref<hex::SceneObject> cleEau;  // the key shown in the valve

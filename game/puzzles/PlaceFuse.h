@@ -8,13 +8,13 @@
 
 class PlaceFuse : public hex::Behaviour {
     HEX_CLASS(PlaceFuse)
-public:
+  public:
     bool FuseAaSaPlace = false; // the fuse is in the box
 
     void Start() override;
     void ActiveFuse();
 
-private:
+  private:
     hex::Ref<hex::AudioSource> audioSource;
     std::shared_ptr<hex::AudioClip> Effectsound;
     hex::Ref<hex::SceneObject> MFuse; // the fuse's piece in the hand

@@ -9,7 +9,7 @@
 
 class ScriptPourActiveFire : public hex::Behaviour {
     HEX_CLASS(ScriptPourActiveFire)
-public:
+  public:
     static constexpr float kHeard = 7; // nearer than this the fire burns and sounds
 
     std::shared_ptr<hex::AudioClip> SoundFire;
@@ -17,7 +17,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     hex::Ref<hex::SceneObject> player;
     hex::Ref<hex::AudioSource> audioSource;
     hex::Ref<hex::ParticleSystem> partiqel;

@@ -14,15 +14,15 @@ class Taking;
 
 class WaterPlacescript : public hex::Behaviour {
     HEX_CLASS(WaterPlacescript)
-public:
-    bool PompeEauFoctione = false; // the pump works
+  public:
+    bool PompeEauFoctione = false;             // the pump works
     std::shared_ptr<hex::AudioClip> openSound; // the pump starting
     std::shared_ptr<hex::AudioClip> Sound;     // the pump running (looped)
 
     void Start() override;
     void cleCleEau();
 
-private:
+  private:
     hex::Sequence PumpStarts();
 
     hex::Ref<hex::SceneObject> brasWater; // the fitted switch lever on the pump

@@ -24,13 +24,14 @@ template <class T> T* piece(const hex::Behaviour& self, const hex::Ref<T>& ref, 
     return nullptr;
 }
 
-inline void raise(const hex::Behaviour& self, const hex::Ref<hex::Animator>& anim, std::string_view flag, bool value,
-                  std::string_view field) {
+inline void raise(const hex::Behaviour& self, const hex::Ref<hex::Animator>& anim, std::string_view flag,
+                  bool value, std::string_view field) {
     if (hex::Animator* a = piece(self, anim, field)) a->SetBool(flag, value);
 }
 
 inline void sound(const hex::Behaviour& self, const hex::Ref<hex::AudioSource>& source,
-                  const std::shared_ptr<hex::AudioClip>& clip, SoundRule rule, std::string_view field = "audioSource") {
+                  const std::shared_ptr<hex::AudioClip>& clip, SoundRule rule,
+                  std::string_view field = "audioSource") {
     if (hex::AudioSource* s = piece(self, source, field)) furniture::playOnce(*s, clip, rule);
 }
 
@@ -44,8 +45,10 @@ inline void removeLater(const hex::Behaviour& self, const hex::Ref<hex::SceneObj
                         std::string_view field) {
     hex::SceneObject* p = piece(self, o, field);
     if (!p) return;
-    if (seconds <= 0) self.world().removeNow(*p);
-    else self.world().removeAfter(*p, seconds);
+    if (seconds <= 0)
+        self.world().removeNow(*p);
+    else
+        self.world().removeAfter(*p, seconds);
 }
 
 // A list entry, or nullptr after one log line when the list is too short.

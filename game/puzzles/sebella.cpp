@@ -28,7 +28,8 @@ void sebella::RemplirEau() {
     const PlaceCleEau* valve = need(PlaceClleEau);
     const WaterPlacescript* pump = need(WaterPlacescriptt);
     const PlaceFuse* fuse = need(placefuse);
-    if (!valve || !valve->OuvrirBrasEau || !pump || !pump->PompeEauFoctione || !fuse || !fuse->FuseAaSaPlace) return;
+    if (!valve || !valve->OuvrirBrasEau || !pump || !pump->PompeEauFoctione || !fuse || !fuse->FuseAaSaPlace)
+        return;
     puzzles::sound(*this, AudioSourcee, effectEau, puzzles::SoundRule::Always, "AudioSourcee");
     IlEsRempli = true;
     // The flow starts once; after its 7 s the particle systems are gone and a fill only sounds.

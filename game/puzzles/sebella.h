@@ -15,13 +15,13 @@ class PlaceFuse;
 
 class sebella : public hex::Behaviour {
     HEX_CLASS(sebella)
-public:
+  public:
     bool IlEsRempli = false; // the pail has been filled
 
     void Start() override;
     void RemplirEau();
 
-private:
+  private:
     hex::Sequence TapRuns();
 
     std::shared_ptr<hex::AudioClip> effectEau;

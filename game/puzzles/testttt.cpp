@@ -12,19 +12,36 @@ HEX_DESCRIBE(testttt) {
 
 void testttt::Start() {
     switch (world().random().range(0, 4)) {
-    case 0: Propostion1(); break;
-    case 1: Propostion2(); break;
-    case 2: Propostion3(); break;
-    default: Propostion4(); break;
+    case 0:
+        Propostion1();
+        break;
+    case 1:
+        Propostion2();
+        break;
+    case 2:
+        Propostion3();
+        break;
+    default:
+        Propostion4();
+        break;
     }
 }
 
-void testttt::Propostion1() { apply("1", TransormKeysNem1, "TransormKeysNem1"); }
-void testttt::Propostion2() { apply("2", TransormKeysNem2, "TransormKeysNem2"); }
-void testttt::Propostion3() { apply("3", TransormKeysNem3, "TransormKeysNem3"); }
-void testttt::Propostion4() { apply("4", TransormKeysNem4, "TransormKeysNem4"); }
+void testttt::Propostion1() {
+    apply("1", TransormKeysNem1, "TransormKeysNem1");
+}
+void testttt::Propostion2() {
+    apply("2", TransormKeysNem2, "TransormKeysNem2");
+}
+void testttt::Propostion3() {
+    apply("3", TransormKeysNem3, "TransormKeysNem3");
+}
+void testttt::Propostion4() {
+    apply("4", TransormKeysNem4, "TransormKeysNem4");
+}
 
-void testttt::apply(const char* number, const std::vector<hex::Ref<hex::Transform>>& places, const char* field) {
+void testttt::apply(const char* number, const std::vector<hex::Ref<hex::Transform>>& places,
+                    const char* field) {
     world().log().write(number);
     if (places.empty()) return;
     for (std::size_t i = 0; i < std::size_t(kItems); ++i) {

@@ -8,15 +8,16 @@
 
 class testttt : public hex::Behaviour {
     HEX_CLASS(testttt)
-public:
+  public:
     static constexpr int kItems = 13;
 
     std::vector<hex::Ref<hex::SceneObject>> keys; // the thirteen items
-    std::vector<hex::Ref<hex::Transform>> TransormKeysNem1, TransormKeysNem2, TransormKeysNem3, TransormKeysNem4;
+    std::vector<hex::Ref<hex::Transform>> TransormKeysNem1, TransormKeysNem2, TransormKeysNem3,
+        TransormKeysNem4;
 
     void Start() override;
 
-private:
+  private:
     void Propostion1();
     void Propostion2();
     void Propostion3();

@@ -6,7 +6,7 @@
 
 class scriptJustPouDEuBool : public hex::Behaviour {
     HEX_CLASS(scriptJustPouDEuBool)
-public:
+  public:
     // The one live instance; a removed or unloaded one reads as gone.
     static hex::Ref<scriptJustPouDEuBool> Instance;
 

@@ -1,6 +1,6 @@
 #pragma once
-// Counts the heap allocations (operator new, and the C library's malloc family) made while a piece of code runs, for the checks that a
-// behaviour's steady frame step allocates nothing.
+// Counts the heap allocations (operator new, and the C library's malloc family) made while a piece of code
+// runs, for the checks that a behaviour's steady frame step allocates nothing.
 #include <cstddef>
 
 namespace test_support {

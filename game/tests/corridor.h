@@ -1,7 +1,7 @@
 #pragma once
 // The corridor scene of game/tests/data/witch_corridor.json (or witch_hiding.json, the same with the hiding
-// places), loaded for the tests of the witch and of the days routine: handles on its pieces and the few moves the tests make (put the player somewhere, read a
-// field as the console does).
+// places), loaded for the tests of the witch and of the days routine: handles on its pieces and the few moves
+// the tests make (put the player somewhere, read a field as the console does).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,8 +26,12 @@ inline Value field(const Component& c, const std::string& name) {
     EXPECT_NE(f, nullptr) << name;
     return f ? f->get(c) : Value();
 }
-inline double number(const Component& c, const std::string& name) { return field(c, name).asNumber(); }
-inline bool flag(const Component& c, const std::string& name) { return field(c, name).asBool(); }
+inline double number(const Component& c, const std::string& name) {
+    return field(c, name).asNumber();
+}
+inline bool flag(const Component& c, const std::string& name) {
+    return field(c, name).asBool();
+}
 inline void set(Component& c, const std::string& name, const Value& v) {
     ResolveContext ctx;
     ctx.world = &c.world();
@@ -54,7 +58,8 @@ struct Corridor : ::testing::Test {
     // load and the first frame (choose the difficulty, show the intro).
     template <class F> void load(F beforeFirstFrame) {
         w.system<Navigation>();
-        ASSERT_EQ(w.loadSceneFile(std::string(HEX_TEST_DATA) + "/flags_only.json", "FlagsOnly"), std::vector<std::string>{});
+        ASSERT_EQ(w.loadSceneFile(std::string(HEX_TEST_DATA) + "/flags_only.json", "FlagsOnly"),
+                  std::vector<std::string>{});
         w.advanceFrames(1);
         const auto errors = w.loadSceneFile(std::string(HEX_TEST_DATA) + "/" + sceneFile, "WitchCorridor");
         ASSERT_EQ(errors, std::vector<std::string>{});

@@ -1,6 +1,6 @@
 // The house ("Game" scene): it loads cleanly, the witch can walk from her start to every place she has to
-// reach (and not into the player's refuges, where he also wakes up), every row of the use button meets the one collider of its tag,
-// and the floors under the rooms carry the tag of their footsteps.
+// reach (and not into the player's refuges, where he also wakes up), every row of the use button meets the
+// one collider of its tag, and the floors under the rooms carry the tag of their footsteps.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,7 +23,7 @@ const Vec3 kWitchStart{-16.87f, -0.076f, -43.94f};
 
 // One loaded house for the whole file: loading and baking it is the slow part.
 class HouseTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         world = new World(WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false});
         errors = new std::vector<std::string>(world->loadSceneNow("Game"));
@@ -45,9 +45,11 @@ protected:
     static void forEachObject(const std::function<void(SceneObject&)>& f) {
         std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
             f(o);
-            for (auto& c : o.children()) walk(*c);
+            for (auto& c : o.children())
+                walk(*c);
         };
-        for (auto& r : world->activeScene().roots()) walk(*r);
+        for (auto& r : world->activeScene().roots())
+            walk(*r);
     }
 
     // The walk from the witch's start, and whether it arrives (a path ending short of its goal fails).
@@ -85,9 +87,11 @@ TEST_F(HouseTest, WitchStartStandsOnHerMesh) {
 TEST_F(HouseTest, WitchReachesEveryPoint) {
     std::vector<std::string> goals;
     for (const char* group : {"Points/Patrol", "Points/Hiding fronts"})
-        for (auto& c : object(group).children()) goals.push_back(std::string(group) + "/" + c->name);
+        for (auto& c : object(group).children())
+            goals.push_back(std::string(group) + "/" + c->name);
     ASSERT_EQ(goals.size(), 13u + 10u);
-    for (const auto& g : goals) EXPECT_TRUE(reachable(at(g))) << g;
+    for (const auto& g : goals)
+        EXPECT_TRUE(reachable(at(g))) << g;
 }
 
 TEST_F(HouseTest, WitchIsKeptOutOfThePlayersRefuges) {
@@ -95,12 +99,13 @@ TEST_F(HouseTest, WitchIsKeptOutOfThePlayersRefuges) {
     // player wakes up in one of them, so that her walk back to where she caught him does not find him.
     EXPECT_FALSE(reachable(at("Points/PointPostion"))) << "the wake-up point";
     const std::map<std::string, Vec3> refuges{
-        {"camera room", {-13.0f, 2.724f, -43.3f}},  {"closet", {-21.85f, -0.076f, -43.6f}},
-        {"balcony", {-21.2f, 2.724f, -51.0f}},      {"store", {-11.0f, -2.876f, -46.0f}},
-        {"corridor", {-11.5f, -2.876f, -39.3f}},    {"tunnel", {-23.25f, -0.076f, -43.5f}},
-        {"blood cell", {-22.6f, -2.876f, -41.0f}},  {"passage", {-5.5f, -2.876f, -39.3f}},
+        {"camera room", {-13.0f, 2.724f, -43.3f}}, {"closet", {-21.85f, -0.076f, -43.6f}},
+        {"balcony", {-21.2f, 2.724f, -51.0f}},     {"store", {-11.0f, -2.876f, -46.0f}},
+        {"corridor", {-11.5f, -2.876f, -39.3f}},   {"tunnel", {-23.25f, -0.076f, -43.5f}},
+        {"blood cell", {-22.6f, -2.876f, -41.0f}}, {"passage", {-5.5f, -2.876f, -39.3f}},
     };
-    for (const auto& [name, p] : refuges) EXPECT_FALSE(reachable(p)) << name;
+    for (const auto& [name, p] : refuges)
+        EXPECT_FALSE(reachable(p)) << name;
 }
 
 // The player's own meshes, standing and crouched (the autoplay bot plans on them): through the crawl
@@ -108,7 +113,8 @@ TEST_F(HouseTest, WitchIsKeptOutOfThePlayersRefuges) {
 // doors he opens.
 TEST_F(HouseTest, PlayerMeshesStandingAndCrouched) {
     Navigation& navigation = world->system<Navigation>();
-    const Vec3 living(-22.0f, -0.076f, -46.5f), kitchen(-23.25f, -0.076f, -41.3f), tunnel(-23.25f, -0.076f, -43.5f);
+    const Vec3 living(-22.0f, -0.076f, -46.5f), kitchen(-23.25f, -0.076f, -41.3f),
+        tunnel(-23.25f, -0.076f, -43.5f);
     const Vec3 bedroom(-19.9f, 2.724f, -46.6f), hall(-17.0f, -0.076f, -43.5f);
     for (const char* agent : {"player", "player crouched"}) {
         SCOPED_TRACE(agent);
@@ -155,14 +161,18 @@ TEST_F(HouseTest, UseRowsMeetTheirTaggedColliders) {
         ASSERT_EQ(tagged[tag].size(), 1u) << "solid colliders carrying the tag";
         // On the thing, below it, or beside it in its group (the fire beside the hiss that puts it out).
         const SceneObject* holder = tagged[tag].front();
-        while (holder && holder != thing && holder->parent() != thing->parent()) holder = holder->parent();
+        while (holder && holder != thing && holder->parent() != thing->parent())
+            holder = holder->parent();
         EXPECT_TRUE(holder) << tagged[tag].front()->path() << " is not with " << thing->path();
     }
-    EXPECT_EQ(tagged["BoxHoldPassment"].size(), 6u) << "the hiding box: its bottom, four walls and lid end her sight";
+    EXPECT_EQ(tagged["BoxHoldPassment"].size(), 6u)
+        << "the hiding box: its bottom, four walls and lid end her sight";
     // What the probe leaves alone: untagged things, the floors' footstep tags, the hiding box, the player.
-    const std::set<std::string> others{"Untagged", "PlancherWood", "Zliz", "Concrete", "BoxHoldPassment", "Player"};
+    const std::set<std::string> others{"Untagged", "PlancherWood",    "Zliz",
+                                       "Concrete", "BoxHoldPassment", "Player"};
     for (const auto& [tag, holders] : tagged)
-        EXPECT_TRUE(others.count(tag) || ScriptUse::usable(tag)) << '"' << tag << "\" on " << holders.front()->path();
+        EXPECT_TRUE(others.count(tag) || ScriptUse::usable(tag))
+            << '"' << tag << "\" on " << holders.front()->path();
 }
 
 TEST_F(HouseTest, FloorsCarryTheirFootstepTags) {
@@ -172,12 +182,18 @@ TEST_F(HouseTest, FloorsCarryTheirFootstepTags) {
         const char* tag;
     };
     const std::vector<Case> cases{
-        {"hallway", {-16.6f, 0, -48.0f}, "PlancherWood"},   {"living room", {-20.6f, 0, -48.0f}, "PlancherWood"},
-        {"kitchen", {-21.0f, 0, -40.0f}, "Zliz"},           {"toilet", {-20.0f, 0, -44.0f}, "Zliz"},
-        {"garage", {-11.5f, 0, -46.0f}, "Concrete"},        {"electric room", {-11.5f, 0, -40.5f}, "Concrete"},
-        {"upper hall", {-16.6f, 2.8f, -48.0f}, "PlancherWood"}, {"bedroom", {-20.5f, 2.8f, -48.0f}, "PlancherWood"},
-        {"bathroom", {-10.5f, 2.8f, -40.0f}, "Zliz"},       {"blood room", {-11.0f, 2.8f, -47.0f}, "PlancherWood"},
-        {"cellar hall", {-16.8f, -2.8f, -48.0f}, "Concrete"}, {"pump room", {-20.6f, -2.8f, -47.6f}, "Concrete"},
+        {"hallway", {-16.6f, 0, -48.0f}, "PlancherWood"},
+        {"living room", {-20.6f, 0, -48.0f}, "PlancherWood"},
+        {"kitchen", {-21.0f, 0, -40.0f}, "Zliz"},
+        {"toilet", {-20.0f, 0, -44.0f}, "Zliz"},
+        {"garage", {-11.5f, 0, -46.0f}, "Concrete"},
+        {"electric room", {-11.5f, 0, -40.5f}, "Concrete"},
+        {"upper hall", {-16.6f, 2.8f, -48.0f}, "PlancherWood"},
+        {"bedroom", {-20.5f, 2.8f, -48.0f}, "PlancherWood"},
+        {"bathroom", {-10.5f, 2.8f, -40.0f}, "Zliz"},
+        {"blood room", {-11.0f, 2.8f, -47.0f}, "PlancherWood"},
+        {"cellar hall", {-16.8f, -2.8f, -48.0f}, "Concrete"},
+        {"pump room", {-20.6f, -2.8f, -47.6f}, "Concrete"},
         {"main stair", {-14.975f, 1.5f, -42.4f}, "PlancherWood"},
     };
     for (const auto& c : cases) {
@@ -192,8 +208,8 @@ TEST_F(HouseTest, FloorsCarryTheirFootstepTags) {
 TEST_F(HouseTest, FurnitureIsNotClimbed) {
     struct Case {
         const char* what;
-        Vec3 from;     // feet, beside the piece
-        Vec3 heading;  // walked toward it
+        Vec3 from;    // feet, beside the piece
+        Vec3 heading; // walked toward it
         bool climbs;
     };
     const std::vector<Case> cases{
@@ -218,23 +234,29 @@ TEST_F(HouseTest, FurnitureIsNotClimbed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         body.transform().setPosition(c.from + Vec3(0, 0.1f, 0));
-        for (int frame = 0; frame < 5; ++frame) mover.Move(Vec3(0, -20 * dt, 0)); // down onto the floor
+        for (int frame = 0; frame < 5; ++frame)
+            mover.Move(Vec3(0, -20 * dt, 0)); // down onto the floor
         const float floor = body.transform().position().y;
-        for (int frame = 0; frame < 60; ++frame) mover.Move(c.heading * (2.5f * dt) + Vec3(0, -20 * dt, 0));
+        for (int frame = 0; frame < 60; ++frame)
+            mover.Move(c.heading * (2.5f * dt) + Vec3(0, -20 * dt, 0));
         const float rise = body.transform().position().y - floor;
-        if (c.climbs) EXPECT_GT(rise, 0.15f);
-        else EXPECT_LT(rise, 0.02f) << "it stands " << rise << " above the floor";
+        if (c.climbs)
+            EXPECT_GT(rise, 0.15f);
+        else
+            EXPECT_LT(rise, 0.02f) << "it stands " << rise << " above the floor";
     }
     world->removeNow(body);
 }
 
 TEST_F(HouseTest, ProbePassesGlassStopsAtWire) {
     // Standing before the trip-wire alcove, crouched eye height, looking at the bar.
-    auto wire = Physics::of(*world).raycast({-9.3f, -2.576f, -45.05f}, {1, 0, 0}, 1.7f, LayerMask::allBut({"IngoreDetect"}));
+    auto wire = Physics::of(*world).raycast({-9.3f, -2.576f, -45.05f}, {1, 0, 0}, 1.7f,
+                                            LayerMask::allBut({"IngoreDetect"}));
     ASSERT_TRUE(wire);
     EXPECT_EQ(wire->tag, "CablePige") << wire->object->path();
     // The hiding wardrobe's inside zone does not stop a ray through it; the back panel does.
-    auto inside = Physics::of(*world).raycast({-22.05f, 0.924f, -48.4f}, {0, 0, -1}, 1.7f, LayerMask::allBut({"IngoreDetect"}));
+    auto inside = Physics::of(*world).raycast({-22.05f, 0.924f, -48.4f}, {0, 0, -1}, 1.7f,
+                                              LayerMask::allBut({"IngoreDetect"}));
     ASSERT_TRUE(inside);
     EXPECT_NE(inside->object->name, "DoorCachette1 zone");
 }
@@ -243,10 +265,13 @@ TEST_F(HouseTest, FlagsAndKeySetStartFirst) {
     // Creation and first-frame calls run in scene order (the flags object, kept across loads, first):
     // nothing draws a random number before the key sets are drawn, so a seed fixes them.
     std::vector<std::string> order;
-    world->forEachObject([&](SceneObject& o) {
-        for (Behaviour* b : o.getAll<Behaviour>()) order.push_back(b->className());
-        return false;
-    }, true);
+    world->forEachObject(
+        [&](SceneObject& o) {
+            for (Behaviour* b : o.getAll<Behaviour>())
+                order.push_back(b->className());
+            return false;
+        },
+        true);
     ASSERT_GE(order.size(), 3u);
     EXPECT_EQ(order[0], "scriptJustPouDEuBool");
     EXPECT_EQ(order[1], "LesclesRandom");
@@ -261,7 +286,8 @@ TEST(HouseProgression, WitchPassesOnlyOnceOpened) {
     Navigation& navigation = world.system<Navigation>();
     const auto reaches = [&](const Vec3& goal) {
         auto path = navigation.findPath(kWitchStart, goal);
-        return path && path->complete && std::hypot(path->corners.back().x - goal.x, path->corners.back().z - goal.z) < 0.4f;
+        return path && path->complete &&
+               std::hypot(path->corners.back().x - goal.x, path->corners.back().z - goal.z) < 0.4f;
     };
     const Vec3 corridor{-11.5f, -2.876f, -39.3f}, passage{-5.5f, -2.876f, -39.3f};
     EXPECT_FALSE(reaches(corridor));
@@ -288,5 +314,5 @@ TEST(HouseProgression, WitchPassesOnlyOnceOpened) {
     EXPECT_TRUE(reaches(passage));
 }
 
-}  // namespace
-}  // namespace hex
+} // namespace
+} // namespace hex

@@ -51,7 +51,8 @@ bool insideHead(const SceneObject& witch, Vec3 point) {
         const auto& v = m->mesh->vertices;
         const auto& idx = m->mesh->indices;
         for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
-            const Vec3 a = Vec3(toWorld * Vec4(v[idx[t]].position, 1)), b = Vec3(toWorld * Vec4(v[idx[t + 1]].position, 1)),
+            const Vec3 a = Vec3(toWorld * Vec4(v[idx[t]].position, 1)),
+                       b = Vec3(toWorld * Vec4(v[idx[t + 1]].position, 1)),
                        c = Vec3(toWorld * Vec4(v[idx[t + 2]].position, 1));
             // Moeller-Trumbore: where the ray meets the triangle's plane, and whether inside it.
             const Vec3 e1 = b - a, e2 = c - a, p = glm::cross(dir, e2);
@@ -70,7 +71,7 @@ bool insideHead(const SceneObject& witch, Vec3 point) {
 
 // Where her model reaches, relative to her position, in the frame just played.
 struct Reach {
-    float out = 0;        // farthest from her upright axis
+    float out = 0; // farthest from her upright axis
     float top = 0;
     bool eyesInHead = false;
     std::string farthest; // the part that reaches farthest out
@@ -111,7 +112,8 @@ TEST(HouseWitchBody, EveryPoseStaysWithinHerRadius) {
     // Each clip alone, from the one before (its fade included), for two of its cycles at least.
     const char* flags[] = {"Walk", "Run", "Wait", "DieEnemy"};
     for (const char* clip : {"Wait", "Walk", "Run", "Walk", "Wait", "Run", "DieEnemy", "Wait"}) {
-        for (const char* f : flags) anim->SetBool(f, std::string(f) == clip);
+        for (const char* f : flags)
+            anim->SetBool(f, std::string(f) == clip);
         Reach worst;
         int eyesOut = 0;
         for (int i = 0; i < 200; ++i) {
@@ -120,7 +122,8 @@ TEST(HouseWitchBody, EveryPoseStaysWithinHerRadius) {
             head.setRotation(math::euler(0, float(i * 37 % 360), 0));
             Reach r = measure(witch);
             // Her eyes' point, every fourth frame (a ray against her face's triangles is the slow part).
-            r.eyesInHead = i % 4 != 0 || insideHead(witch, witch.transform().position() + Vec3(0, Enemy::kEyeHeight, 0));
+            r.eyesInHead =
+                i % 4 != 0 || insideHead(witch, witch.transform().position() + Vec3(0, Enemy::kEyeHeight, 0));
             if (r.out > worst.out) {
                 worst.out = r.out;
                 worst.farthest = r.farthest;

@@ -41,7 +41,7 @@ struct Doorway {
 constexpr float kBody = 0.35f; // her agent's radius
 
 class WitchDoors : public ::testing::Test {
-protected:
+  protected:
     World w{WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false}};
     SceneObject* witch = nullptr;
     NavMeshAgent* agent = nullptr;
@@ -91,7 +91,8 @@ protected:
             const bool inside = inDoorway && std::abs(c) < kBody;
             if (inside && !d.wasInside) d.side = c;
             if (inside && d.door->isClose && c * d.side > 0)
-                faults.push_back(std::string(d.name) + ": her body reached the shut leaf at " + std::to_string(c));
+                faults.push_back(std::string(d.name) + ": her body reached the shut leaf at " +
+                                 std::to_string(c));
             d.wasInside = inside;
         }
     }
@@ -127,13 +128,14 @@ TEST_F(WitchDoors, OpensEveryDoorOfHerRoute) {
         ASSERT_FALSE(enemy->IsDetected) << "she must not see him in the tunnel";
     }
     ASSERT_EQ(laps, 1) << "she came round her whole route (stuck at point " << last << ")";
-    for (const char* name : {"PorteToilette", "PorteCuisine", "PorteElectrice", "DoorGargeMetaliqueScript", "PorteBitNoum",
-                             "Porte1", "Porte2", "PorteBloodAndLit"})
+    for (const char* name : {"PorteToilette", "PorteCuisine", "PorteElectrice", "DoorGargeMetaliqueScript",
+                             "PorteBitNoum", "Porte1", "Porte2", "PorteBloodAndLit"})
         EXPECT_GE(door(name).openings, 2) << name << ": opened going in and coming out";
     EXPECT_EQ(door("PortePrison").openings, 0) << "her route does not enter the prison";
     EXPECT_TRUE(faults.empty()) << faults.front();
     run(2);
-    for (const Doorway& d : doors) EXPECT_TRUE(d.door->isClose) << d.name << ": shut behind her";
+    for (const Doorway& d : doors)
+        EXPECT_TRUE(d.door->isClose) << d.name << ": shut behind her";
 }
 
 TEST_F(WitchDoors, IntoThePrisonAndOutOnceItIsUnlocked) {

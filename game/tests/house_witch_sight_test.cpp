@@ -19,8 +19,12 @@ namespace {
 
 // The top of step k (1 to 15) of the main stair, and of step k of the cellar stair, which lies under it
 // the other way round: main step k stands over cellar step 16 - k.
-Vec3 mainStep(int k) { return {-14.975f, -0.076f + 0.175f * float(k), -40.16f - 0.32f * float(k - 1)}; }
-Vec3 cellarStep(int k) { return {-14.975f, -0.076f - 0.175f * float(k), -44.64f + 0.32f * float(k - 1)}; }
+Vec3 mainStep(int k) {
+    return {-14.975f, -0.076f + 0.175f * float(k), -40.16f - 0.32f * float(k - 1)};
+}
+Vec3 cellarStep(int k) {
+    return {-14.975f, -0.076f - 0.175f * float(k), -44.64f + 0.32f * float(k - 1)};
+}
 
 struct Case {
     const char* what;
@@ -63,8 +67,16 @@ TEST(HouseWitchSight, NotThroughFloorsWallsOrShutDoors) {
     const Case cases[] = {
         // The upper floor over the hall: 1.45 between her feet and his eyes.
         {"over him in the upper hall", {-16.5f, 2.724f, -47.0f}, {-16.5f, -0.076f, -47.0f}, false, false},
-        {"in the upper hall, 0.5 beside him", {-16.5f, 2.724f, -47.0f}, {-16.5f, -0.076f, -47.5f}, false, false},
-        {"in the upper hall, 0.8 beside him", {-16.5f, 2.724f, -46.6f}, {-16.5f, -0.076f, -47.4f}, false, false},
+        {"in the upper hall, 0.5 beside him",
+         {-16.5f, 2.724f, -47.0f},
+         {-16.5f, -0.076f, -47.5f},
+         false,
+         false},
+        {"in the upper hall, 0.8 beside him",
+         {-16.5f, 2.724f, -46.6f},
+         {-16.5f, -0.076f, -47.4f},
+         false,
+         false},
         // Along the main stair over the cellar stair, where he stands just below her.
         {"main step 6 over cellar step 11", mainStep(6), cellarStep(11), false, false},
         {"main step 10 over cellar step 7", mainStep(10), cellarStep(7), false, false},
@@ -73,8 +85,16 @@ TEST(HouseWitchSight, NotThroughFloorsWallsOrShutDoors) {
         // Across the hall's wall to the toilet, 0.8 apart.
         {"the hall, he in the toilet", {-18.15f, -0.076f, -42.5f}, {-18.95f, -0.076f, -42.5f}, false, false},
         // Shut doors she never opens: the closet's, the camera room's.
-        {"the living room, he in the closet", {-21.85f, -0.076f, -45.45f}, {-21.85f, -0.076f, -44.6f}, false, false},
-        {"the blood room, he in the camera room", {-12.95f, 2.724f, -44.95f}, {-12.95f, 2.724f, -44.1f}, false, false},
+        {"the living room, he in the closet",
+         {-21.85f, -0.076f, -45.45f},
+         {-21.85f, -0.076f, -44.6f},
+         false,
+         false},
+        {"the blood room, he in the camera room",
+         {-12.95f, 2.724f, -44.95f},
+         {-12.95f, 2.724f, -44.1f},
+         false,
+         false},
         // In the open, in her sight: the catch (1.8 is measured from her feet to his eye point, 1.35 above
         // his feet standing, 0.45 crouched).
         {"the hall, he 1.0 ahead", {-16.5f, -0.076f, -47.0f}, {-16.5f, -0.076f, -46.0f}, false, true},
@@ -132,9 +152,9 @@ TEST(HouseWitchSight, NoSlitAroundAShutLeaf) {
     const Physics& physics = Physics::of(w);
     struct Hide {
         const char* what;
-        Vec3 inside;     // where he stands in it (a wardrobe's zone)
-        Vec3 doorway;    // the middle of its shut leaf, on the floor
-        Vec2 outward;    // the way its front faces
+        Vec3 inside;  // where he stands in it (a wardrobe's zone)
+        Vec3 doorway; // the middle of its shut leaf, on the floor
+        Vec2 outward; // the way its front faces
     };
     const Hide hides[] = {
         {"wardrobe 1", {-22.05f, -0.076f, -49.275f}, {-22.05f, -0.076f, -48.83f}, {0, 1}},
@@ -161,8 +181,8 @@ TEST(HouseWitchSight, NoSlitAroundAShutLeaf) {
                         const Vec3 to = c.doorway + Vec3(v.x * d, 1.75f, v.y * d);
                         const Vec3 line = to - from;
                         ++lines;
-                        if (!physics.raycast(from, line, glm::length(line), LayerMask::defaultLayers(), TriggerHits::Ignore,
-                                             player))
+                        if (!physics.raycast(from, line, glm::length(line), LayerMask::defaultLayers(),
+                                             TriggerHits::Ignore, player))
                             ++through;
                     }
             }

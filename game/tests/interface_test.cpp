@@ -44,7 +44,8 @@ void expectElements(World& world, const std::vector<Element>& table) {
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string all;
-    for (const auto& l : lines) all += l + "\n";
+    for (const auto& l : lines)
+        all += l + "\n";
     return all;
 }
 
@@ -58,49 +59,51 @@ TEST(MenuScene, LoadsCleanlyWithEveryScreenElement) {
     // once loaded they survive scene loads.
     std::ifstream file(std::string(HEX_ASSET_DIR) + "/scenes/Menu.json");
     const auto first = nlohmann::json::parse(file)["objects"][0];
-    EXPECT_EQ(first, nlohmann::json::parse(
-                         R"({"name": "scriptJustPouDEuBool", "components": [{"class": "scriptJustPouDEuBool"}]})"));
+    EXPECT_EQ(first,
+              nlohmann::json::parse(
+                  R"({"name": "scriptJustPouDEuBool", "components": [{"class": "scriptJustPouDEuBool"}]})"));
     SceneObject* flags = world.findByName("scriptJustPouDEuBool");
     ASSERT_NE(flags, nullptr);
     EXPECT_NE(flags->getByClassName("scriptJustPouDEuBool"), nullptr);
 
     expectElements(world, {
-        {"Camera", "Camera", true},
-        {"Menu", "Canvas", true},
-        {"Menu/Title", "Text", true},
-        {"Menu/Play", "Button", true},
-        {"Menu/Video", "Button", true},
-        {"Menu/Quit", "Button", true},
-        {"Menu/Shop", "Image", false},
-        {"Menu/Shop/EyeWarning", "Image", true},
-        {"Menu/Shop/Legendary", "Image", true},
-        {"Menu/Shop/Difficulty", "Button", true},
-        {"Menu/Shop/Difficulties", "UiRect", false},
-        {"Menu/Shop/Difficulties/Baby", "Button", true},
-        {"Menu/Shop/Difficulties/Normal", "Button", true},
-        {"Menu/Shop/Difficulties/Hard", "Button", true},
-        {"Menu/Shop/Advert", "Button", false},
-        {"Menu/Shop/Coins", "Image", false},
-        {"Menu/Shop/Coins/Label", "Text", true},
-        {"Menu/Shop/Play", "Button", false},
-        {"Menu/Shop/AdvertNotice", "Text", false},
-        {"Menu/Shop/Backdrop", "Image", false},
-        {"Menu/LoadingFull", "Image", false},
-        {"Menu/PictureAndSound/Brightness", "Slider", true},
-        {"Menu/PictureAndSound/Volume", "Slider", true},
-        {"Menu/FirstStart", "Image", false},
-        {"Menu/FirstStart/Mark", "Image", true},
-        {"Menu/FirstStart/Brightness", "Slider", true},
-        {"Menu/FirstStart/Done", "Button", true},
-        {"MenuScripts", "StartGame", true},
-        {"MenuScripts", "BrightnessAndVolume", true},
-        {"Ads", "AdsInitializer", true},
-        {"Ads", "RewardedAdUnit", true},
-    });
+                              {"Camera", "Camera", true},
+                              {"Menu", "Canvas", true},
+                              {"Menu/Title", "Text", true},
+                              {"Menu/Play", "Button", true},
+                              {"Menu/Video", "Button", true},
+                              {"Menu/Quit", "Button", true},
+                              {"Menu/Shop", "Image", false},
+                              {"Menu/Shop/EyeWarning", "Image", true},
+                              {"Menu/Shop/Legendary", "Image", true},
+                              {"Menu/Shop/Difficulty", "Button", true},
+                              {"Menu/Shop/Difficulties", "UiRect", false},
+                              {"Menu/Shop/Difficulties/Baby", "Button", true},
+                              {"Menu/Shop/Difficulties/Normal", "Button", true},
+                              {"Menu/Shop/Difficulties/Hard", "Button", true},
+                              {"Menu/Shop/Advert", "Button", false},
+                              {"Menu/Shop/Coins", "Image", false},
+                              {"Menu/Shop/Coins/Label", "Text", true},
+                              {"Menu/Shop/Play", "Button", false},
+                              {"Menu/Shop/AdvertNotice", "Text", false},
+                              {"Menu/Shop/Backdrop", "Image", false},
+                              {"Menu/LoadingFull", "Image", false},
+                              {"Menu/PictureAndSound/Brightness", "Slider", true},
+                              {"Menu/PictureAndSound/Volume", "Slider", true},
+                              {"Menu/FirstStart", "Image", false},
+                              {"Menu/FirstStart/Mark", "Image", true},
+                              {"Menu/FirstStart/Brightness", "Slider", true},
+                              {"Menu/FirstStart/Done", "Button", true},
+                              {"MenuScripts", "StartGame", true},
+                              {"MenuScripts", "BrightnessAndVolume", true},
+                              {"Ads", "AdsInitializer", true},
+                              {"Ads", "RewardedAdUnit", true},
+                          });
     // Every button of the menu calls an operation of the menu's behaviours.
-    for (const char* path : {"Menu/Play", "Menu/Video", "Menu/Quit", "Menu/Shop/EyeWarning", "Menu/Shop/Legendary",
-                             "Menu/Shop/Difficulty", "Menu/Shop/Difficulties/Baby", "Menu/Shop/Difficulties/Normal",
-                             "Menu/Shop/Difficulties/Hard", "Menu/Shop/Advert", "Menu/Shop/Play", "Menu/FirstStart/Done"}) {
+    for (const char* path :
+         {"Menu/Play", "Menu/Video", "Menu/Quit", "Menu/Shop/EyeWarning", "Menu/Shop/Legendary",
+          "Menu/Shop/Difficulty", "Menu/Shop/Difficulties/Baby", "Menu/Shop/Difficulties/Normal",
+          "Menu/Shop/Difficulties/Hard", "Menu/Shop/Advert", "Menu/Shop/Play", "Menu/FirstStart/Done"}) {
         SCOPED_TRACE(path);
         const Button* b = world.findPath(path)->get<Button>();
         ASSERT_TRUE(b->target);
@@ -108,9 +111,11 @@ TEST(MenuScene, LoadsCleanlyWithEveryScreenElement) {
         EXPECT_NE(b->target->classInfo()->operation(b->operation), nullptr) << b->operation;
     }
     // The four press poses: an animator flag on the button, a visible pose of its rect.
-    for (const auto& [path, flag] : std::vector<std::pair<const char*, const char*>>{
-             {"Menu/Shop/EyeWarning", "EysOn"}, {"Menu/Shop/Legendary", "MuslumOn"},
-             {"Menu/Shop/Difficulty", "difcltyOn"}, {"Menu/Shop/Advert", "watchpubbuttonOn"}}) {
+    for (const auto& [path, flag] :
+         std::vector<std::pair<const char*, const char*>>{{"Menu/Shop/EyeWarning", "EysOn"},
+                                                          {"Menu/Shop/Legendary", "MuslumOn"},
+                                                          {"Menu/Shop/Difficulty", "difcltyOn"},
+                                                          {"Menu/Shop/Advert", "watchpubbuttonOn"}}) {
         SCOPED_TRACE(path);
         SceneObject* o = world.findPath(path);
         ASSERT_NE(o->getByClassName("Animator"), nullptr);
@@ -121,7 +126,7 @@ TEST(MenuScene, LoadsCleanlyWithEveryScreenElement) {
 }
 
 class HouseInterface : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto errors = world.loadSceneNow("InterfacePreview");
         ASSERT_TRUE(errors.empty()) << joined(errors);
@@ -158,55 +163,55 @@ TEST_F(HouseInterface, LoadsWithFixedPaths) {
 
 TEST_F(HouseInterface, ElementsAreStoredAsTheGameExpects) {
     expectElements(world, {
-        {"Interface/Joystick", "Joystick", true},
-        {"Interface/Crosshair", "Image", true},
-        {"Interface/Prompt", "Text", false},
-        {"Interface/PickUpNotice", "Text", false},
-        {"Interface/Days", "Image", true},
-        {"Interface/Days/Count", "Text", true},
-        {"Interface/Sensitivity", "Slider", true},
-        {"Interface/EyeWarning", "Image", false},
-        {"Interface/SecurityLabel1", "Text", false},
-        {"Interface/SecurityLabel2", "Text", false},
-        {"Interface/SecurityLabel3", "Text", false},
-        {"Interface/Special", "Button", false},
-        {"Interface/Drop", "Button", false},
-        {"Interface/Use", "Button", false},
-        {"Interface/Crouch", "Button", true},
-        {"Interface/HoldDoubleBed", "Button", false},
-        {"Interface/HoldBloodBed", "Button", false},
-        {"Interface/HoldPrisonBed", "Button", false},
-        {"Interface/HoldBox", "Button", false},
-        {"Interface/PauseButton", "Button", true},
-        {"Interface/DesktopHint/Text", "Text", true},
-        {"Interface/AdvertNotice", "Text", false},
-        {"Interface/JumpScare", "Image", false},
-        {"Interface/JumpScareWardrobe", "Image", false},
-        {"Interface/JumpScarePrisonBed", "Image", false},
-        {"Interface/JumpScareDoubleBed", "Image", false},
-        {"Interface/JumpScareBloodBed", "Image", false},
-        {"Interface/JumpScareBox", "Image", false},
-        {"Interface/Blood/Tint", "Image", true},
-        {"Interface/BlackCard", "Image", false},
-        {"Interface/BlackCard/Label", "Text", true},
-        {"Interface/BlackCard/DaysLeft/Count", "Text", true},
-        {"Interface/BlackImage", "Image", false},
-        {"Interface/TheEnd", "Image", false},
-        {"Interface/TheEnd/Home", "Button", true},
-        {"Interface/TheEnd/Advert", "Button", true},
-        {"Interface/EscapeEnd", "Image", false},
-        {"Interface/PausePanel", "Panel", false},
-        {"Interface/PausePanel/Resume", "Button", true},
-        {"Interface/PausePanel/Menu", "Button", true},
-        {"Interface/PausePanel/Advert", "Button", true},
-        {"Interface/PausePanel/WatchAdvert", "Animator", true},
-        {"Interface/PausePanel/Brightness", "Slider", true},
-        {"Interface/PausePanel/Volume", "Slider", true},
-        {"Interface/PausePanel/AreYouSure", "Panel", false},
-        {"Interface/PausePanel/AreYouSure/Yes", "Button", true},
-        {"Interface/PausePanel/AreYouSure/No", "Button", true},
-        {"Interface/Loading", "Image", true},
-    });
+                              {"Interface/Joystick", "Joystick", true},
+                              {"Interface/Crosshair", "Image", true},
+                              {"Interface/Prompt", "Text", false},
+                              {"Interface/PickUpNotice", "Text", false},
+                              {"Interface/Days", "Image", true},
+                              {"Interface/Days/Count", "Text", true},
+                              {"Interface/Sensitivity", "Slider", true},
+                              {"Interface/EyeWarning", "Image", false},
+                              {"Interface/SecurityLabel1", "Text", false},
+                              {"Interface/SecurityLabel2", "Text", false},
+                              {"Interface/SecurityLabel3", "Text", false},
+                              {"Interface/Special", "Button", false},
+                              {"Interface/Drop", "Button", false},
+                              {"Interface/Use", "Button", false},
+                              {"Interface/Crouch", "Button", true},
+                              {"Interface/HoldDoubleBed", "Button", false},
+                              {"Interface/HoldBloodBed", "Button", false},
+                              {"Interface/HoldPrisonBed", "Button", false},
+                              {"Interface/HoldBox", "Button", false},
+                              {"Interface/PauseButton", "Button", true},
+                              {"Interface/DesktopHint/Text", "Text", true},
+                              {"Interface/AdvertNotice", "Text", false},
+                              {"Interface/JumpScare", "Image", false},
+                              {"Interface/JumpScareWardrobe", "Image", false},
+                              {"Interface/JumpScarePrisonBed", "Image", false},
+                              {"Interface/JumpScareDoubleBed", "Image", false},
+                              {"Interface/JumpScareBloodBed", "Image", false},
+                              {"Interface/JumpScareBox", "Image", false},
+                              {"Interface/Blood/Tint", "Image", true},
+                              {"Interface/BlackCard", "Image", false},
+                              {"Interface/BlackCard/Label", "Text", true},
+                              {"Interface/BlackCard/DaysLeft/Count", "Text", true},
+                              {"Interface/BlackImage", "Image", false},
+                              {"Interface/TheEnd", "Image", false},
+                              {"Interface/TheEnd/Home", "Button", true},
+                              {"Interface/TheEnd/Advert", "Button", true},
+                              {"Interface/EscapeEnd", "Image", false},
+                              {"Interface/PausePanel", "Panel", false},
+                              {"Interface/PausePanel/Resume", "Button", true},
+                              {"Interface/PausePanel/Menu", "Button", true},
+                              {"Interface/PausePanel/Advert", "Button", true},
+                              {"Interface/PausePanel/WatchAdvert", "Animator", true},
+                              {"Interface/PausePanel/Brightness", "Slider", true},
+                              {"Interface/PausePanel/Volume", "Slider", true},
+                              {"Interface/PausePanel/AreYouSure", "Panel", false},
+                              {"Interface/PausePanel/AreYouSure/Yes", "Button", true},
+                              {"Interface/PausePanel/AreYouSure/No", "Button", true},
+                              {"Interface/Loading", "Image", true},
+                          });
     EXPECT_FALSE(at("Blood").activeSelf());
 }
 
@@ -220,18 +225,19 @@ TEST_F(HouseInterface, HintUnderEveryScareAndPanel) {
         ADD_FAILURE() << "no " << name;
         return std::size_t(0);
     };
-    for (const char* over : {"JumpScare", "JumpScareWardrobe", "JumpScarePrisonBed", "JumpScareDoubleBed",
-                             "JumpScareBloodBed", "JumpScareBox", "Blood", "BlackCard", "BlackImage", "TheEnd",
-                             "EscapeEnd", "PausePanel", "Loading"})
+    for (const char* over :
+         {"JumpScare", "JumpScareWardrobe", "JumpScarePrisonBed", "JumpScareDoubleBed", "JumpScareBloodBed",
+          "JumpScareBox", "Blood", "BlackCard", "BlackImage", "TheEnd", "EscapeEnd", "PausePanel", "Loading"})
         EXPECT_LT(index("DesktopHint"), index(over)) << over;
 }
 
 TEST_F(HouseInterface, ThumbControlsAreLargeAndApart) {
     // Everything that can be on screen at once during play (one hold button stands for the four, which
     // share a spot because only one place's zone holds the player at a time).
-    const std::vector<std::string> controls = {"Joystick", "Days", "Sensitivity", "Special", "Drop",
-                                               "Use", "Crouch", "HoldBox", "PauseButton"};
-    for (const auto& name : controls) at(name).setActive(true);
+    const std::vector<std::string> controls = {"Joystick", "Days",   "Sensitivity", "Special",    "Drop",
+                                               "Use",      "Crouch", "HoldBox",     "PauseButton"};
+    for (const auto& name : controls)
+        at(name).setActive(true);
     world.frame(1.0 / 60);
     const Ui& ui = world.system<Ui>();
     const Screen& screen = world.screen();
@@ -285,7 +291,7 @@ const Item kItems[] = {
 };
 
 class Templates : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(world.loadSceneNow("Menu").empty()); }
     SceneObject* spawn(const std::string& name) {
         const Template* t = world.templates().find(name);

@@ -45,7 +45,8 @@ struct SceneTest : ::testing::Test {
     bool logged(const std::string& line) { return world.log().contains(line); }
     int count(const std::string& line) {
         int n = 0;
-        for (const auto& l : world.log().lines()) n += l == line;
+        for (const auto& l : world.log().lines())
+            n += l == line;
         return n;
     }
 };

@@ -106,7 +106,8 @@ const Vec3 kWorldOrigin{0, 0, 0};
 
 void Enemy::Start() {
     if (hex::SceneObject* item = MusilimunInHand.get())
-        for (hex::MeshRenderer* r : item->getInChildren<hex::MeshRenderer>()) inHandLook_.emplace_back(hex::Ref<hex::MeshRenderer>(r), r->color);
+        for (hex::MeshRenderer* r : item->getInChildren<hex::MeshRenderer>())
+            inHandLook_.emplace_back(hex::Ref<hex::MeshRenderer>(r), r->color);
     game::hide(*this, MusilimunInHand);
     game::hide(*this, ParticleSystemme);
     SorciereEstMort = false;
@@ -155,21 +156,21 @@ bool Enemy::hardMode() const {
 // ---------------------------------------------------------------- the frame
 
 void Enemy::Update() {
-    showGait();              //  1
-    keepPickUpNoticeOff();   //  2
-    measureTowardPlayer();   //  3
-    standStillWhileDead();   //  4
-    catchStep();             //  5
-    closePursuitStep();      //  6
-    chaseStep();             //  7
-    arriveAtPatrolPoint();   //  8
-    standAtPatrolPoint();    //  9
-    firstSightRay();         // 10
+    showGait();                    //  1
+    keepPickUpNoticeOff();         //  2
+    measureTowardPlayer();         //  3
+    standStillWhileDead();         //  4
+    catchStep();                   //  5
+    closePursuitStep();            //  6
+    chaseStep();                   //  7
+    arriveAtPatrolPoint();         //  8
+    standAtPatrolPoint();          //  9
+    firstSightRay();               // 10
     if (!secondSightRay()) return; // 11: a ray that ended on "Zliz" or "BoxHoldPassment" ends her frame here
-    updateChaseRange();      // 12
-    tunnelClearsSight();     // 13
-    noiseArrivalStep();      // 14
-    DansArmoir();            // 15
+    updateChaseRange();            // 12
+    tunnelClearsSight();           // 13
+    noiseArrivalStep();            // 14
+    DansArmoir();                  // 15
 }
 
 // 1. What her animation shows: walking, running (faster than her patrol pace), or waiting.
@@ -189,7 +190,8 @@ void Enemy::keepPickUpNoticeOff() {
     if (days && days->ok) hideCatchEntry(CatchEntry::PickUpNotice);
 }
 
-// 3. Her distance to the player's eye point, the direction from her head to it and its angle from her forward.
+// 3. Her distance to the player's eye point, the direction from her head to it and its angle from her
+// forward.
 void Enemy::measureTowardPlayer() {
     hex::Transform* eye = need(eyePlayer);
     hex::SceneObject* head = need(headEnemy);
@@ -217,7 +219,8 @@ void Enemy::catchStep() {
     setRenderersDrawing(false);
     transform().setPosition(kFarAway);
     game::show(*this, JumpScarePricipal);
-    for (std::size_t i = 0; i < std::size_t(CatchEntry::Count); ++i) hideCatchEntry(CatchEntry(i));
+    for (std::size_t i = 0; i < std::size_t(CatchEntry::Count); ++i)
+        hideCatchEntry(CatchEntry(i));
     transform().setPosition(kFarAway);
     if (auto* d = need(LesDaysPourPlayerr)) d->AttakEstFaite();
     game::hide(*this, EysImage);
@@ -245,8 +248,10 @@ void Enemy::chaseStep() {
     if (nav && eye) nav->setDestination(eye->position());
     RotateHeadTowardsPlayer();
     setPace(runPace());
-    if (hardMode()) ActivateFog();
-    else Activatewak();
+    if (hardMode())
+        ActivateFog();
+    else
+        Activatewak();
 }
 
 // 8. Arrival at a patrol point, on her round only: she stands there.
@@ -277,11 +282,11 @@ std::optional<hex::RaycastHit> Enemy::castSight() const {
     // beyond him first (a short ray crosses far fewer parts of the house), and past that only when
     // nothing was there.
     const float near = glm::length(toward) + 1.0f;
-    if (auto hit = physics.raycast(from, toward, near, hex::LayerMask::defaultLayers(), hex::TriggerHits::Ignore,
-                                   &object()))
+    if (auto hit = physics.raycast(from, toward, near, hex::LayerMask::defaultLayers(),
+                                   hex::TriggerHits::Ignore, &object()))
         return hit;
-    return physics.raycast(from, toward, hex::kUnlimited, hex::LayerMask::defaultLayers(), hex::TriggerHits::Ignore,
-                           &object());
+    return physics.raycast(from, toward, hex::kUnlimited, hex::LayerMask::defaultLayers(),
+                           hex::TriggerHits::Ignore, &object());
 }
 
 // 10. The latch: a sighting from any side and at any distance, remembered a while. Both sight rays are
@@ -310,7 +315,8 @@ bool Enemy::secondSightRay() {
 
 // 12. The chase range: shorter while he crouches, from the next frame.
 void Enemy::updateChaseRange() {
-    if (const Player* p = need(scriptPlayer)) RangeDetected = p->isCrouching ? kCrouchedChaseRange : kChaseRange;
+    if (const Player* p = need(scriptPlayer))
+        RangeDetected = p->isCrouching ? kCrouchedChaseRange : kChaseRange;
 }
 
 // 13. The safe tunnel: inside it she perceives nothing.
@@ -330,7 +336,9 @@ void Enemy::hideCatchEntry(CatchEntry e) {
     if (i < LesChosePourArrete.size()) game::hide(*this, LesChosePourArrete[i]);
 }
 
-Enemy::Pace Enemy::runPace() const { return hardMode() ? kHardRunPace : kRunPace; }
+Enemy::Pace Enemy::runPace() const {
+    return hardMode() ? kHardRunPace : kRunPace;
+}
 
 void Enemy::setPace(Pace pace) {
     if (hex::NavMeshAgent* nav = agent.get()) nav->speed = pace.agent;
@@ -403,18 +411,23 @@ void Enemy::PlayDefaultFootstepSound() {
     if (auto clip = first_person::randomClip(world(), FootstepSound)) source->PlayOneShot(clip);
 }
 
-void Enemy::setRenderersDrawing(bool on) { game::setDrawing(renderers_, on); }
+void Enemy::setRenderersDrawing(bool on) {
+    game::setDrawing(renderers_, on);
+}
 
 // ---------------------------------------------------------------- the special item
 
-void Enemy::FixedUpdate() { updateSpecialButton(); }
+void Enemy::FixedUpdate() {
+    updateSpecialButton();
+}
 
 void Enemy::updateSpecialButton() {
     hex::SceneObject* button = ButtonUseMusluman.get();
     if (!button) return;
     const Taking* taking = ScriptTaking.get();
     const bool carried = taking && taking->TakeMusilimun;
-    button->setActive(!SorciereEstMort && carried && useCount <= 3 && distanceEntreJoueurEtEnnemi < kSpecialButtonDistance && DetectedRapide);
+    button->setActive(!SorciereEstMort && carried && useCount <= 3 &&
+                      distanceEntreJoueurEtEnnemi < kSpecialButtonDistance && DetectedRapide);
     if (useCount == 3) button->setActive(false);
 }
 
@@ -470,7 +483,8 @@ void Enemy::noiseArrivalStep() {
     const float d = hex::math::distance(transform().position(), nav->destination());
     // A spot she cannot reach (off her mesh, in a refuge) ends her path short of it: that counts too, or
     // her patrol would stay suppressed for good.
-    const bool pathEnded = !nav->pathPending() && nav->isOnNavMesh() && nav->remainingDistance() <= nav->stoppingDistance;
+    const bool pathEnded =
+        !nav->pathPending() && nav->isOnNavMesh() && nav->remainingDistance() <= nav->stoppingDistance;
     if (d > distanceThreshold && !pathEnded) return;
     char line[32];
     std::snprintf(line, sizeof line, "%g", double(d));
@@ -482,13 +496,20 @@ void Enemy::noiseArrivalStep() {
 
 furniture::HidingWardrobe* Enemy::wardrobe(int n) {
     switch (n) {
-    case 0: return need(DoorCachette11);
-    case 1: return need(DoorCachette22);
-    case 2: return need(DoorCachette33);
-    case 3: return need(DoorCachette44);
-    case 4: return need(DoorCachette55);
-    case 5: return need(DoorCachette66);
-    default: return nullptr;
+    case 0:
+        return need(DoorCachette11);
+    case 1:
+        return need(DoorCachette22);
+    case 2:
+        return need(DoorCachette33);
+    case 3:
+        return need(DoorCachette44);
+    case 4:
+        return need(DoorCachette55);
+    case 5:
+        return need(DoorCachette66);
+    default:
+        return nullptr;
     }
 }
 
@@ -501,10 +522,14 @@ struct Enemy::SearchRow {
 };
 
 const Enemy::SearchRow Enemy::kSearchOrder[] = {
-    {[](Enemy& e) -> HidingPlace* { return e.need(e.LitPrisonn); }, &Enemy::JumpScaryLitPrison, CatchEntry::HoldBloodBed},
-    {[](Enemy& e) -> HidingPlace* { return e.need(e.LitDeuxPlaceBitNoumm); }, &Enemy::JumpScarSousDeuxLit, CatchEntry::HoldDoubleBed},
-    {[](Enemy& e) -> HidingPlace* { return e.need(e.litchmbrebloodd); }, &Enemy::JumpScaryLitBlood, CatchEntry::HoldBloodBed},
-    {[](Enemy& e) -> HidingPlace* { return e.need(e.BoxOnePourHoldd); }, &Enemy::JumpScaryBox, CatchEntry::HoldBox},
+    {[](Enemy& e) -> HidingPlace* { return e.need(e.LitPrisonn); }, &Enemy::JumpScaryLitPrison,
+     CatchEntry::HoldBloodBed},
+    {[](Enemy& e) -> HidingPlace* { return e.need(e.LitDeuxPlaceBitNoumm); }, &Enemy::JumpScarSousDeuxLit,
+     CatchEntry::HoldDoubleBed},
+    {[](Enemy& e) -> HidingPlace* { return e.need(e.litchmbrebloodd); }, &Enemy::JumpScaryLitBlood,
+     CatchEntry::HoldBloodBed},
+    {[](Enemy& e) -> HidingPlace* { return e.need(e.BoxOnePourHoldd); }, &Enemy::JumpScaryBox,
+     CatchEntry::HoldBox},
 };
 
 namespace {
@@ -521,7 +546,8 @@ void Enemy::DansArmoir() {
     const bool wakingUp = days && days->wakeUpRunning();
     for (int n = 0; n < kWardrobes; ++n) {
         furniture::HidingWardrobe* w = wardrobe(n);
-        if (w && !wakingUp && w->inStartState() && IsDetected && w->playerInside()) AttendrePourOuvrirLaBoiteOuIlCache();
+        if (w && !wakingUp && w->inStartState() && IsDetected && w->playerInside())
+            AttendrePourOuvrirLaBoiteOuIlCache();
     }
     for (std::size_t i : kCheckOrder) {
         const HidingPlace* place = kSearchOrder[i].place(*this);

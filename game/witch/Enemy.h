@@ -3,7 +3,8 @@
 // for the player along two rays from her eyes toward his eye point and keeps a five-second memory of a
 // sighting; she chases him when she has seen him recently in front of her and within range (8, or 5 while
 // he crouches), follows him closely when he is near and in sight, and catches him within arm's reach, after
-// which the days routine takes a day. The special item sets her on fire: she burns, vanishes and comes back to life.
+// which the days routine takes a day. The special item sets her on fire: she burns, vanishes and comes back
+// to life.
 //
 // Her frame, in this order (steps 5 to 7 use the measures of step 3 and the sight flags of the frame
 // before):
@@ -55,7 +56,7 @@ class Taking;
 
 class Enemy : public hex::Behaviour {
     HEX_CLASS(Enemy)
-public:
+  public:
     // --- patrol
     std::vector<hex::Ref<hex::Transform>> patrolPoints;
     // --- perception, read by the hiding places, the special item and the voices
@@ -73,13 +74,13 @@ public:
     // from her position.
     static constexpr float kEyeHeight = 1.75f;
     // What she reacts to, measured from her position to the player's eye point (strictly nearer than):
-    static constexpr float kCatchDistance = 1.8f;         // the catch, when her sight finds him
-    static constexpr float kClosePursuitDistance = 3;     // the close pursuit, when her sight finds him
-    static constexpr float kViewAngle = 90;               // the chase: he is in front of her (degrees) ...
-    static constexpr int kChaseRange = 8;                 // ... and within range while he stands
-    static constexpr int kCrouchedChaseRange = 5;         // ... or while he crouches
-    static constexpr float kSpecialButtonDistance = 6;    // the special item's button shows
-    static constexpr double kSightMemory = 5;             // seconds a sighting keeps her latch up
+    static constexpr float kCatchDistance = 1.8f;      // the catch, when her sight finds him
+    static constexpr float kClosePursuitDistance = 3;  // the close pursuit, when her sight finds him
+    static constexpr float kViewAngle = 90;            // the chase: he is in front of her (degrees) ...
+    static constexpr int kChaseRange = 8;              // ... and within range while he stands
+    static constexpr int kCrouchedChaseRange = 5;      // ... or while he crouches
+    static constexpr float kSpecialButtonDistance = 6; // the special item's button shows
+    static constexpr double kSightMemory = 5;          // seconds a sighting keeps her latch up
     // Her paces: the agent's speed and her animation's playback speed together.
     struct Pace {
         float agent, animation;
@@ -145,7 +146,7 @@ public:
     // black image are gone, and her aim point is back at his eyes (the box's zone had put it at his feet).
     void wakeUpMovedPlayer();
 
-private:
+  private:
     // The sight ray from her eyes toward the player's eye point, passing through her own body.
     std::optional<hex::RaycastHit> castSight() const;
     bool babyMode() const;
@@ -221,8 +222,8 @@ private:
     hex::Ref<litchmbreblood> litchmbrebloodd;
     hex::Ref<BoxOnePourHold> BoxOnePourHoldd;
     hex::Ref<BOXdeplacePointRaycast> BOXdeplacePointRaycastt; // the zone by the box that moves her aim point
-    hex::Ref<hex::SceneObject> JumpScar; // the wardrobe search's jump-scare
-    hex::Ref<hex::SceneObject> ImageNoir; // the black image after a search
+    hex::Ref<hex::SceneObject> JumpScar;                      // the wardrobe search's jump-scare
+    hex::Ref<hex::SceneObject> ImageNoir;                     // the black image after a search
     // --- the special item
     int useCount = 0;
     hex::Ref<hex::SceneObject> ButtonUseMusluman;

@@ -75,7 +75,8 @@ void EnemyMovement::goToPoint(int index) {
         reportMissing("patrolPoints");
         return;
     }
-    if (const hex::Transform* point = need(patrolPoints[std::size_t(index)])) SetDestination(point->position());
+    if (const hex::Transform* point = need(patrolPoints[std::size_t(index)]))
+        SetDestination(point->position());
 }
 
 float EnemyMovement::distanceToPlayer() const {

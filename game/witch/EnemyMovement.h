@@ -10,7 +10,7 @@
 
 class EnemyMovement : public hex::Behaviour {
     HEX_CLASS(EnemyMovement)
-public:
+  public:
     std::vector<hex::Ref<hex::Transform>> patrolPoints;
     hex::Ref<hex::Transform> player;
     float pauseDuration = 7;
@@ -20,7 +20,7 @@ public:
     void Update() override;
     void SetDestination(hex::Vec3 destination);
 
-private:
+  private:
     hex::Sequence PauseBeforeNextPatrol();
     hex::Sequence HideOnFirstPatrolPoint();
     void goToPoint(int index);

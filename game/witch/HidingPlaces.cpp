@@ -5,9 +5,15 @@
 #include "game/common/objects.h"
 #include "game/days/LesDaysPourPlayer.h"
 
-HEX_DESCRIBE(LitPrison) { HidingPlace::describe(c); }
-HEX_DESCRIBE(LitDeuxPlaceBitNoum) { HidingPlace::describe(c); }
-HEX_DESCRIBE(litchmbreblood) { HidingPlace::describe(c); }
+HEX_DESCRIBE(LitPrison) {
+    HidingPlace::describe(c);
+}
+HEX_DESCRIBE(LitDeuxPlaceBitNoum) {
+    HidingPlace::describe(c);
+}
+HEX_DESCRIBE(litchmbreblood) {
+    HidingPlace::describe(c);
+}
 HEX_DESCRIBE(BoxOnePourHold) {
     HidingPlace::describe(c);
     c.field("hold", &BoxOnePourHold::hold).required();
@@ -92,7 +98,9 @@ void BoxOnePourHold::left() {
     setOpen(false);
 }
 
-void BoxOnePourHold::freed() { setOpen(false); }
+void BoxOnePourHold::freed() {
+    setOpen(false);
+}
 
 void BoxOnePourHold::setOpen(bool open) {
     if (hex::Animator* anim = need(ANIM)) anim->SetBool("openbox", open);
@@ -108,7 +116,9 @@ void BOXdeplacePointRaycast::OnTriggerExit(hex::Collider& other) {
     if (game::isPlayer(other)) moveTo(TransformTete);
 }
 
-void BOXdeplacePointRaycast::forgetPlayer() { moveTo(TransformTete); }
+void BOXdeplacePointRaycast::forgetPlayer() {
+    moveTo(TransformTete);
+}
 
 void BOXdeplacePointRaycast::moveTo(const hex::Ref<hex::Transform>& to) {
     hex::SceneObject* point = need(PointEys);

@@ -21,7 +21,7 @@
 class LesDaysPourPlayer;
 
 class HidingPlace : public hex::Behaviour {
-public:
+  public:
     bool IsHolding = false; // the player hides here
 
     void Start() override;
@@ -35,7 +35,7 @@ public:
     // The wake-up put the player elsewhere: the place is free, its button and its camera off.
     void forgetPlayer();
 
-protected:
+  protected:
     // `ownSource`: the audio source is the one of its own object (the blood bed's is scene-set).
     explicit HidingPlace(bool ownSource) : ownSource_(ownSource) {}
     virtual void hid() {}
@@ -43,12 +43,11 @@ protected:
     virtual void freed() {}
     void play(const std::shared_ptr<hex::AudioClip>& clip);
 
-public:
+  public:
     // Registers the fields every place keeps; each named class's registration calls it.
     template <class T> static void describe(hex::ClassBuilder<T>& c);
 
-private:
-
+  private:
     const bool ownSource_;
     hex::Ref<hex::SceneObject> ButtonHold;
     hex::Ref<hex::SceneObject> player;
@@ -65,52 +64,52 @@ private:
 // Under the prison bed, in the basement.
 class LitPrison : public HidingPlace {
     HEX_CLASS(LitPrison)
-public:
+  public:
     LitPrison() : HidingPlace(true) {}
 };
 
 // Under the double bed, in the bedroom.
 class LitDeuxPlaceBitNoum : public HidingPlace {
     HEX_CLASS(LitDeuxPlaceBitNoum)
-public:
+  public:
     LitDeuxPlaceBitNoum() : HidingPlace(true) {}
 };
 
 // Under the blood bed, in the blood room (its audio source is set in the scene).
 class litchmbreblood : public HidingPlace {
     HEX_CLASS(litchmbreblood)
-public:
+  public:
     litchmbreblood() : HidingPlace(false) {}
 };
 
 // In the box, in the garage.
 class BoxOnePourHold : public HidingPlace {
     HEX_CLASS(BoxOnePourHold)
-public:
+  public:
     std::shared_ptr<hex::AudioClip> hold;   // heard when he gets in
     std::shared_ptr<hex::AudioClip> NoHold; // heard when he gets out
     BoxOnePourHold() : HidingPlace(true) {}
 
-protected:
+  protected:
     void hid() override;
     void left() override;
     void freed() override;
 
-private:
+  private:
     void setOpen(bool open);
     hex::Ref<hex::Animator> ANIM;
 };
 
 class BOXdeplacePointRaycast : public hex::Behaviour {
     HEX_CLASS(BOXdeplacePointRaycast)
-public:
+  public:
     void OnTriggerEnter(hex::Collider& other) override;
     void OnTriggerExit(hex::Collider& other) override;
     // The wake-up put the player elsewhere while his object was off (hidden in the box, searched there):
     // the zone never saw him leave, so the aim point goes back to his eyes here.
     void forgetPlayer();
 
-private:
+  private:
     void moveTo(const hex::Ref<hex::Transform>& to);
     hex::Ref<hex::SceneObject> PointEys;
     hex::Ref<hex::Transform> TransformTete;

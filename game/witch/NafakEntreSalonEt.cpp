@@ -7,7 +7,9 @@ HEX_DESCRIBE(NafakEntreSalonEt) {
     c.field("ButtonSift", &NafakEntreSalonEt::ButtonSift).required();
 }
 
-void NafakEntreSalonEt::OnTriggerEnter(hex::Collider& other) { OnTriggerStay(other); }
+void NafakEntreSalonEt::OnTriggerEnter(hex::Collider& other) {
+    OnTriggerStay(other);
+}
 
 void NafakEntreSalonEt::OnTriggerStay(hex::Collider& other) {
     if (!game::isPlayer(other)) return;

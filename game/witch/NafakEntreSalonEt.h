@@ -6,13 +6,13 @@
 
 class NafakEntreSalonEt : public hex::Behaviour {
     HEX_CLASS(NafakEntreSalonEt)
-public:
+  public:
     bool PlayerDansGrote = false;
 
     void OnTriggerEnter(hex::Collider& other) override;
     void OnTriggerStay(hex::Collider& other) override;
     void OnTriggerExit(hex::Collider& other) override;
 
-private:
+  private:
     hex::Ref<hex::SceneObject> ButtonSift;
 };

@@ -70,14 +70,18 @@ void tableau1::heard() {
 
 // ---------------------------------------------------------------- the silent knocks
 
-void dropwood::Start() { audioSource = hex::Ref<hex::AudioSource>(object().get<hex::AudioSource>()); }
+void dropwood::Start() {
+    audioSource = hex::Ref<hex::AudioSource>(object().get<hex::AudioSource>());
+}
 
 void dropwood::OnCollisionEnter(const hex::Contact& contact) {
     if (contact.tag != noises::kConcrete) return;
     if (hex::AudioSource* s = silent(*this, audioSource)) playOnce(*s, DropSound);
 }
 
-void EffectDrop::Start() { audioSource = hex::Ref<hex::AudioSource>(object().get<hex::AudioSource>()); }
+void EffectDrop::Start() {
+    audioSource = hex::Ref<hex::AudioSource>(object().get<hex::AudioSource>());
+}
 
 void EffectDrop::OnCollisionEnter(const hex::Contact& contact) {
     if (contact.tag == noises::kConcrete)

@@ -19,14 +19,14 @@ inline constexpr std::string_view kConcrete = "Concrete";
 
 class tableau1 : public hex::Behaviour {
     HEX_CLASS(tableau1)
-public:
+  public:
     std::shared_ptr<hex::AudioClip> EffectTobleTableau; // heard as it comes off and as it lands
 
     void Start() override;
     void OnTriggerEnter(hex::Collider& other) override;
     void OnCollisionEnter(const hex::Contact& contact) override;
 
-private:
+  private:
     // Heard: the witch comes, and the picture goes 20 s later.
     void heard();
 
@@ -38,23 +38,23 @@ private:
 // The hammer's and the pail's knock on concrete.
 class dropwood : public hex::Behaviour {
     HEX_CLASS(dropwood)
-public:
+  public:
     std::shared_ptr<hex::AudioClip> DropSound;
     void Start() override;
     void OnCollisionEnter(const hex::Contact& contact) override;
 
-private:
+  private:
     hex::Ref<hex::AudioSource> audioSource;
 };
 
 // The knock of the fuse, the screwdriver, the stones and the scissors on concrete and on wood.
 class EffectDrop : public hex::Behaviour {
     HEX_CLASS(EffectDrop)
-public:
+  public:
     std::shared_ptr<hex::AudioClip> collisionSound;
     void Start() override;
     void OnCollisionEnter(const hex::Contact& contact) override;
 
-private:
+  private:
     hex::Ref<hex::AudioSource> audioSource;
 };

@@ -34,7 +34,9 @@ struct RaycastOpenDoorEnnemy::Row {
 };
 
 namespace {
-template <auto Field> furniture::SwingingDoor* doorOf(const RaycastOpenDoorEnnemy& r) { return (r.*Field).get(); }
+template <auto Field> furniture::SwingingDoor* doorOf(const RaycastOpenDoorEnnemy& r) {
+    return (r.*Field).get();
+}
 } // namespace
 
 // clang-format off
@@ -60,7 +62,8 @@ void RaycastOpenDoorEnnemy::Start() {
     PorteToilettee = hex::Ref<PorteToilette>(world().findFirst<PorteToilette>());
     PorteBloodAndLitt = hex::Ref<PorteBloodAndLit>(world().findFirst<PorteBloodAndLit>());
     PortePrisonn = hex::Ref<PortePrison>(world().findFirst<PortePrison>());
-    DoorGargeMetaliqueScriptt = hex::Ref<DoorGargeMetaliqueScript>(world().findFirst<DoorGargeMetaliqueScript>());
+    DoorGargeMetaliqueScriptt =
+        hex::Ref<DoorGargeMetaliqueScript>(world().findFirst<DoorGargeMetaliqueScript>());
 }
 
 void RaycastOpenDoorEnnemy::Update() {
@@ -68,8 +71,8 @@ void RaycastOpenDoorEnnemy::Update() {
     if (!point) return;
     const hex::Transform& t = point->transform();
     // Her own body is passed through: the point lies inside it.
-    const auto hit = hex::Physics::of(world()).raycast(t.position(), -t.up(), 1.0f, hex::LayerMask::defaultLayers(),
-                                                        hex::TriggerHits::Ignore, &object());
+    const auto hit = hex::Physics::of(world()).raycast(
+        t.position(), -t.up(), 1.0f, hex::LayerMask::defaultLayers(), hex::TriggerHits::Ignore, &object());
     if (!hit) return;
     const std::string_view tag = hit->tag;
     for (const Row& row : kRows) {

@@ -11,11 +11,11 @@
 
 class RaycastOpenDoorEnnemy : public hex::Behaviour {
     HEX_CLASS(RaycastOpenDoorEnnemy)
-public:
+  public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     struct Row;
     static const Row kRows[];
     hex::Sequence wait();

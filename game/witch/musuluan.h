@@ -10,14 +10,14 @@
 
 class musuluan : public hex::Behaviour {
     HEX_CLASS(musuluan)
-public:
+  public:
     std::shared_ptr<hex::AudioClip> collisionSound;
 
     void Start() override;
     void Update() override;
     void OnCollisionEnter(const hex::Contact& contact) override;
 
-private:
+  private:
     hex::Ref<hex::SceneObject> player;
     hex::Ref<hex::AudioSource> audioSource;
     hex::Ref<hex::ParticleSystem> partiqel;

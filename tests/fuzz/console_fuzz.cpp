@@ -24,7 +24,8 @@ bool changesScene(std::string_view command) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static hex::World* world = new hex::World(hex::WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false});
+    static hex::World* world =
+        new hex::World(hex::WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false});
     // Each input starts from the same scene, so a crash it finds replays from the input alone: the scene is
     // loaded again after an input whose commands may have changed it.
     static bool changed = true;
@@ -41,9 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         at = end + 1;
         std::string error;
         const auto words = hex::Console::split(line, &error);
-        for (const std::string& word : words) (void)hex::Console::unquote(word);
+        for (const std::string& word : words)
+            (void)hex::Console::unquote(word);
         // The command's name as the console reads it: a '#' starts a comment.
-        const std::string_view command = words.empty() ? std::string_view() : std::string_view(words[0]).substr(0, words[0].find('#'));
+        const std::string_view command =
+            words.empty() ? std::string_view() : std::string_view(words[0]).substr(0, words[0].find('#'));
         if (skipped(command)) continue;
         changed = changed || changesScene(command);
         console.execute(line);

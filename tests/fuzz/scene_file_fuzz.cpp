@@ -8,7 +8,8 @@
 #include "engine/core/world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static hex::World* world = new hex::World(hex::WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false});
+    static hex::World* world =
+        new hex::World(hex::WorldOptions{.assetRoot = HEX_ASSET_DIR, .echoLog = false});
     const std::string text(reinterpret_cast<const char*>(data), size);
     world->loadSceneText(text, "fuzz.json", "Fuzz");
     world->log().clear();

@@ -9,8 +9,8 @@
 
 #include <cxxabi.h>
 #include <dlfcn.h>
-#include <link.h>
 #include <execinfo.h>
+#include <link.h>
 #include <unistd.h>
 
 namespace hex::test {
@@ -45,7 +45,8 @@ bool inApartLibrary(const void* address) {
 int collectRanges(dl_phdr_info* info, std::size_t, void*) {
     if (!info->dlpi_name) return 0;
     bool wanted = false;
-    for (int i = 0; i < gApartNameCount; ++i) wanted = wanted || std::strstr(info->dlpi_name, gApartNames[i]);
+    for (int i = 0; i < gApartNameCount; ++i)
+        wanted = wanted || std::strstr(info->dlpi_name, gApartNames[i]);
     if (!wanted) return 0;
     for (int p = 0; p < info->dlpi_phnum && gApartRangeCount < kMaxRanges; ++p) {
         const ElfW(Phdr)& h = info->dlpi_phdr[p];
@@ -113,7 +114,8 @@ std::string demangled(const char* name) {
 // "function at file:line" for an address in the executable, from its debugging information.
 std::string fromDebugInfo(const char* file, std::uintptr_t offset) {
     char command[1024];
-    std::snprintf(command, sizeof command, "addr2line -f -C -e '%s' 0x%lx 2>/dev/null", file, static_cast<unsigned long>(offset));
+    std::snprintf(command, sizeof command, "addr2line -f -C -e '%s' 0x%lx 2>/dev/null", file,
+                  static_cast<unsigned long>(offset));
     FILE* p = popen(command, "r");
     if (!p) return {};
     char function[2048] = {}, where[1024] = {};
@@ -165,9 +167,15 @@ AllocationCounter::Report AllocationCounter::stop() {
     return gReport;
 }
 
-std::size_t AllocationCounter::count() { return gReport.count; }
-void AllocationCounter::pause() { tCounting = false; }
-void AllocationCounter::resume() { tCounting = true; }
+std::size_t AllocationCounter::count() {
+    return gReport.count;
+}
+void AllocationCounter::pause() {
+    tCounting = false;
+}
+void AllocationCounter::resume() {
+    tCounting = true;
+}
 void AllocationCounter::setMark(long mark) {
     gMark = mark;
     gAtMark.count = gReport.count;
@@ -186,7 +194,9 @@ void AllocationCounter::forgetSinceMark() {
         if (gReport.sites[i].mark != gMark) gReport.sites[kept++] = gReport.sites[i];
     gReport.siteCount = kept;
 }
-void AllocationCounter::setFirstHook(FirstHook hook) { gHook = hook; }
+void AllocationCounter::setFirstHook(FirstHook hook) {
+    gHook = hook;
+}
 
 std::string AllocationCounter::Site::callStack() const {
     std::string out;
@@ -197,17 +207,21 @@ std::string AllocationCounter::Site::callStack() const {
         std::string line;
         if (dladdr(address, &info) && info.dli_fname) {
             // A return address points after the call: look one byte back for the calling line.
-            const auto offset = reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(info.dli_fbase) - 1;
-            line = fromDebugInfo(info.dli_fbase == executableBase() ? executablePath().c_str() : info.dli_fname, offset);
-            if (line.empty()) line = (info.dli_sname ? demangled(info.dli_sname) : std::string("??")) + " in " + info.dli_fname;
+            const auto offset = reinterpret_cast<std::uintptr_t>(address) -
+                                reinterpret_cast<std::uintptr_t>(info.dli_fbase) - 1;
+            line = fromDebugInfo(
+                info.dli_fbase == executableBase() ? executablePath().c_str() : info.dli_fname, offset);
+            if (line.empty())
+                line = (info.dli_sname ? demangled(info.dli_sname) : std::string("??")) + " in " +
+                       info.dli_fname;
         } else {
             char text[32];
             std::snprintf(text, sizeof text, "%p", address);
             line = text;
         }
         // The counter's own allocation functions on top are left out.
-        if (shown == 0 && (line.find("allocation_counter.cpp") != std::string::npos || line.rfind("operator new", 0) == 0 ||
-                           line.rfind("malloc", 0) == 0))
+        if (shown == 0 && (line.find("allocation_counter.cpp") != std::string::npos ||
+                           line.rfind("operator new", 0) == 0 || line.rfind("malloc", 0) == 0))
             continue;
         out += "    #" + std::to_string(shown++) + " " + line + "\n";
     }
@@ -231,7 +245,9 @@ void* allocateAligned(std::size_t n, std::size_t alignment) {
 }
 #else
 // malloc counts it (below).
-void* allocate(std::size_t n) { return std::malloc(n ? n : 1); }
+void* allocate(std::size_t n) {
+    return std::malloc(n ? n : 1);
+}
 void* allocateAligned(std::size_t n, std::size_t alignment) {
     return std::aligned_alloc(alignment, (n + alignment - 1) / alignment * alignment);
 }
@@ -250,8 +266,12 @@ void* allocateNewAligned(std::size_t n, std::align_val_t a) {
 }
 } // namespace
 
-void* operator new(std::size_t n) { return allocateNew(n); }
-void* operator new[](std::size_t n) { return allocateNew(n); }
+void* operator new(std::size_t n) {
+    return allocateNew(n);
+}
+void* operator new[](std::size_t n) {
+    return allocateNew(n);
+}
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
     hex::test::noteNew();
     return allocate(n);
@@ -260,16 +280,36 @@ void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
     hex::test::noteNew();
     return allocate(n);
 }
-void* operator new(std::size_t n, std::align_val_t a) { return allocateNewAligned(n, a); }
-void* operator new[](std::size_t n, std::align_val_t a) { return allocateNewAligned(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void* operator new(std::size_t n, std::align_val_t a) {
+    return allocateNewAligned(n, a);
+}
+void* operator new[](std::size_t n, std::align_val_t a) {
+    return allocateNewAligned(n, a);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
 
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 // In front of the C library's allocator: the same memory, counted. free and malloc_usable_size stay the

@@ -23,7 +23,7 @@
 namespace hex::test {
 
 class AllocationCounter {
-public:
+  public:
     static constexpr int kMaxFrames = 40;
     static constexpr int kMaxSites = 16;
 
@@ -31,20 +31,21 @@ public:
     struct Site {
         void* frames[kMaxFrames] = {};
         int frameCount = 0;
-        std::size_t size = 0; // of its first allocation
-        long mark = -1;       // the mark (see setMark) at its first allocation
+        std::size_t size = 0;  // of its first allocation
+        long mark = -1;        // the mark (see setMark) at its first allocation
         std::size_t count = 0; // allocations from here
         // One line per frame, with function, file and line where the debugging information has them.
         std::string callStack() const;
     };
 
     struct Report {
-        std::size_t count = 0;      // allocations counted
-        std::size_t bytes = 0;      // bytes asked for by them
-        std::size_t throughNew = 0; // of them, those through operator new (C++ code; the rest is C libraries')
-        std::size_t apart = 0;      // of them, those made by code of the libraries counted apart (see countApart)
+        std::size_t count = 0; // allocations counted
+        std::size_t bytes = 0; // bytes asked for by them
+        std::size_t throughNew =
+            0;                 // of them, those through operator new (C++ code; the rest is C libraries')
+        std::size_t apart = 0; // of them, those made by code of the libraries counted apart (see countApart)
         Site sites[kMaxSites];
-        int siteCount = 0;     // in the order they first allocated
+        int siteCount = 0; // in the order they first allocated
     };
 
     // Starts counting on the calling thread (from zero), keeping the call stacks of the first `sites`
@@ -57,7 +58,8 @@ public:
     // Leaves out what the calling thread allocates until resume() (work that is not measured).
     static void pause();
     static void resume();
-    // A number the caller moves on as it goes (a frame number); each site keeps the one of its first allocation.
+    // A number the caller moves on as it goes (a frame number); each site keeps the one of its first
+    // allocation.
     static void setMark(long mark);
     // Takes back what was counted since the mark was set, with the sites first seen there (a frame that
     // turned out to be an event, not a steady frame). The hook is called again at the next allocation

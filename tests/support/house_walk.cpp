@@ -13,7 +13,8 @@ namespace {
 constexpr int kAsideFrom[2] = {150, 40};
 constexpr int kAsideFrames = 15;
 // Mouse motion per frame while turning half round: "Mouse X" per pixel times the slider's sensitivity of 10.
-constexpr float kTurnPixelsPerFrame = 180.0f / (Input::kMouseAxisPerPixel * 10) / float(HouseWalk::kTurnFrames);
+constexpr float kTurnPixelsPerFrame =
+    180.0f / (Input::kMouseAxisPerPixel * 10) / float(HouseWalk::kTurnFrames);
 
 } // namespace
 
@@ -29,7 +30,8 @@ bool HouseWalk::begin(std::string& error) {
     if (auto* flags = world_.findFirst<scriptJustPouDEuBool>()) flags->BabyMode = true;
     // The intro camera shows the house first; the player's object is shown when it hands over.
     Player* player = nullptr;
-    for (int i = 0; i < 60 * 20 && !(player = world_.findFirst<Player>()); ++i) world_.advanceFrames(1);
+    for (int i = 0; i < 60 * 20 && !(player = world_.findFirst<Player>()); ++i)
+        world_.advanceFrames(1);
     if (!player) {
         error = "the house has no Player (or the intro never showed him)";
         return false;

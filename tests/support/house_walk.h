@@ -14,9 +14,9 @@
 namespace hex::test {
 
 class HouseWalk {
-public:
-    static constexpr int kLegFrames = 190;                       // W held
-    static constexpr int kTurnFrames = 30;                       // the mouse turns him half round
+  public:
+    static constexpr int kLegFrames = 190; // W held
+    static constexpr int kTurnFrames = 30; // the mouse turns him half round
     static constexpr int kRoundFrames = 2 * (kLegFrames + kTurnFrames);
     static constexpr double kFrameSeconds = 1.0 / 60.0;
     // Where the round begins: the foot of the main stair, looking south up it.
@@ -24,8 +24,8 @@ public:
 
     explicit HouseWalk(World& world) : world_(world) {}
 
-    // Loads the house (the witch in the easiest difficulty, the intro waited out), switches the player to the keyboard and mouse and stands him at the start;
-    // false with the reason when the house cannot be walked.
+    // Loads the house (the witch in the easiest difficulty, the intro waited out), switches the player to the
+    // keyboard and mouse and stands him at the start; false with the reason when the house cannot be walked.
     bool begin(std::string& error);
     // Queues the input of the next frame of the round (keys and mouse motion) without running it.
     void queueInput();
@@ -37,7 +37,7 @@ public:
     // Frames walked since begin().
     long framesWalked() const { return frame_; }
 
-private:
+  private:
     World& world_;
     long frame_ = 0;
 };

@@ -20,8 +20,11 @@ using namespace hex;
 namespace {
 
 // Writes down every answer it gets, as one short line each.
-class AdsProbe : public Behaviour, public AdsInitializationListener, public AdsLoadListener, public AdsShowListener {
-public:
+class AdsProbe : public Behaviour,
+                 public AdsInitializationListener,
+                 public AdsLoadListener,
+                 public AdsShowListener {
+  public:
     std::vector<std::string> heard;
     void OnInitializationComplete() override { heard.push_back("ready"); }
     void OnInitializationFailed(AdsInitError e, const std::string& m) override {
@@ -64,7 +67,8 @@ struct AdsTest : ::testing::Test {
         SceneParser parser(world, world.templates());
         SceneDocument doc;
         EXPECT_TRUE(parser.parseText(kAdvert, "advert", doc));
-        for (auto& [name, t] : doc.templates) world.templates().add(name, t);
+        for (auto& [name, t] : doc.templates)
+            world.templates().add(name, t);
     }
     void seconds(double s) { world.advanceSeconds(s); }
     bool logged(const std::string& line) { return world.log().contains(line); }
@@ -100,8 +104,10 @@ TEST_F(AdsTest, AnswersComeLaterOnTheMainLoop) {
     EXPECT_EQ(probe.heard, std::vector<std::string>{"ready"});
     EXPECT_TRUE(ads.isInitialized());
     seconds(1.0);
-    EXPECT_EQ(probe.heard, (std::vector<std::string>{"ready", "loaded Rewarded_Android"})) << "loads wait for the start-up";
-    EXPECT_TRUE(logged("Ads: starting the local advert service for game \"game-1\" (test mode off, mode ok)"));
+    EXPECT_EQ(probe.heard, (std::vector<std::string>{"ready", "loaded Rewarded_Android"}))
+        << "loads wait for the start-up";
+    EXPECT_TRUE(
+        logged("Ads: starting the local advert service for game \"game-1\" (test mode off, mode ok)"));
     EXPECT_TRUE(logged("Ads: the service is ready"));
 }
 
@@ -163,7 +169,9 @@ TEST_F(AdsTest, ShowsThatCannotRunFail) {
     probe.heard.clear();
     ads.show("Rewarded_Android", probe);
     world.advanceFrames(1);
-    EXPECT_EQ(probe.heard, std::vector<std::string>{"show failed Rewarded_Android Internal - no advert template named \"Missing\""});
+    EXPECT_EQ(probe.heard,
+              std::vector<std::string>{
+                  "show failed Rewarded_Android Internal - no advert template named \"Missing\""});
 }
 
 // Each failure mode: what the start-up, a load and a show then answer.
@@ -175,10 +183,12 @@ TEST_F(AdsTest, FailureModes) {
     };
     const std::vector<Case> cases = {
         {AdsMode::Ok, 2, {"ready", "loaded P", "started P"}},
-        {AdsMode::NoFill, 2,
+        {AdsMode::NoFill,
+         2,
          {"ready", "load failed P NoFill - no advert is available for this placement",
           "show failed P NotReady - the placement is not loaded"}},
-        {AdsMode::Offline, 2,
+        {AdsMode::Offline,
+         2,
          {"init failed Offline - no network connection", "load failed P Offline - no network connection",
           "show failed P NotInitialized - the ad service is not initialised"}},
         {AdsMode::Slow, 9.5, {"ready", "loaded P", "started P"}},
@@ -192,7 +202,8 @@ TEST_F(AdsTest, FailureModes) {
         SceneParser parser(w, w.templates());
         SceneDocument doc;
         ASSERT_TRUE(parser.parseText(kAdvert, "advert", doc));
-        for (auto& [name, t] : doc.templates) w.templates().add(name, t);
+        for (auto& [name, t] : doc.templates)
+            w.templates().add(name, t);
         auto& p = w.createObject("Probe").add<AdsProbe>();
         a.initialize("game-1", true, p);
         a.load("P", p);
@@ -231,8 +242,9 @@ TEST_F(AdsTest, AStartWithoutGameIdentifierFails) {
     ads.initialize("", false, probe);
     ads.load("P", probe);
     seconds(2);
-    EXPECT_EQ(probe.heard, (std::vector<std::string>{"init failed InvalidArgument - no game identifier was given",
-                                                     "load failed P NotInitialized - the ad service is not initialised"}));
+    EXPECT_EQ(probe.heard,
+              (std::vector<std::string>{"init failed InvalidArgument - no game identifier was given",
+                                        "load failed P NotInitialized - the ad service is not initialised"}));
     EXPECT_FALSE(ads.isInitialized());
 }
 

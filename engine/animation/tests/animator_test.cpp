@@ -51,7 +51,8 @@ TEST_F(AnimatorTest, PlaybackSpeedAndPauseAndUnknownNames) {
     anim.SetBool("TeroireColoireThereOnn", true);
     anim.SetBool("TeroireColoireThereOnn", true);
     int lines = 0;
-    for (const auto& l : w.log().lines()) lines += l == "Animator on Drawer: no parameter \"TeroireColoireThereOnn\"";
+    for (const auto& l : w.log().lines())
+        lines += l == "Animator on Drawer: no parameter \"TeroireColoireThereOnn\"";
     EXPECT_EQ(lines, 1);
     EXPECT_TRUE(anim.GetBool("TeroireColoireThereOnn")) << "still set, as the caller asked";
 }

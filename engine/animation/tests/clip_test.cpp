@@ -9,14 +9,16 @@ namespace {
 // Counts the footfalls a walk cycle's events call.
 class StepCounter : public hex::Behaviour {
     HEX_CLASS(StepCounter)
-public:
+  public:
     int steps = 0;
     void Step() { ++steps; }
 };
 
 } // namespace
 
-HEX_DESCRIBE(StepCounter) { c.op("Step", &StepCounter::Step); }
+HEX_DESCRIBE(StepCounter) {
+    c.op("Step", &StepCounter::Step);
+}
 
 namespace hex {
 namespace {
@@ -43,7 +45,8 @@ struct ClipTest : ::testing::Test {
     }
     int logged(const std::string& start) {
         int n = 0;
-        for (const auto& l : w.log().lines()) n += l.rfind(start, 0) == 0;
+        for (const auto& l : w.log().lines())
+            n += l.rfind(start, 0) == 0;
         return n;
     }
 };
@@ -52,7 +55,11 @@ TEST_F(ClipTest, LoopsWhileItsFlagIsSetAtThePlaybackSpeed) {
     anim->SetBool("Walk", true);
     w.advanceFrames(1); // starts at its first key, at full weight
     EXPECT_EQ(anim->playingClipName(), "Walk");
-    struct Case { double seconds; float speed; float pitch; };
+    struct Case {
+        double seconds;
+        float speed;
+        float pitch;
+    };
     // Keys: 30 at 0, -30 at 0.5, back to 30 at 1 (the loop closes on the first key).
     for (const Case& c : {Case{0.2, 1, 0}, Case{0.25, 1, -30}, Case{0.5, 1, 30}, Case{0.1, 2.5f, 0}}) {
         anim->speed = c.speed;
@@ -98,14 +105,17 @@ TEST_F(ClipTest, EventsOnlyWhileClipPlays) {
 
 TEST_F(ClipTest, PlayOnceHoldsLastKey) {
     w.advanceFrames(1);
-    EXPECT_EQ(logged("AnimationClip on Walker/Clips/Die: target 1: its positions hold 1 keys, the times 2"), 1);
-    const std::string noReceiver = "AnimationClip on Walker/Clips/Die: no component of Walker offers the operation \"NoSuchOperation\"";
+    EXPECT_EQ(logged("AnimationClip on Walker/Clips/Die: target 1: its positions hold 1 keys, the times 2"),
+              1);
+    const std::string noReceiver =
+        "AnimationClip on Walker/Clips/Die: no component of Walker offers the operation \"NoSuchOperation\"";
     EXPECT_EQ(logged(noReceiver), 0) << "told when the event is first due";
     anim->SetBool("Die", true);
     w.advanceSeconds(3);
     EXPECT_EQ(logged(noReceiver), 1);
     EXPECT_NEAR(left->localPosition().y, 0.2f, 1e-4) << "held at the end of its pass";
-    EXPECT_NEAR(walker->child("ArmRight")->transform().localPosition().y, 1.2f, 1e-5) << "the bad track moved nothing";
+    EXPECT_NEAR(walker->child("ArmRight")->transform().localPosition().y, 1.2f, 1e-5)
+        << "the bad track moved nothing";
 }
 
 TEST_F(ClipTest, PlaysFromItsStartEachTimeItsObjectIsShown) {

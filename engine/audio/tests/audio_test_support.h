@@ -17,13 +17,14 @@ namespace hex::testing {
 inline std::shared_ptr<AudioClip> toneClip(const std::string& name, double seconds) {
     const int rate = 8000;
     std::vector<std::int16_t> samples(std::size_t(seconds * rate));
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = std::int16_t((i / 8) % 2 ? 2000 : -2000);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = std::int16_t((i / 8) % 2 ? 2000 : -2000);
     return AudioClip::fromSamples(name, rate, std::move(samples));
 }
 
 // The parameter says whether the world has a sound device (OpenAL's silent "null" device) or none.
 class AudioWorldTest : public ::testing::TestWithParam<bool> {
-protected:
+  protected:
     void SetUp() override {
         setenv("ALSOFT_DRIVERS", "null", 0); // never make noise on a developer's speakers
         Audio::setDeviceWanted(GetParam());

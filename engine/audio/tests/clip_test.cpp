@@ -19,14 +19,19 @@ struct WavShape {
     std::uint32_t samples = 800;
 };
 
-void put16(std::string& b, std::uint16_t v) { b += char(v & 0xff), b += char(v >> 8); }
-void put32(std::string& b, std::uint32_t v) { put16(b, std::uint16_t(v)), put16(b, std::uint16_t(v >> 16)); }
+void put16(std::string& b, std::uint16_t v) {
+    b += char(v & 0xff), b += char(v >> 8);
+}
+void put32(std::string& b, std::uint32_t v) {
+    put16(b, std::uint16_t(v)), put16(b, std::uint16_t(v >> 16));
+}
 
 // The bytes of a WAV file of that shape, with an extra chunk before the format as some tools write.
 std::string wavBytes(const WavShape& s) {
     std::string fmt, data(std::size_t(s.samples) * s.channels * s.bits / 8, '\x10');
     put16(fmt, s.format), put16(fmt, s.channels), put32(fmt, s.rate);
-    put32(fmt, s.rate * s.channels * s.bits / 8), put16(fmt, std::uint16_t(s.channels * s.bits / 8)), put16(fmt, s.bits);
+    put32(fmt, s.rate * s.channels * s.bits / 8), put16(fmt, std::uint16_t(s.channels * s.bits / 8)),
+        put16(fmt, s.bits);
     std::string body = "WAVE";
     body += "LIST", put32(body, 3), body += "abc", body += '\0'; // odd size: padded
     body += "fmt ", put32(body, std::uint32_t(fmt.size())), body += fmt;
@@ -37,10 +42,10 @@ std::string wavBytes(const WavShape& s) {
 }
 
 class ClipFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root = fs::temp_directory_path() / ("hex-audio-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(root / "sounds");
     }
     void TearDown() override { fs::remove_all(root); }
@@ -88,7 +93,9 @@ TEST_F(ClipFiles, BadFilesAreRefusedSayingWhatIsWrong) {
         std::string error;
         const auto file = write(c.name, c.bytes);
         EXPECT_EQ(AudioClip::fromFile(file, c.name, error), nullptr);
-        EXPECT_NE(error.find(std::string("sound clip \"") + c.name + "\": " + file.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(std::string("sound clip \"") + c.name + "\": " + file.string()),
+                  std::string::npos)
+            << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
 }
@@ -102,7 +109,8 @@ TEST_F(ClipFiles, ClipsLoadOnceByName) {
     EXPECT_EQ(AudioClip::loadAsset(world, "door", error), first);
 
     EXPECT_EQ(AudioClip::loadAsset(world, "dor", error), nullptr);
-    EXPECT_EQ(error, "no sound clip named \"dor\" (looked for " + (root / "sounds" / "dor.wav").string() + ")");
+    EXPECT_EQ(error,
+              "no sound clip named \"dor\" (looked for " + (root / "sounds" / "dor.wav").string() + ")");
 
     for (const char* bad : {"", "../door", "sub/door", ".hidden", "door\\x", "door\n"}) {
         SCOPED_TRACE(bad);

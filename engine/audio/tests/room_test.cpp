@@ -10,7 +10,7 @@ using testing::AudioWorldTest;
 using testing::toneClip;
 
 class Rooms : public AudioWorldTest {
-protected:
+  protected:
     void SetUp() override {
         AudioWorldTest::SetUp();
         if (IsSkipped()) return;
@@ -53,7 +53,8 @@ TEST_P(Rooms, TheListenersZone) {
         {{0, 1.4f, 9}, ReverbKind::Dry, "outside every zone"},
         {{0, 3.5f, 0}, ReverbKind::Dry, "above the hall's ceiling"},
     };
-    for (const Step& s : walk) EXPECT_EQ(roomAt(s.at), s.heard) << s.why;
+    for (const Step& s : walk)
+        EXPECT_EQ(roomAt(s.at), s.heard) << s.why;
 }
 
 TEST_P(Rooms, AZoneThatGoesLetsGo) {
@@ -91,8 +92,10 @@ TEST_P(RoomsOnADevice, WhatTheDeviceIsGiven) {
     EXPECT_FALSE(voices[1].roomReverb) << "a flat sound (music, the interface) stays dry";
     EXPECT_FLOAT_EQ(voices[0].muffle, 0);
     EXPECT_FLOAT_EQ(voices[2].muffle, 1);
-    if (audio->hasEfx()) EXPECT_FLOAT_EQ(voices[2].gain, voices[0].gain) << "with EFX the filter muffles it";
-    else EXPECT_LT(voices[2].gain, voices[0].gain * 0.6f) << "without EFX it is only lowered";
+    if (audio->hasEfx())
+        EXPECT_FLOAT_EQ(voices[2].gain, voices[0].gain) << "with EFX the filter muffles it";
+    else
+        EXPECT_LT(voices[2].gain, voices[0].gain * 0.6f) << "without EFX it is only lowered";
 
     // The muffle follows the source from frame to frame.
     world->findByName("Behind a wall")->get<AudioSource>()->muffle = 0.3f;

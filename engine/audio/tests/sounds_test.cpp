@@ -23,7 +23,8 @@ TEST(GameSounds, EveryClipLoadsAndIsAudible) {
         ASSERT_TRUE(clip) << error;
         EXPECT_GT(clip->duration(), 0.05);
         int peak = 0;
-        for (auto s : clip->samples()) peak = std::max(peak, std::abs(int(s)));
+        for (auto s : clip->samples())
+            peak = std::max(peak, std::abs(int(s)));
         EXPECT_GT(peak, 3000) << "too quiet to be heard"; // about -20 dB below full scale
         ++clips;
     }

@@ -13,12 +13,13 @@ using testing::toneClip;
 // The clips sounding on a source now, by name (own clip first).
 std::vector<std::string> sounding(const AudioSource& s) {
     std::vector<std::string> names;
-    for (const auto* v : s.voices()) names.push_back(v->clip->assetName());
+    for (const auto* v : s.voices())
+        names.push_back(v->clip->assetName());
     return names;
 }
 
 class Source : public AudioWorldTest {
-protected:
+  protected:
     void SetUp() override {
         AudioWorldTest::SetUp();
         if (IsSkipped()) return;
@@ -201,7 +202,7 @@ struct DistanceCase {
 };
 
 class Distance : public Source {
-protected:
+  protected:
     void SetUp() override {
         Source::SetUp();
         if (IsSkipped()) return;
@@ -215,13 +216,12 @@ protected:
 
 TEST_P(Distance, VolumeFallsWithDistance) {
     const DistanceCase cases[] = {
-        {0.5f, 1, 1, 1},      // inside minDistance: full volume
-        {1, 1, 1, 1},
-        {4, 1, 1, 0.25f},     // minDistance / distance
-        {10, 1, 0.5f, 0.05f}, // the source's volume scales it
-        {100, 1, 1, 0.02f},   // stops falling at maxDistance
-        {100, 0, 1, 1},       // a 2D source is heard the same everywhere
-        {4, 0.5f, 1, 0.625f}, // half way between the two
+        {0.5f, 1, 1, 1},                        // inside minDistance: full volume
+        {1, 1, 1, 1},         {4, 1, 1, 0.25f}, // minDistance / distance
+        {10, 1, 0.5f, 0.05f},                   // the source's volume scales it
+        {100, 1, 1, 0.02f},                     // stops falling at maxDistance
+        {100, 0, 1, 1},                         // a 2D source is heard the same everywhere
+        {4, 0.5f, 1, 0.625f},                   // half way between the two
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "distance " << c.distance << ", blend " << c.spatialBlend);

@@ -45,30 +45,38 @@ TEST_F(ConsoleTest, BadCommandsAreClearFailures) {
         const char* line;
         const char* error;
     };
-    for (Case c : {Case{"fly away", "unknown command fly"}, Case{"get Nobody.x", "unknown class Nobody"},
-                   Case{"get Recorder.nope", "Recorder has no field nope"},
-                   Case{"set Recorder.number many", "Recorder.number: expected a number, got a string"},
-                   Case{"call Recorder.Add", "needs one argument"}, Case{"call Recorder.Poke 3", "takes no argument"},
-                   Case{"show Ghost", "no object Ghost"}, Case{"frames -2", "usage: frames N"},
-                   Case{"get Stepper.step", "no active Stepper"}, Case{"echo \"open", "a quote is not closed"},
-                   Case{"expect Recorder.number <> 3", "unknown operator <>"},
-                   Case{"expect Recorder.number ==", "usage: expect Recorder.number == VALUE"},
-                   Case{"set Recorder.speed nan", "Recorder.speed: nan is not a finite number"},
-                   Case{"set Recorder.speed -inf", "-inf is not a finite number"},
-                   Case{"set Recorder.speed 1e400", "1e400 is too large for a number"},
-                   Case{"set Recorder.speed 1e300", "the number 1e+300 is too large for a float"},
-                   Case{"set Recorder.number 99999999999999999999", "99999999999999999999 does not fit in a whole number"},
-                   Case{"set Recorder.number 4294967296", "expected a whole number from -2147483648 to 2147483647"},
-                   Case{"expect Recorder.number == 11111111111111111111111", "does not fit in a whole number"},
-                   Case{"set Recorder.offset nan 0 0", "nan is not a finite number"},
-                   Case{"move Keeper nan nan nan", "move: nan is not a finite number"},
-                   Case{"rotate Keeper 0 1e39 0", "rotate: entry 1: the number 1e+39 is too large for a float"},
-                   Case{"call Recorder.Add inf", "Recorder.Add: inf is not a finite number"},
-                   Case{"set Recorder.enabled yes", "Recorder.enabled: expected true or false"},
-                   Case{"set timescale -1", "timescale: the time scale is 0 (paused) or more"},
-                   Case{"get timescale 2", "usage: get timescale"},
-                   Case{"expect log count Le joueur rampe", "usage: expect log count TEXT OP N"},
-                   Case{"log -5", "usage: log [N]"}, Case{"log 2.5", "usage: log [N]"}, Case{"log 3 4", "usage: log [N]"}}) {
+    for (Case c :
+         {Case{"fly away", "unknown command fly"},
+          Case{"get Nobody.x", "unknown class Nobody"},
+          Case{"get Recorder.nope", "Recorder has no field nope"},
+          Case{"set Recorder.number many", "Recorder.number: expected a number, got a string"},
+          Case{"call Recorder.Add", "needs one argument"},
+          Case{"call Recorder.Poke 3", "takes no argument"},
+          Case{"show Ghost", "no object Ghost"},
+          Case{"frames -2", "usage: frames N"},
+          Case{"get Stepper.step", "no active Stepper"},
+          Case{"echo \"open", "a quote is not closed"},
+          Case{"expect Recorder.number <> 3", "unknown operator <>"},
+          Case{"expect Recorder.number ==", "usage: expect Recorder.number == VALUE"},
+          Case{"set Recorder.speed nan", "Recorder.speed: nan is not a finite number"},
+          Case{"set Recorder.speed -inf", "-inf is not a finite number"},
+          Case{"set Recorder.speed 1e400", "1e400 is too large for a number"},
+          Case{"set Recorder.speed 1e300", "the number 1e+300 is too large for a float"},
+          Case{"set Recorder.number 99999999999999999999",
+               "99999999999999999999 does not fit in a whole number"},
+          Case{"set Recorder.number 4294967296", "expected a whole number from -2147483648 to 2147483647"},
+          Case{"expect Recorder.number == 11111111111111111111111", "does not fit in a whole number"},
+          Case{"set Recorder.offset nan 0 0", "nan is not a finite number"},
+          Case{"move Keeper nan nan nan", "move: nan is not a finite number"},
+          Case{"rotate Keeper 0 1e39 0", "rotate: entry 1: the number 1e+39 is too large for a float"},
+          Case{"call Recorder.Add inf", "Recorder.Add: inf is not a finite number"},
+          Case{"set Recorder.enabled yes", "Recorder.enabled: expected true or false"},
+          Case{"set timescale -1", "timescale: the time scale is 0 (paused) or more"},
+          Case{"get timescale 2", "usage: get timescale"},
+          Case{"expect log count Le joueur rampe", "usage: expect log count TEXT OP N"},
+          Case{"log -5", "usage: log [N]"},
+          Case{"log 2.5", "usage: log [N]"},
+          Case{"log 3 4", "usage: log [N]"}}) {
         auto r = console.execute(c.line);
         EXPECT_FALSE(r.ok) << c.line;
         EXPECT_NE(r.error.find(c.error), std::string::npos) << c.line << " -> " << r.error;
@@ -84,13 +92,15 @@ TEST_F(ConsoleTest, ExpectationsCompare) {
         const char* line;
         bool pass;
     };
-    for (Case c : {Case{"expect Recorder.number == 3", true}, Case{"expect Recorder.number != 3", false},
-                   Case{"expect Recorder.number < 4", true}, Case{"expect Recorder.number >= 4", false},
-                   Case{"expect Recorder.speed ~= 2.51 within 0.02", true}, Case{"expect Recorder.speed ~= 2.6", false},
-                   Case{"expect Recorder.flag == true", true}, Case{"expect Recorder.label == \"\"", true},
-                   Case{"expect position Keeper ~= 1 2 3", true}, Case{"expect position Keeper == 1 2 4", false},
-                   Case{"expect position.y Keeper > 1.5", true}, Case{"expect position.z Keeper < 3", false},
-                   Case{"expect active Keeper == true", true}, Case{"expect Recorder.target == none", true}}) {
+    for (Case c :
+         {Case{"expect Recorder.number == 3", true}, Case{"expect Recorder.number != 3", false},
+          Case{"expect Recorder.number < 4", true}, Case{"expect Recorder.number >= 4", false},
+          Case{"expect Recorder.speed ~= 2.51 within 0.02", true},
+          Case{"expect Recorder.speed ~= 2.6", false}, Case{"expect Recorder.flag == true", true},
+          Case{"expect Recorder.label == \"\"", true}, Case{"expect position Keeper ~= 1 2 3", true},
+          Case{"expect position Keeper == 1 2 4", false}, Case{"expect position.y Keeper > 1.5", true},
+          Case{"expect position.z Keeper < 3", false}, Case{"expect active Keeper == true", true},
+          Case{"expect Recorder.target == none", true}}) {
         auto r = console.execute(c.line);
         EXPECT_TRUE(r.expectation);
         EXPECT_EQ(r.ok, c.pass) << c.line << " -> " << r.error;
@@ -156,8 +166,10 @@ TEST_F(ConsoleTest, ValuesExistenceAndLogCounts) {
     EXPECT_TRUE(console.execute("expect log count \"Le joueur rampe\" >= 1").ok);
     EXPECT_TRUE(console.execute("expect log count Personne == 0").ok);
     EXPECT_EQ(console.execute("log 2").output, "Le joueur rampe\nLe joueur rampe vite");
-    EXPECT_NE(console.execute("log 1e300").output.find("Le joueur rampe\nLe joueur rampe\nLe joueur rampe vite"),
-              std::string::npos) << "more lines than the log keeps: all of them";
+    EXPECT_NE(
+        console.execute("log 1e300").output.find("Le joueur rampe\nLe joueur rampe\nLe joueur rampe vite"),
+        std::string::npos)
+        << "more lines than the log keeps: all of them";
     const auto r = console.execute("expect log count Le joueur rampe == 3");
     EXPECT_EQ(r.error, "expected the line \"Le joueur rampe\" == 3 times in the log, found it 2 times");
 }
@@ -168,17 +180,23 @@ TEST(EscapeControls, KeepsLinesTabsAndUtf8) {
     // Past ASCII, only whole printable characters pass: a terminal takes a raw 0x9B (or its UTF-8 form,
     // the C1 control U+009B) as the start of an escape, and a broken sequence as anything.
     const std::pair<std::string, std::string> bytes[] = {
-        {"\x9b""2J", "\\x9B2J"},                 // a lone byte
-        {"\xc2\x9b""2J", "\\xC2\\x9B2J"},         // U+009B, a C1 control
-        {"\xc3", "\\xC3"},                       // cut short
-        {"\xc3(", "\\xC3("},                     // not followed by a continuation byte
-        {"\xc0\xaf", "\\xC0\\xAF"},               // an overlong '/'
-        {"\xed\xa0\x80", "\\xED\\xA0\\x80"},       // a surrogate
+        {"\x9b"
+         "2J",
+         "\\x9B2J"}, // a lone byte
+        {"\xc2\x9b"
+         "2J",
+         "\\xC2\\x9B2J"},                             // U+009B, a C1 control
+        {"\xc3", "\\xC3"},                            // cut short
+        {"\xc3(", "\\xC3("},                          // not followed by a continuation byte
+        {"\xc0\xaf", "\\xC0\\xAF"},                   // an overlong '/'
+        {"\xed\xa0\x80", "\\xED\\xA0\\x80"},          // a surrogate
         {"\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"}, // past U+10FFFF
         {"\xff\xfe", "\\xFF\\xFE"},
-        {"\xe2\x82\xac \xf0\x9f\x8e\x83", "\xe2\x82\xac \xf0\x9f\x8e\x83"}, // the euro sign and a pumpkin stay
+        {"\xe2\x82\xac \xf0\x9f\x8e\x83",
+         "\xe2\x82\xac \xf0\x9f\x8e\x83"}, // the euro sign and a pumpkin stay
     };
-    for (const auto& [raw, shown] : bytes) EXPECT_EQ(escapeControls(raw), shown);
+    for (const auto& [raw, shown] : bytes)
+        EXPECT_EQ(escapeControls(raw), shown);
     // A script's failure lines are printed that way.
     World w{WorldOptions{.echoLog = false}};
     Console console{w};
@@ -193,13 +211,16 @@ TEST(NumberText, OneReaderForEveryEntry) {
         NumberText kind;
         const char* value; // as the console prints it
     };
-    for (Case c : {Case{"5", NumberText::Number, "5"}, Case{"-5", NumberText::Number, "-5"},
-                   Case{"+7", NumberText::Number, "7"}, Case{"2.5", NumberText::Number, "2.5"},
-                   Case{"1e3", NumberText::Number, "1000"}, Case{"9223372036854775807", NumberText::Number, "9223372036854775807"},
-                   Case{"9223372036854775808", NumberText::Unusable, ""}, Case{"-99999999999999999999", NumberText::Unusable, ""},
-                   Case{"1e400", NumberText::Unusable, ""}, Case{"nan", NumberText::Unusable, ""},
-                   Case{"INF", NumberText::Unusable, ""}, Case{"1e-400", NumberText::Number, "0"},
-                   Case{"five", NumberText::None, ""}, Case{"5 apples", NumberText::None, ""}, Case{"", NumberText::None, ""}}) {
+    for (Case c :
+         {Case{"5", NumberText::Number, "5"}, Case{"-5", NumberText::Number, "-5"},
+          Case{"+7", NumberText::Number, "7"}, Case{"2.5", NumberText::Number, "2.5"},
+          Case{"1e3", NumberText::Number, "1000"},
+          Case{"9223372036854775807", NumberText::Number, "9223372036854775807"},
+          Case{"9223372036854775808", NumberText::Unusable, ""},
+          Case{"-99999999999999999999", NumberText::Unusable, ""}, Case{"1e400", NumberText::Unusable, ""},
+          Case{"nan", NumberText::Unusable, ""}, Case{"INF", NumberText::Unusable, ""},
+          Case{"1e-400", NumberText::Number, "0"}, Case{"five", NumberText::None, ""},
+          Case{"5 apples", NumberText::None, ""}, Case{"", NumberText::None, ""}}) {
         Value v;
         std::string why;
         EXPECT_EQ(readNumberText(c.text, v, why), c.kind) << c.text;
@@ -219,10 +240,12 @@ TEST(NumberText, OneReaderForEveryEntry) {
 TEST_F(ConsoleTest, ObserverHearsChangingCommands) {
     std::vector<std::string> heard;
     console.setCommandObserver([&heard](const std::string& line) { heard.push_back(line); });
-    run("set Recorder.number 5  # a comment\nget Recorder.number\nset Recorder.nothing 1\ncall Recorder.Poke\n"
-        "expect Recorder.number == 6\nhide Keeper\nposition Keeper\nseed 3\ntimescale 0.5\nframes 1\necho hi\n");
-    EXPECT_EQ(heard, (std::vector<std::string>{"set Recorder.number 5  # a comment", "call Recorder.Poke", "hide Keeper",
-                                               "seed 3", "timescale 0.5"}))
+    run("set Recorder.number 5  # a comment\nget Recorder.number\nset Recorder.nothing 1\ncall "
+        "Recorder.Poke\n"
+        "expect Recorder.number == 6\nhide Keeper\nposition Keeper\nseed 3\ntimescale 0.5\nframes 1\necho "
+        "hi\n");
+    EXPECT_EQ(heard, (std::vector<std::string>{"set Recorder.number 5  # a comment", "call Recorder.Poke",
+                                               "hide Keeper", "seed 3", "timescale 0.5"}))
         << "reading, failing and running frames change nothing to keep";
 }
 

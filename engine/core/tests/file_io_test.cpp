@@ -32,8 +32,10 @@ TEST_F(Files, ReadsOnlyRegularFilesWithinTheirSize) {
     };
     const Case cases[] = {
         {dir / "ten", ReadResult::Ok, ""},
-        {dir / "eleven", ReadResult::Refused, (dir / "eleven").string() + ": is larger than 10 bytes, the most a test file may be"},
-        {dir / "missing", ReadResult::Missing, (dir / "missing").string() + ": cannot be read (No such file or directory)"},
+        {dir / "eleven", ReadResult::Refused,
+         (dir / "eleven").string() + ": is larger than 10 bytes, the most a test file may be"},
+        {dir / "missing", ReadResult::Missing,
+         (dir / "missing").string() + ": cannot be read (No such file or directory)"},
         {dir, ReadResult::Refused, dir.string() + ": is a folder, not a file"},
         // Nobody writes to it: read at once, it would hold the game at its start.
         {dir / "fifo", ReadResult::Refused, (dir / "fifo").string() + ": is a FIFO, not a file"},

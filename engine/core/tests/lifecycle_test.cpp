@@ -23,8 +23,9 @@ TEST(Lifecycle, CreationCallsComeInOrderBeforeAnyStart) {
     EXPECT_EQ(w.log().lines(), (std::vector<std::string>{"A:Awake", "B:Awake"}));
     w.setFixedFrameTime(0.01); // shorter than a fixed step: no FixedUpdate in the first frame
     w.advanceFrames(1);
-    EXPECT_EQ(w.log().lines(), (std::vector<std::string>{"A:Awake", "B:Awake", "A:Start", "B:Start", "A:Update",
-                                                         "B:Update", "A:LateUpdate", "B:LateUpdate"}));
+    EXPECT_EQ(w.log().lines(),
+              (std::vector<std::string>{"A:Awake", "B:Awake", "A:Start", "B:Start", "A:Update", "B:Update",
+                                        "A:LateUpdate", "B:LateUpdate"}));
 }
 
 TEST(Lifecycle, CreatedWhenFirstActivated) {
@@ -65,15 +66,17 @@ TEST(Lifecycle, FixedStepsFollowScaledTime) {
         float scale;
         std::size_t steps; // over 10 frames
     };
-    for (Case c : {Case{0.02, 1, 10}, Case{0.01, 1, 5}, Case{0.05, 1, 25}, Case{0.02, 0.5f, 5}, Case{0.02, 0, 0},
-                   Case{1.0, 1, 160}}) { // a 1 s frame counts as 1/3 s: 16 or 17 steps each
+    for (Case c : {Case{0.02, 1, 10}, Case{0.01, 1, 5}, Case{0.05, 1, 25}, Case{0.02, 0.5f, 5},
+                   Case{0.02, 0, 0}, Case{1.0, 1, 160}}) { // a 1 s frame counts as 1/3 s: 16 or 17 steps each
         w.log().clear();
         w.setTimeScale(c.scale);
         w.setFixedFrameTime(c.frame);
         w.advanceFrames(10);
         const auto n = linesOf(w, "A:FixedUpdate").size();
-        if (c.frame == 1.0) EXPECT_NEAR(double(n), 10 * (1.0 / 3) / 0.02, 10.0);
-        else EXPECT_EQ(n, c.steps) << "frame " << c.frame << " scale " << c.scale;
+        if (c.frame == 1.0)
+            EXPECT_NEAR(double(n), 10 * (1.0 / 3) / 0.02, 10.0);
+        else
+            EXPECT_EQ(n, c.steps) << "frame " << c.frame << " scale " << c.scale;
         EXPECT_EQ(linesOf(w, "A:Update").size(), 10u) << "Update runs every frame, whatever the time scale";
     }
 }
@@ -98,7 +101,7 @@ TEST(Lifecycle, DeltaTimeIsScaledAndCapped) {
 
 // A behaviour that writes where in the frame each of its calls lands.
 class FrameOrder : public Behaviour {
-public:
+  public:
     Sequence seq() {
         for (;;) {
             co_await nextFrame();
@@ -143,11 +146,11 @@ TEST(Lifecycle, RemovedBehaviourGetsNoMoreCalls) {
 
 // Hooks for one step each: the frame takes a behaviour off the steps its class has no hook for.
 class OnlyLate : public Behaviour {
-public:
+  public:
     void LateUpdate() override { world().log().write(object().name + ":late"); }
 };
 class OnlyUpdate : public Behaviour {
-public:
+  public:
     void Update() override {
         world().log().write(object().name + ":update");
         // The first frame adds a behaviour of each kind: from the next frame they act after the others.
@@ -183,4 +186,6 @@ TEST(Lifecycle, BehavioursActOnlyInTheStepsTheyHaveHooksFor) {
 } // namespace hex::test
 
 // Operations scheduled by name must be registered.
-HEX_DESCRIBE(hex::test::FrameOrder) { c.op("Ping", &hex::test::FrameOrder::Ping); }
+HEX_DESCRIBE(hex::test::FrameOrder) {
+    c.op("Ping", &hex::test::FrameOrder::Ping);
+}

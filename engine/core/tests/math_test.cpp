@@ -15,21 +15,25 @@ void expectVec(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
 }
 
 TEST(Maths, AxesAndTurnDirections) {
-    expectVec(math::euler(0, 90, 0) * math::kForward, {1, 0, 0}); // positive heading turns right
+    expectVec(math::euler(0, 90, 0) * math::kForward, {1, 0, 0});             // positive heading turns right
     expectVec(math::euler(30, 0, 0) * math::kForward, {0, -0.5f, 0.866025f}); // positive pitch looks down
     expectVec(math::euler(0, 0, 90) * math::kRight, {0, 1, 0});
 }
 
 TEST(Maths, EulerOrderIsZThenXThenY) {
     const Quat q = math::euler(20, 30, 40);
-    const Quat manual = math::angleAxis(30, math::kUp) * math::angleAxis(20, math::kRight) * math::angleAxis(40, math::kForward);
+    const Quat manual = math::angleAxis(30, math::kUp) * math::angleAxis(20, math::kRight) *
+                        math::angleAxis(40, math::kForward);
     EXPECT_NEAR(std::abs(glm::dot(q, manual)), 1, 1e-6);
 }
 
 TEST(Maths, EulerAnglesReadBackInZeroTo360) {
-    struct Case { Vec3 in, out; };
-    for (Case c : {Case{{-90, 0, 0}, {270, 0, 0}}, Case{{0, -30, 0}, {0, 330, 0}}, Case{{50, 60, 40}, {50, 60, 40}},
-                   Case{{0, 360, 0}, {0, 0, 0}}, Case{{-90, 0, 90}, {270, 0, 90}}, Case{{10, 200, -20}, {10, 200, 340}}}) {
+    struct Case {
+        Vec3 in, out;
+    };
+    for (Case c : {Case{{-90, 0, 0}, {270, 0, 0}}, Case{{0, -30, 0}, {0, 330, 0}},
+                   Case{{50, 60, 40}, {50, 60, 40}}, Case{{0, 360, 0}, {0, 0, 0}},
+                   Case{{-90, 0, 90}, {270, 0, 90}}, Case{{10, 200, -20}, {10, 200, 340}}}) {
         const Vec3 e = math::eulerAngles(math::euler(c.in));
         for (int i = 0; i < 3; ++i) {
             EXPECT_GE(e[i], 0);

@@ -21,7 +21,8 @@ TEST_F(ObjectsTest, FindTakesTheFirstActive) {
     a.setActive(false);
     EXPECT_EQ(w.findByName("Door"), &b);
     house.setActive(false);
-    EXPECT_EQ(w.findByName("Door"), nullptr) << "an object under an inactive parent is not active in the hierarchy";
+    EXPECT_EQ(w.findByName("Door"), nullptr)
+        << "an object under an inactive parent is not active in the hierarchy";
     EXPECT_EQ(w.findByName("Door "), nullptr) << "names match exactly";
     EXPECT_EQ(w.findPath("House/Door"), &b) << "paths reach inactive objects";
 }
@@ -86,8 +87,10 @@ TEST_F(ObjectsTest, NeedNamesTheFieldOnce) {
     EXPECT_EQ(r.need(r.points[1]), nullptr) << "a list's entry is told by the list's name";
     EXPECT_EQ(r.need(r.target), nullptr);
     const auto& lines = w.log().lines();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Recorder on R: target is not set; the step is skipped"), 1);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Recorder on R: points is not set; the step is skipped"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Recorder on R: target is not set; the step is skipped"),
+              1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Recorder on R: points is not set; the step is skipped"),
+              1);
     EXPECT_EQ(r.fieldName(&r.speed), "speed");
     const Ref<SceneObject> elsewhere;
     EXPECT_EQ(r.fieldName(&elsewhere), "a reference");
@@ -111,7 +114,8 @@ TEST_F(ObjectsTest, CopiesAreNamedAfterTemplate) {
 
     bp->active = true;
     SceneObject* live = w.spawn(t);
-    EXPECT_EQ(w.log().lines(), std::vector<std::string>{"Hammer (Clone):Awake"}) << "created inside the spawn call";
+    EXPECT_EQ(w.log().lines(), std::vector<std::string>{"Hammer (Clone):Awake"})
+        << "created inside the spawn call";
     EXPECT_EQ(w.findByName("Hammer (Clone)"), live);
 }
 
@@ -137,7 +141,8 @@ TEST_F(ObjectsTest, TransformsComposeWithTheirParents) {
     c.transform().setPosition({0, 5, 0});
     EXPECT_NEAR(c.transform().position().y, 5, 1e-5);
     p.transform().setLocalScale({2, 2, 2});
-    EXPECT_NEAR(glm::length(c.transform().transformDirection({0, 0, 1})), 1, 1e-5) << "directions ignore scale";
+    EXPECT_NEAR(glm::length(c.transform().transformDirection({0, 0, 1})), 1, 1e-5)
+        << "directions ignore scale";
     EXPECT_NEAR(c.transform().eulerAngles().y, 90, 1e-3);
     c.setParent(nullptr);
     EXPECT_NEAR(c.transform().position().y, 10, 1e-4) << "keeps its world pose when moved to the root";

@@ -11,8 +11,11 @@ using namespace hex;
 
 #ifdef __GLIBCXX__
 TEST(Random, DrawsAsLibstdcxx) {
-    const std::pair<int, int> ranges[] = {{0, 1},     {0, 2},       {0, 10},         {-5, 5},        {3, 7},
-                                          {0, 1000},  {-1000, 1},   {0, 1 << 30},    {0, INT_MAX},   {INT_MIN, INT_MAX},
+    const std::pair<int, int> ranges[] = {{0, 1},       {0, 2},
+                                          {0, 10},      {-5, 5},
+                                          {3, 7},       {0, 1000},
+                                          {-1000, 1},   {0, 1 << 30},
+                                          {0, INT_MAX}, {INT_MIN, INT_MAX},
                                           {INT_MIN, 0}, {0, 3 * (1 << 29)}};
     for (const auto& [lo, hi] : ranges) {
         Random mine(77);
@@ -32,6 +35,8 @@ TEST(Random, DrawsAsLibstdcxx) {
     }
     std::mt19937_64 mine(9), theirs(9);
     for (int i = 0; i < 50000; ++i)
-        ASSERT_EQ(uniformUnitDouble(mine) * (5.5 - -2.0) + -2.0, std::uniform_real_distribution<double>(-2.0, 5.5)(theirs)) << i;
+        ASSERT_EQ(uniformUnitDouble(mine) * (5.5 - -2.0) + -2.0,
+                  std::uniform_real_distribution<double>(-2.0, 5.5)(theirs))
+            << i;
 }
 #endif

@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-
 #include "engine/core/console.h"
 #include "engine/core/scene_file.h"
 #include "engine/core/tests/test_classes.h"
@@ -19,14 +18,17 @@ namespace fs = std::filesystem;
 struct Assets {
     fs::path root;
     Assets() {
-        root = fs::temp_directory_path() / ("hex-scenes-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() /
+               ("hex-scenes-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "scenes");
         fs::create_directories(root / "templates");
     }
     ~Assets() { fs::remove_all(root); }
-    void scene(const std::string& name, const std::string& text) const { std::ofstream(root / "scenes" / (name + ".json")) << text; }
+    void scene(const std::string& name, const std::string& text) const {
+        std::ofstream(root / "scenes" / (name + ".json")) << text;
+    }
     void templates(const std::string& name, const std::string& text) const {
         std::ofstream(root / "templates" / (name + ".json")) << text;
     }
@@ -34,7 +36,8 @@ struct Assets {
 
 std::string joined(const std::vector<std::string>& v) {
     std::string s;
-    for (const auto& e : v) s += e + "\n";
+    for (const auto& e : v)
+        s += e + "\n";
     return s;
 }
 
@@ -47,7 +50,8 @@ TEST(SceneFile, MalformedFilesNameWhatAndWhere) {
         {R"({"objects": [ {"name": "A" ] })", "not valid JSON at line 1"},
         {R"([1, 2])", "a scene file is a JSON object"},
         {R"({"objets": []})", "unknown key \"objets\""},
-        {R"({"objects": [{"name": "A", "components": [{"class": "Nobody"}]}]})", "A: unknown component class \"Nobody\""},
+        {R"({"objects": [{"name": "A", "components": [{"class": "Nobody"}]}]})",
+         "A: unknown component class \"Nobody\""},
         {R"({"objects": [{"name": "A", "components": [{"class": "Recorder", "numbre": 1}]}]})",
          "A: Recorder: unknown field \"numbre\""},
         {R"({"objects": [{"name": "A", "components": [{"class": "Recorder", "number": "three"}]}]})",
@@ -78,7 +82,8 @@ TEST(SceneFile, MalformedFilesNameWhatAndWhere) {
          "A: Recorder.speed: the number 1e+300 is too large for a float"},
         {R"({"objects": [{"name": "A", "components": [{"class": "Recorder", "offset": [0, -1e39, 0]}]}]})",
          "A: Recorder.offset: entry 1: the number -1e+39 is too large for a float"},
-        {R"({"objects": [{"name": "A", "position": [0, 1e300, 0]}]})", "A: \"position\" must be [x, y, z] (entry 1:"},
+        {R"({"objects": [{"name": "A", "position": [0, 1e300, 0]}]})",
+         "A: \"position\" must be [x, y, z] (entry 1:"},
         {R"({"objects": [{"name": "A", "layer": 4294967296}]})", "A: \"layer\" must be a layer name"},
         {R"({"objects": [{"name": "A", "components": [{"class": "Recorder", "enabled": 1}]}]})",
          "A: Recorder.enabled: expected true or false"},
@@ -90,7 +95,8 @@ TEST(SceneFile, MalformedFilesNameWhatAndWhere) {
         auto& keep = w.createObject("Before");
         auto errors = w.loadSceneNow("Bad");
         ASSERT_FALSE(errors.empty()) << c.text;
-        EXPECT_NE(joined(errors).find(c.message), std::string::npos) << "got: " << joined(errors) << "want: " << c.message;
+        EXPECT_NE(joined(errors).find(c.message), std::string::npos)
+            << "got: " << joined(errors) << "want: " << c.message;
         EXPECT_NE(joined(errors).find("Bad.json"), std::string::npos) << "the message names the file";
         EXPECT_EQ(w.findByName("Before"), &keep) << "a failed load leaves the running scene as it was";
         EXPECT_EQ(w.findFirst<Recorder>(), nullptr) << "nothing of a broken scene is created";
@@ -99,7 +105,8 @@ TEST(SceneFile, MalformedFilesNameWhatAndWhere) {
 
 TEST(SceneFile, HugeNumbersAreRefused) {
     Assets a;
-    a.templates("broken", R"({"templates": {"Crate": {"components": [{"class": "Recorder", "speed": 1e999}]}}})");
+    a.templates("broken",
+                R"({"templates": {"Crate": {"components": [{"class": "Recorder", "speed": 1e999}]}}})");
     a.scene("Room", R"({"objects": [{"name": "A"}]})");
     a.scene("Huge", R"({"objects": [], "comment": 1e400})");
     World w(WorldOptions{.assetRoot = a.root, .echoLog = false});
@@ -126,7 +133,8 @@ TEST(SceneFile, MissingSceneIsAnError) {
 // A scene's own templates go with it: the next scene, or one that was refused, does not see them.
 TEST(SceneFile, SceneTemplatesGoWithTheirScene) {
     Assets a;
-    a.templates("shared", R"({"templates": {"Crate": {"components": [{"class": "Recorder", "number": 1}]}}})");
+    a.templates("shared",
+                R"({"templates": {"Crate": {"components": [{"class": "Recorder", "number": 1}]}}})");
     a.scene("Attic", R"({"templates": {"Chest": {"components": [{"class": "Recorder", "number": 2}]},
                                       "Crate": {"components": [{"class": "Recorder", "number": 3}]}},
                          "objects": [{"name": "A", "template": "Crate"}]})");
@@ -216,7 +224,8 @@ TEST(SceneFile, ObjectsFieldsAndReferencesAreRead) {
 
 TEST(SceneFile, EmptyReferencesAndShortListsAreWarnings) {
     Assets a;
-    a.scene("Thin", R"({"objects": [{"name": "K", "components": [{"class": "Recorder", "points": ["@K"]}]}]})");
+    a.scene("Thin",
+            R"({"objects": [{"name": "K", "components": [{"class": "Recorder", "points": ["@K"]}]}]})");
     World w(WorldOptions{.assetRoot = a.root, .echoLog = false});
     ASSERT_TRUE(w.loadSceneNow("Thin").empty());
     const std::string all = joined(w.loadWarnings());
@@ -247,9 +256,11 @@ TEST(SceneFile, TemplatesWithOverrides) {
     EXPECT_EQ(kitchen->tag, "Porte1");
     EXPECT_EQ(toilet->tag, "PorteToilette");
     EXPECT_EQ(kitchen->get<Recorder>()->number, 1);
-    EXPECT_EQ(toilet->get<Recorder>()->number, 2) << "fields of a template's component are overridden by class";
+    EXPECT_EQ(toilet->get<Recorder>()->number, 2)
+        << "fields of a template's component are overridden by class";
     EXPECT_EQ(toilet->getAll<Recorder>().size(), 1u);
-    EXPECT_EQ(kitchen->get<Recorder>()->target.get(), kitchen->child("Leaf")) << "@./ resolves inside the copy";
+    EXPECT_EQ(kitchen->get<Recorder>()->target.get(), kitchen->child("Leaf"))
+        << "@./ resolves inside the copy";
     EXPECT_EQ(toilet->get<Recorder>()->target.get(), toilet->child("Leaf"));
     EXPECT_NEAR(toilet->child("Leaf")->transform().localScale().z, 0.2f, 1e-6);
     EXPECT_NEAR(kitchen->child("Leaf")->transform().localScale().z, 0.1f, 1e-6);
@@ -279,7 +290,8 @@ TEST(SceneFile, TemplatesInAnyOrder) {
     ASSERT_FALSE(errors.empty());
     // One message for the loop, naming it; the templates on it say nothing more.
     EXPECT_EQ(errors.size(), 1u) << joined(errors);
-    EXPECT_NE(joined(errors).find("template Loop A: uses itself (Loop A -> Loop B -> Loop A)"), std::string::npos)
+    EXPECT_NE(joined(errors).find("template Loop A: uses itself (Loop A -> Loop B -> Loop A)"),
+              std::string::npos)
         << joined(errors);
 
     a.scene("Order", R"({
@@ -311,7 +323,8 @@ TEST(SceneFile, SceneLoadTakesEffectAtTheEndOfTheFrame) {
     struct Loader : Behaviour {
         void Update() override {
             world().loadScene("Game");
-            world().log().write(std::string("after request: ") + (world().findByName("MenuThing") ? "menu" : "game"));
+            world().log().write(std::string("after request: ") +
+                                (world().findByName("MenuThing") ? "menu" : "game"));
         }
         void LateUpdate() override {
             world().log().write(std::string("late: ") + (world().findByName("MenuThing") ? "menu" : "game"));
@@ -329,7 +342,8 @@ TEST(SceneFile, SceneLoadTakesEffectAtTheEndOfTheFrame) {
 
 TEST(SceneFile, SurvivorsStaySecondCopiesGo) {
     Assets a;
-    a.scene("Menu", R"({"objects": [{"name": "Keeper", "components": [{"class": "Recorder", "target": "@Keeper"}]},
+    a.scene("Menu",
+            R"({"objects": [{"name": "Keeper", "components": [{"class": "Recorder", "target": "@Keeper"}]},
                                      {"name": "Copy", "components": [{"class": "SelfRemover"}]}]})");
     World w(WorldOptions{.assetRoot = a.root, .echoLog = false});
     ASSERT_TRUE(w.loadSceneNow("Menu").empty());

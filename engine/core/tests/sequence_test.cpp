@@ -32,8 +32,8 @@ TEST_F(SequenceTest, WaitResumesOnTime) {
         float scale;
         int frames;
     };
-    for (Case c : {Case{1.0 / 60, 0.6, 1, 36}, Case{0.1, 0.6, 1, 6}, Case{0.25, 0.6, 1, 3}, Case{0.1, 0.6, 0.5f, 12},
-                   Case{0.1, 0.0, 1, 1}}) {
+    for (Case c : {Case{1.0 / 60, 0.6, 1, 36}, Case{0.1, 0.6, 1, 6}, Case{0.25, 0.6, 1, 3},
+                   Case{0.1, 0.6, 0.5f, 12}, Case{0.1, 0.0, 1, 1}}) {
         w.setFixedFrameTime(c.frame);
         w.setTimeScale(c.scale);
         s.waitSeconds = c.wait;

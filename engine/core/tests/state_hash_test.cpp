@@ -43,9 +43,18 @@ TEST(StateHash, EveryPartOfTheStateCounts) {
         {"a float field", [](Room& r) { r.rec.speed = 0.1001f; }},
         {"a text", [](Room& r) { r.rec.label = "other"; }},
         {"a reference", [](Room& r) { r.rec.target = r.table.ref(); }},
-        {"a position", [](Room& r) { r.box1.transform().setLocalPosition({0, 0.01f, 0}); }},
-        {"a rotation", [](Room& r) { r.box1.transform().setLocalEulerAngles({0, 1, 0}); }},
-        {"a scale", [](Room& r) { r.box1.transform().setLocalScale({2, 1, 1}); }},
+        {"a position",
+         [](Room& r) {
+             r.box1.transform().setLocalPosition({0, 0.01f, 0});
+         }},
+        {"a rotation",
+         [](Room& r) {
+             r.box1.transform().setLocalEulerAngles({0, 1, 0});
+         }},
+        {"a scale",
+         [](Room& r) {
+             r.box1.transform().setLocalScale({2, 1, 1});
+         }},
         {"the active flag", [](Room& r) { r.box2.setActive(false); }},
         {"a component's switch", [](Room& r) { r.rec.setEnabled(false); }},
         {"the random generator", [](Room& r) { r.w.random().range(0, 10); }},
@@ -81,9 +90,13 @@ TEST(StateHash, TheTextNamesEachObjectAndField) {
     r.box2.setActive(false);
     const std::string t = r.text();
     EXPECT_NE(t.find("object Table/Box active"), std::string::npos) << t;
-    EXPECT_NE(t.find("object Table/Box[2] hidden tag \"Untagged\" layer 0 position [1, 0, 0]"), std::string::npos) << t;
-    EXPECT_NE(t.find("Keeper:Recorder.target \"@Table/Box\"\n"), std::string::npos) << "references by path: " << t;
-    EXPECT_NE(t.find("Keeper:Recorder.label \"a \\\"quoted\\\"\\nline\"\n"), std::string::npos) << "one line each: " << t;
+    EXPECT_NE(t.find("object Table/Box[2] hidden tag \"Untagged\" layer 0 position [1, 0, 0]"),
+              std::string::npos)
+        << t;
+    EXPECT_NE(t.find("Keeper:Recorder.target \"@Table/Box\"\n"), std::string::npos)
+        << "references by path: " << t;
+    EXPECT_NE(t.find("Keeper:Recorder.label \"a \\\"quoted\\\"\\nline\"\n"), std::string::npos)
+        << "one line each: " << t;
     EXPECT_NE(t.find("Keeper:Recorder.speed 0.1\n"), std::string::npos) << t;
 }
 
@@ -100,14 +113,16 @@ TEST(StateHash, TheConsolePrintsAndWritesIt) {
     EXPECT_FALSE(console.execute("hash dump").ok);
     EXPECT_FALSE(console.execute("hash dump /no/such/folder/x.txt").ok);
     // A dump that does not fit is a failure, not a file cut short.
-    EXPECT_EQ(console.execute("hash dump /dev/full").error, "cannot write /dev/full (No space left on device)");
+    EXPECT_EQ(console.execute("hash dump /dev/full").error,
+              "cannot write /dev/full (No space left on device)");
 }
 
 TEST(StateHash, HashTextReadsBack) {
     std::uint64_t h = 0;
     EXPECT_TRUE(parseHashText(hashText(0x0123456789abcdefull), h));
     EXPECT_EQ(h, 0x0123456789abcdefull);
-    for (const char* bad : {"", "0123", "0123456789abcdeg", "0123456789abcdef0"}) EXPECT_FALSE(parseHashText(bad, h)) << bad;
+    for (const char* bad : {"", "0123", "0123456789abcdeg", "0123456789abcdef0"})
+        EXPECT_FALSE(parseHashText(bad, h)) << bad;
 }
 
 } // namespace

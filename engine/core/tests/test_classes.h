@@ -9,7 +9,7 @@ namespace hex::test {
 // Writes "<object>:<hook>" lines for every hook it receives.
 class Recorder : public Behaviour {
     HEX_CLASS(Recorder)
-public:
+  public:
     int number = 0;
     float speed = 1;
     std::string label;
@@ -25,7 +25,10 @@ public:
     void FixedUpdate() override { note("FixedUpdate"); }
     void Update() override { note("Update"); }
     void LateUpdate() override { note("LateUpdate"); }
-    void Poke() { note("Poke"); ++number; }
+    void Poke() {
+        note("Poke");
+        ++number;
+    }
     void Add(int n) { number += n; }
     void note(const std::string& what) { world().log().write(object().name + ":" + what); }
 };
@@ -33,7 +36,7 @@ public:
 // A behaviour that runs a timed sequence and records its steps.
 class Stepper : public Behaviour {
     HEX_CLASS(Stepper)
-public:
+  public:
     int step = 0;
     double waitSeconds = 0.6;
     Sequence running;
@@ -67,7 +70,7 @@ public:
 // Removes its own object when it is created (like a second copy of a one-instance object).
 class SelfRemover : public Behaviour {
     HEX_CLASS(SelfRemover)
-public:
+  public:
     void Awake() override {
         world().log().write(object().name + ":Awake");
         world().removeNow(object());

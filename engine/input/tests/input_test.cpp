@@ -107,7 +107,8 @@ TEST_F(InputTest, KeyboardAxesRampAtThreeUnitsPerSecond) {
 
 TEST_F(InputTest, ReversingAnAxisSnapsItThroughZero) {
     input.keyDown(Key::W);
-    for (int i = 0; i < 5; ++i) frame();
+    for (int i = 0; i < 5; ++i)
+        frame();
     EXPECT_FLOAT_EQ(input.getAxis("Vertical"), 1.0f);
     input.keyUp(Key::W);
     input.keyDown(Key::Down); // the arrow keys drive the same axis
@@ -169,7 +170,7 @@ TEST_F(InputTest, AxesFromOutsideStayInTheirRange) {
         const char* axis;
         float set, read;
     } cases[] = {
-        {"Horizontal", 3e38f, 1}, {"Vertical", -3e38f, -1}, {"Horizontal", 0.25f, 0.25f},
+        {"Horizontal", 3e38f, 1}, {"Vertical", -3e38f, -1},   {"Horizontal", 0.25f, 0.25f},
         {"Mouse X", 3e38f, look}, {"Mouse Y", -3e38f, -look}, {"Mouse X", 40, 40},
     };
     for (const auto& c : cases) {
@@ -179,7 +180,8 @@ TEST_F(InputTest, AxesFromOutsideStayInTheirRange) {
         input.releaseAxis(c.axis);
     }
     // The pointer's own movements add up to at most the largest.
-    for (int i = 0; i < 3; ++i) input.mouseMoveBy({3e38f, -3e38f});
+    for (int i = 0; i < 3; ++i)
+        input.mouseMoveBy({3e38f, -3e38f});
     frame();
     EXPECT_FLOAT_EQ(input.getAxis("Mouse X"), look);
     EXPECT_FLOAT_EQ(input.getAxis("Mouse Y"), -look);
@@ -189,7 +191,8 @@ TEST_F(InputTest, FingersPastWhatAScreenTracksAreIgnored) {
     // Far more fingers down in one frame than any screen tracks (a crafted recording): the first ones
     // count, the others, their moves and their lifting are not seen.
     const int many = int(Input::kMostTouches) + 200;
-    for (int id = 1; id <= many; ++id) input.touchDown(id, {float(id), 10});
+    for (int id = 1; id <= many; ++id)
+        input.touchDown(id, {float(id), 10});
     frame();
     ASSERT_EQ(input.touchCount(), int(Input::kMostTouches));
     EXPECT_EQ(input.touches().back().fingerId, int(Input::kMostTouches));
@@ -210,7 +213,8 @@ TEST_F(InputTest, AnUnknownAxisReadsZeroAndIsLoggedOnce) {
     EXPECT_EQ(input.getAxis("Jump"), 0.0f);
     EXPECT_EQ(input.getAxis("Jump"), 0.0f);
     int lines = 0;
-    for (const auto& l : world.log().lines()) lines += l.find("\"Jump\"") != std::string::npos;
+    for (const auto& l : world.log().lines())
+        lines += l.find("\"Jump\"") != std::string::npos;
     EXPECT_EQ(lines, 1);
 }
 
@@ -221,7 +225,8 @@ TEST_F(InputTest, HiddenCursorMeansThePointerIsCaptured) {
 }
 
 TEST(KeyNames, RoundTrip) {
-    for (Key k : {Key::W, Key::Num7, Key::Left, Key::Backquote, Key::F11}) EXPECT_EQ(keyFromName(keyName(k)), k);
+    for (Key k : {Key::W, Key::Num7, Key::Left, Key::Backquote, Key::F11})
+        EXPECT_EQ(keyFromName(keyName(k)), k);
     EXPECT_EQ(keyFromName("NoSuchKey"), Key::Unknown);
 }
 

@@ -14,7 +14,8 @@ namespace {
 
 std::string textOf(const Recording& r) {
     std::string t = recordingHeaderText(r.header);
-    for (const RecordedStep& s : r.steps) appendRecordedStep(t, s);
+    for (const RecordedStep& s : r.steps)
+        appendRecordedStep(t, s);
     return t + recordingEndText(r.frames, r.endHash);
 }
 
@@ -74,7 +75,8 @@ TEST(Recording, ReadsBackWhatWasWritten) {
     const auto& tiny = std::get<InputEvent::TouchMove>(std::get<InputEvent>(back.steps[3].what).what);
     EXPECT_TRUE(std::signbit(tiny.position.x));
     EXPECT_EQ(tiny.position.y, 1e-30f);
-    EXPECT_EQ(std::get<RecordedCommand>(back.steps[13].what).line, "set \"Hammer \":Taking.x 1 # a\\b\nc\x1b");
+    EXPECT_EQ(std::get<RecordedCommand>(back.steps[13].what).line,
+              "set \"Hammer \":Taking.x 1 # a\\b\nc\x1b");
     EXPECT_EQ(back.frames, 5);
     EXPECT_EQ(back.endHash, 42u);
 }
@@ -89,35 +91,52 @@ TEST(Recording, BadFilesAreRefusedWhereTheyAreWrong) {
     };
     const std::pair<std::string, std::string> cases[] = {
         {"", "run.hexrec: the file is empty, not a hexhouse recording"},
-        {"PK\x03\x04 zip\n", "run.hexrec:1: not a hexhouse recording (its first line is \"hexhouse-recording 1\")"},
-        {replace("hexhouse-recording 1", "hexhouse-recording 2"), "run.hexrec:1: a recording of format 2; this game reads format 1"},
+        {"PK\x03\x04 zip\n",
+         "run.hexrec:1: not a hexhouse recording (its first line is \"hexhouse-recording 1\")"},
+        {replace("hexhouse-recording 1", "hexhouse-recording 2"),
+         "run.hexrec:1: a recording of format 2; this game reads format 1"},
         {replace("seed 9000000000000000000\n", ""), "run.hexrec:9: the header has no \"seed\" line"},
-        {replace("seed 9000000000000000000", "seed many"), "run.hexrec:5: expected a whole number, got \"many\""},
+        {replace("seed 9000000000000000000", "seed many"),
+         "run.hexrec:5: expected a whole number, got \"many\""},
         {replace("ads no-fill\n", "ads no-fill\nads ok\n"), "run.hexrec:7: a second \"ads\" line"},
         {replace("hash-every 60", "colour blue"), "run.hexrec:9: unknown header line \"colour\""},
         {replace("3 key up F11", "3 key up Frob"), "run.hexrec:18: unknown key \"Frob\""},
         {replace("3 key up F11", "3 jump"), "run.hexrec:18: unknown record \"jump\""},
-        {replace("3 key up F11", "three key up F11"), "run.hexrec:18: expected a frame number or end, got \"three\""},
-        {replace("3 key up F11", "1 key up F11"), "run.hexrec:18: a record for frame 1 after one for frame 2+: the records are out of order"},
+        {replace("3 key up F11", "three key up F11"),
+         "run.hexrec:18: expected a frame number or end, got \"three\""},
+        {replace("3 key up F11", "1 key up F11"),
+         "run.hexrec:18: a record for frame 1 after one for frame 2+: the records are out of order"},
         {replace("3 key up F11", "3 key up F11 twice"), "run.hexrec:18: text after the record: \"twice\""},
-        {replace("2 touch up 3 10 20", "2 touch up 3 10 nan"), "run.hexrec:15: expected a number, got \"nan\""},
-        {replace("6 cmd seed 2", "6 hash 0123456789abcdef"), "run.hexrec:28: a hash is taken at the end of a frame: write the frame as 6+"},
-        {replace("end 5 ", "end 4 "), "run.hexrec:29: the recording ends at frame 4 but holds records for frame 6"},
+        {replace("2 touch up 3 10 20", "2 touch up 3 10 nan"),
+         "run.hexrec:15: expected a number, got \"nan\""},
+        {replace("6 cmd seed 2", "6 hash 0123456789abcdef"),
+         "run.hexrec:28: a hash is taken at the end of a frame: write the frame as 6+"},
+        {replace("end 5 ", "end 4 "),
+         "run.hexrec:29: the recording ends at frame 4 but holds records for frame 6"},
         {good + "1 key up W\n", "run.hexrec:30: a line after the end line"},
-        {good.substr(0, good.size() - 1), "run.hexrec:29: the last line stops short of its end: the recording was cut short"},
-        {head + "1 key down W\n", "run.hexrec: ends after line 11 without its end line: the recording was cut short"},
+        {good.substr(0, good.size() - 1),
+         "run.hexrec:29: the last line stops short of its end: the recording was cut short"},
+        {head + "1 key down W\n",
+         "run.hexrec: ends after line 11 without its end line: the recording was cut short"},
         // What a recording run never writes: a command it does not keep (one that writes a file, waits
         // frames, or anything else), a length past the command line's, a screen past the largest.
         {replace("6 cmd seed 2", "6 cmd hash dump /tmp/over-this"),
-         "run.hexrec:28: the command \"hash\" is not one a recording holds (load, seed, set, call, show, hide, move, rotate, timescale)"},
+         "run.hexrec:28: the command \"hash\" is not one a recording holds (load, seed, set, call, show, "
+         "hide, move, rotate, timescale)"},
         {replace("6 cmd seed 2", "6 cmd seconds 86400"),
-         "run.hexrec:28: the command \"seconds\" is not one a recording holds (load, seed, set, call, show, hide, move, rotate, timescale)"},
+         "run.hexrec:28: the command \"seconds\" is not one a recording holds (load, seed, set, call, show, "
+         "hide, move, rotate, timescale)"},
         {replace("6 cmd seed 2", "6 cmd   # seed 2"),
-         "run.hexrec:28: the command \"  # seed 2\" is not one a recording holds (load, seed, set, call, show, hide, move, rotate, timescale)"},
-        {replace("end 5 ", "end 9223372036854775807 "), "run.hexrec:29: the number of frames is 0 to 2000000000, not 9223372036854775807"},
-        {replace("end 5 ", "end 2000000001 "), "run.hexrec:29: the number of frames is 0 to 2000000000, not 2000000001"},
-        {replace("screen 800 600", "screen 2147483647 600"), "run.hexrec:12: a screen is 1 to 16384 pixels a side, not 2147483647 by 600"},
-        {replace("screen 800 600", "screen 800 2147483648"), "run.hexrec:12: expected a height, got \"2147483648\""},
+         "run.hexrec:28: the command \"  # seed 2\" is not one a recording holds (load, seed, set, call, "
+         "show, hide, move, rotate, timescale)"},
+        {replace("end 5 ", "end 9223372036854775807 "),
+         "run.hexrec:29: the number of frames is 0 to 2000000000, not 9223372036854775807"},
+        {replace("end 5 ", "end 2000000001 "),
+         "run.hexrec:29: the number of frames is 0 to 2000000000, not 2000000001"},
+        {replace("screen 800 600", "screen 2147483647 600"),
+         "run.hexrec:12: a screen is 1 to 16384 pixels a side, not 2147483647 by 600"},
+        {replace("screen 800 600", "screen 800 2147483648"),
+         "run.hexrec:12: expected a height, got \"2147483648\""},
     };
     for (const auto& [text, message] : cases) {
         Recording r;
@@ -133,7 +152,8 @@ TEST(Recording, WriterKeepsRunOrNothing) {
     std::string error;
     RecordingWriter w;
     ASSERT_TRUE(w.open(file, r.header, error)) << error;
-    for (const RecordedStep& s : r.steps) w.add(s);
+    for (const RecordedStep& s : r.steps)
+        w.add(s);
     ASSERT_TRUE(w.finish(r.frames, r.endHash, error)) << error;
     Recording back;
     ASSERT_TRUE(readRecording(file, back, error)) << error;
@@ -158,7 +178,7 @@ struct Tap : InputTap {
 
 // Presses a key in its Update, after the input of its frame was applied.
 class LatePresser : public Behaviour {
-public:
+  public:
     void Update() override { world().system<Input>().keyDown(Key::Q); }
 };
 

@@ -18,7 +18,7 @@ void expectStandingAt(const Vec3& actual, const Vec3& expected) {
 }
 
 class AgentTest : public ::testing::Test {
-protected:
+  protected:
     AgentTest() : world(WorldOptions{{}, 1, false}) {
         world.setFixedFrameTime(kFrame);
         buildLCorridor(world, walkableRoot(world));
@@ -99,7 +99,8 @@ TEST_F(AgentTest, AccelerationAndBrakingShapeItsSpeed) {
     world.advanceFrames(1);
     EXPECT_NEAR(glm::length(agent.velocity()), 3, 1e-2f);
     // Braking at 8 from 3 takes 0.56 units: near the end it is slower, then rests exactly there.
-    while (agent.remainingDistance() > 0.2f) world.advanceFrames(1);
+    while (agent.remainingDistance() > 0.2f)
+        world.advanceFrames(1);
     EXPECT_LT(glm::length(agent.velocity()), 2);
     ASSERT_GT(walk(agent, 2), 0);
     EXPECT_NEAR(agent.transform().position().x, 6.6f, 1e-3f);

@@ -10,7 +10,8 @@
 
 namespace hex::test {
 
-inline SceneObject& addBox(World& world, SceneObject* parent, const std::string& name, Vec3 center, Vec3 size) {
+inline SceneObject& addBox(World& world, SceneObject* parent, const std::string& name, Vec3 center,
+                           Vec3 size) {
     SceneObject& o = world.createObject(name, parent);
     o.transform().setPosition(center);
     auto& collider = o.add<BoxCollider>();
@@ -20,8 +21,8 @@ inline SceneObject& addBox(World& world, SceneObject* parent, const std::string&
 }
 
 // A box whose top lies at `top`, spanning x0..x1 and z0..z1, `thickness` deep.
-inline SceneObject& addSlab(World& world, SceneObject* parent, const std::string& name, float x0, float x1, float z0,
-                            float z1, float top, float thickness = 0.2f) {
+inline SceneObject& addSlab(World& world, SceneObject* parent, const std::string& name, float x0, float x1,
+                            float z0, float z1, float top, float thickness = 0.2f) {
     return addBox(world, parent, name, Vec3((x0 + x1) / 2, top - thickness / 2, (z0 + z1) / 2),
                   Vec3(x1 - x0, thickness, z1 - z0));
 }
@@ -59,7 +60,8 @@ inline float buildStaircase(World& world, SceneObject& root, float rise, int ste
     if (walled) {
         const float length = start + 4, height = landing + 2.5f;
         addBox(world, &root, "Wall left", Vec3(length / 2, height / 2, -0.1f), Vec3(length, height, 0.2f));
-        addBox(world, &root, "Wall right", Vec3(length / 2, height / 2, width + 0.1f), Vec3(length, height, 0.2f));
+        addBox(world, &root, "Wall right", Vec3(length / 2, height / 2, width + 0.1f),
+               Vec3(length, height, 0.2f));
     }
     return landing;
 }
@@ -84,7 +86,8 @@ inline int buildHouse(World& world, SceneObject& root, int roomsX = 6, int rooms
             const Vec2 spots[] = {{0.8f, 0.6f}, {4.2f, 0.6f}, {0.8f, 4.4f}, {4.2f, 4.4f}, {2.5f, 2.5f}};
             for (int p = 0; p < propsPerRoom; ++p) {
                 const Vec2 spot = spots[p % 5];
-                box("Prop " + id + "/" + std::to_string(p), Vec3(x0 + spot.x, 0.4f, z0 + spot.y), Vec3(0.8f, 0.8f, 0.6f));
+                box("Prop " + id + "/" + std::to_string(p), Vec3(x0 + spot.x, 0.4f, z0 + spot.y),
+                    Vec3(0.8f, 0.8f, 0.6f));
             }
         }
     // Walls across x (constant x) and across z (constant z); inner ones have a doorway in the middle.

@@ -7,7 +7,7 @@ namespace hex::test {
 namespace {
 
 class NavMeshTest : public ::testing::Test {
-protected:
+  protected:
     NavMeshTest() : world(WorldOptions{{}, 1, false}) {}
     Navigation& navigation() { return world.system<Navigation>(); }
     World world;
@@ -35,7 +35,11 @@ TEST_F(NavMeshTest, PathTurnsTheCornerOfAnLShapedCorridor) {
 TEST_F(NavMeshTest, SurfaceQueriesKeepWallsAndLedgesAway) {
     buildLCorridor(world, walkableRoot(world));
     navigation().bake();
-    struct Case { Vec3 point; bool onMesh; const char* what; };
+    struct Case {
+        Vec3 point;
+        bool onMesh;
+        const char* what;
+    };
     const Case cases[] = {
         {{5, 0, 0.6f}, true, "middle of the corridor"},
         {{5, 0.8f, 0.6f}, true, "within half an agent height above the floor"},
@@ -44,12 +48,18 @@ TEST_F(NavMeshTest, SurfaceQueriesKeepWallsAndLedgesAway) {
         {{5, 3, 0.6f}, false, "high above the floor"},
         {{1000, 0, 1000}, false, "far away"},
     };
-    for (const auto& c : cases) EXPECT_EQ(navigation().isOnMesh(c.point), c.onMesh) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(navigation().isOnMesh(c.point), c.onMesh) << c.what;
 }
 
 TEST_F(NavMeshTest, StairsAreWalkableUpToTheClimbHeight) {
     struct Case {
-        float rise; int steps; float run, width; bool walled; const char* settings; bool reachable;
+        float rise;
+        int steps;
+        float run, width;
+        bool walled;
+        const char* settings;
+        bool reachable;
     };
     const Case cases[] = {
         {0.2f, 10, 0.3f, 1.5f, false, "{}", true},
@@ -104,7 +114,11 @@ TEST_F(NavMeshTest, DoorwaysJoinRooms) {
 }
 
 TEST_F(NavMeshTest, NarrowDoorwaysStayOpenForTheAgentSize) {
-    struct Case { float door; float radius; bool open; };
+    struct Case {
+        float door;
+        float radius;
+        bool open;
+    };
     for (const Case c : {Case{1.0f, 0.3f, true}, Case{1.0f, 0.35f, true}, Case{0.9f, 0.35f, true},
                          Case{0.6f, 0.35f, false}}) {
         World w(WorldOptions{{}, 1, false});
@@ -128,7 +142,8 @@ TEST_F(NavMeshTest, OnlyMarkedStaticSolidCollidersCount) {
     addSlab(world, &level, "Hidden", 50, 54, 0, 4, 0).setActive(false);
     navigation().bake();
     EXPECT_TRUE(navigation().isOnMesh({2, 0, 2}));
-    for (float x : {12, 22, 32, 42, 52}) EXPECT_FALSE(navigation().isOnMesh({x, 0, 2})) << "x " << x;
+    for (float x : {12, 22, 32, 42, 52})
+        EXPECT_FALSE(navigation().isOnMesh({x, 0, 2})) << "x " << x;
 }
 
 TEST_F(NavMeshTest, NothingMarkedMeansNoMesh) {
@@ -180,15 +195,19 @@ TEST(NavMeshSettingsRead, EachSettingWithinItsRange) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"tileSize": 40000})", "\"navigation\": field \"tileSize\" is out of range: 40000 (8 to 256)"},
         {R"({"tileSize": 3e38})", "\"navigation\": field \"tileSize\" is out of range: 3e+38 (8 to 256)"},
-        {R"({"agentRadius": 60, "cellSize": 0.02})", "\"navigation\": field \"agentRadius\" is out of range: 60 (0.01 to 5)"},
-        {R"({"cellSize": 0.005})", "\"navigation\": field \"cellSize\" is out of range: 0.005 (0 or 0.01 to 2)"},
-        {R"({"cellHeight": 1e300})", "\"navigation\": field \"cellHeight\" is out of range: 1e+300 (0 or 0.005 to 2)"},
+        {R"({"agentRadius": 60, "cellSize": 0.02})",
+         "\"navigation\": field \"agentRadius\" is out of range: 60 (0.01 to 5)"},
+        {R"({"cellSize": 0.005})",
+         "\"navigation\": field \"cellSize\" is out of range: 0.005 (0 or 0.01 to 2)"},
+        {R"({"cellHeight": 1e300})",
+         "\"navigation\": field \"cellHeight\" is out of range: 1e+300 (0 or 0.005 to 2)"},
         {R"({"maxClimb": -1})", "\"navigation\": field \"maxClimb\" is out of range: -1 (0 to 5)"},
         {R"({"maxSlope": 91})", "\"navigation\": field \"maxSlope\" is out of range: 91 (0 to 90)"},
         // Each within its range, but not together: the radius's margin wider than a tile, a walker taller
         // than the grid's columns count.
         {R"({"agentRadius": 5, "cellSize": 0.02, "cellHeight": 0.05})",
-         "\"navigation\": the agent radius is 250 cells of 0.02, more than a tile of 48 holds (tileSize - 3): take a "
+         "\"navigation\": the agent radius is 250 cells of 0.02, more than a tile of 48 holds (tileSize - "
+         "3): take a "
          "larger cellSize or tileSize"},
         {R"({"agentHeight": 10, "agentRadius": 0.03})",
          "\"navigation\": the agent height is 1000 cells high, more than 250: take a larger cellHeight"},
@@ -200,9 +219,10 @@ TEST(NavMeshSettingsRead, EachSettingWithinItsRange) {
         EXPECT_EQ(errors[0], error);
     }
     // The house's walkers, and the ends of the ranges.
-    for (const char* json : {R"({"agentRadius": 0.35, "agentHeight": 1.9, "maxClimb": 0.3, "maxSlope": 35, "tileSize": 32})",
-                             R"({"agentRadius": 0.25, "agentHeight": 0.5})", R"({"tileSize": 8})",
-                             R"({"agentRadius": 5, "agentHeight": 10, "tileSize": 256, "maxSlope": 90})"}) {
+    for (const char* json :
+         {R"({"agentRadius": 0.35, "agentHeight": 1.9, "maxClimb": 0.3, "maxSlope": 35, "tileSize": 32})",
+          R"({"agentRadius": 0.25, "agentHeight": 0.5})", R"({"tileSize": 8})",
+          R"({"agentRadius": 5, "agentHeight": 10, "tileSize": 256, "maxSlope": 90})"}) {
         NavMeshSettings s;
         EXPECT_TRUE(s.read(nlohmann::json::parse(json)).empty()) << json;
     }

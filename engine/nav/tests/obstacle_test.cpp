@@ -13,7 +13,7 @@ constexpr float kFrame = 1.0f / 60;
 // Six rooms in a row (x 0..30, z 0..5), joined by doorways 1 wide in the middle of each inner wall; a
 // block fills the doorway between the third and the fourth room (x = 15).
 class ObstacleTest : public ::testing::Test {
-protected:
+  protected:
     ObstacleTest() : world(WorldOptions{{}, 1, false}) {
         world.setFixedFrameTime(kFrame);
         SceneObject& house = walkableRoot(world, "House");
@@ -95,7 +95,8 @@ TEST_F(ObstacleTest, MovedObstacleBakedAtRest) {
 TEST_F(ObstacleTest, ARigidBodyObstacleCountsUntilItGoes) {
     // A plank nailed across a doorway (a kinematic body) blocks it like any obstacle, and not as static
     // geometry: without the marker it would not be baked at all.
-    SceneObject& plank = addBox(world, &*world.findPath("House"), "Plank", {10, 1.2f, 2.5f}, {0.1f, 2.4f, 1.2f});
+    SceneObject& plank =
+        addBox(world, &*world.findPath("House"), "Plank", {10, 1.2f, 2.5f}, {0.1f, 2.4f, 1.2f});
     plank.add<Rigidbody>().setKinematic(true);
     navigation().bake();
     EXPECT_TRUE(navigation().pathLength({7.5f, 0, 2.5f}, {12.5f, 0, 2.5f})) << "a body is not static";
@@ -113,13 +114,15 @@ TEST_F(ObstacleTest, AnAgentGoesTheNewWay) {
     auto& agent = witch.add<NavMeshAgent>();
     agent.speed = 3;
     agent.setDestination(east);
-    for (int i = 0; i < 120; ++i) world.advanceFrames(1);
+    for (int i = 0; i < 120; ++i)
+        world.advanceFrames(1);
     EXPECT_LT(witch.transform().position().x, 15) << "she waits at the block, as near as she can get";
 
     world.removeNow(*block);
     world.advanceFrames(1);
     EXPECT_GT(agent.remainingDistance(), 2) << "on her way again";
-    for (int i = 0; i < 180; ++i) world.advanceFrames(1);
+    for (int i = 0; i < 180; ++i)
+        world.advanceFrames(1);
     EXPECT_EQ(agent.remainingDistance(), 0);
     EXPECT_NEAR(witch.transform().position().x, east.x, 0.05f);
 }

@@ -45,9 +45,10 @@ TEST(SceneBake, BadSettingsRefuseTheFile) {
     Navigation& navigation = world.system<Navigation>();
     ASSERT_EQ(world.loadSceneFile(kData + "/two_rooms.json", "TwoRooms"), std::vector<std::string>{});
     EXPECT_EQ(world.loadSceneFile(kData + "/bad_settings.json", "BadSettings"),
-              std::vector<std::string>{kData + "/bad_settings.json: settings: \"navigation\": unknown field \"radius\" "
-                                               "(known: agentRadius, agentHeight, maxClimb, maxSlope, cellSize, cellHeight, "
-                                               "tileSize)"});
+              std::vector<std::string>{
+                  kData + "/bad_settings.json: settings: \"navigation\": unknown field \"radius\" "
+                          "(known: agentRadius, agentHeight, maxClimb, maxSlope, cellSize, cellHeight, "
+                          "tileSize)"});
     EXPECT_TRUE(navigation.isOnMesh({8, 0, 2.5f})) << "the running scene's mesh stays";
 }
 
@@ -67,8 +68,13 @@ TEST(SceneBake, OtherAgentsHaveTheirOwnMeshes) {
     Navigation& navigation = world.system<Navigation>();
     ASSERT_EQ(world.loadSceneFile(kData + "/low_roof.json", "LowRoof"), std::vector<std::string>{});
     const Vec3 under(0, 0, 0), west(-5, 0, 0), east(5, 0, 0);
-    struct Case { const char* agent; bool underRoof; bool through; };
-    for (const Case& c : {Case{"", false, false}, Case{"standing", false, false}, Case{"crouched", true, true}}) {
+    struct Case {
+        const char* agent;
+        bool underRoof;
+        bool through;
+    };
+    for (const Case& c :
+         {Case{"", false, false}, Case{"standing", false, false}, Case{"crouched", true, true}}) {
         SCOPED_TRACE(c.agent);
         const bool main = std::string_view(c.agent).empty();
         EXPECT_EQ(main ? navigation.isOnMesh(under) : navigation.isOnMesh(c.agent, under), c.underRoof);
@@ -77,7 +83,8 @@ TEST(SceneBake, OtherAgentsHaveTheirOwnMeshes) {
         EXPECT_EQ(path->complete, c.through);
     }
     EXPECT_FLOAT_EQ(navigation.mesh("crouched")->settings().agentRadius, 0.25f);
-    EXPECT_FLOAT_EQ(navigation.mesh("crouched")->settings().maxClimb, 0.3f) << "the main settings' where not given";
+    EXPECT_FLOAT_EQ(navigation.mesh("crouched")->settings().maxClimb, 0.3f)
+        << "the main settings' where not given";
     EXPECT_EQ(navigation.mesh("flying"), nullptr);
     EXPECT_FALSE(navigation.isOnMesh("flying", west));
 }
@@ -89,10 +96,15 @@ TEST(SceneBake, OnlyForLeavesOutForSome) {
     Navigation& navigation = world.system<Navigation>();
     ASSERT_EQ(world.loadSceneFile(kData + "/walker_door.json", "WalkerDoor"), std::vector<std::string>{});
     const Vec3 west(-5, 0, 0), east(5, 0, 0);
-    struct Case { const char* agent; bool through; };
-    for (const Case& c : {Case{"", false}, Case{"player", true}, Case{"player crouched", true}, Case{"players", false}}) {
+    struct Case {
+        const char* agent;
+        bool through;
+    };
+    for (const Case& c :
+         {Case{"", false}, Case{"player", true}, Case{"player crouched", true}, Case{"players", false}}) {
         SCOPED_TRACE(c.agent);
-        const auto path = std::string_view(c.agent).empty() ? navigation.findPath(west, east) : navigation.findPath(c.agent, west, east);
+        const auto path = std::string_view(c.agent).empty() ? navigation.findPath(west, east)
+                                                            : navigation.findPath(c.agent, west, east);
         ASSERT_TRUE(path.has_value());
         EXPECT_EQ(path->complete, c.through);
     }
@@ -101,10 +113,12 @@ TEST(SceneBake, OnlyForLeavesOutForSome) {
 TEST(SceneBake, BadAgentSettingsRefuseTheFile) {
     World world(WorldOptions{{}, 1, false});
     const std::string file = ::testing::TempDir() + "/bad_agents.json";
-    std::ofstream(file) << R"({"scene": "BadAgents", "settings": {"navigation": {"agents": {"small": {"radius": 1}}}}, "objects": []})";
+    std::ofstream(file)
+        << R"({"scene": "BadAgents", "settings": {"navigation": {"agents": {"small": {"radius": 1}}}}, "objects": []})";
     const auto errors = world.loadSceneFile(file, "BadAgents");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("agent \"small\": \"navigation\": unknown field \"radius\""), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("agent \"small\": \"navigation\": unknown field \"radius\""), std::string::npos)
+        << errors[0];
 }
 
 } // namespace

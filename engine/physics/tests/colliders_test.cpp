@@ -29,7 +29,8 @@ TEST_F(Colliders, BoxTrianglesFollowPoseScaleAndCentre) {
     o.get<BoxCollider>()->appendWorldTriangles(v, idx);
     EXPECT_EQ(idx.size(), 36u);
     Vec3 lo(1e9f), hi(-1e9f);
-    for (const Vec3& p : v) lo = glm::min(lo, p), hi = glm::max(hi, p);
+    for (const Vec3& p : v)
+        lo = glm::min(lo, p), hi = glm::max(hi, p);
     // Turned a quarter about Y: the 2-long side lies along Z; scale doubles the height; centre lifts it by 1.
     EXPECT_NEAR(lo.x, 9.5f, 1e-4f);
     EXPECT_NEAR(hi.x, 10.5f, 1e-4f);
@@ -53,7 +54,8 @@ TEST_F(Colliders, RoundShapesWindOutward) {
     idx.clear();
     c.get<CapsuleCollider>()->appendWorldTriangles(v, idx);
     float longest = 0;
-    for (const Vec3& p : v) longest = std::max(longest, std::fabs(p.x - 3));
+    for (const Vec3& p : v)
+        longest = std::max(longest, std::fabs(p.x - 3));
     EXPECT_NEAR(longest, 1, 1e-4f); // height 2 along X
 }
 

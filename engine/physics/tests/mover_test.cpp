@@ -4,7 +4,7 @@ namespace hex::test {
 namespace {
 
 class Mover : public PhysicsTest {
-protected:
+  protected:
     void SetUp() override {
         box("Floor", {0, -0.5f, 0}, {40, 1, 40}, "Concrete");
         player = &world.createObject("Player");
@@ -16,7 +16,8 @@ protected:
     }
     // Walks with the game's pace: 2.5 units per second sideways and 20 down, 50 frames a second.
     void walk(Vec3 direction, int frames) {
-        for (int i = 0; i < frames; ++i) mover->Move(math::normalize(direction) * (2.5f * 0.02f) + Vec3(0, -20 * 0.02f, 0));
+        for (int i = 0; i < frames; ++i)
+            mover->Move(math::normalize(direction) * (2.5f * 0.02f) + Vec3(0, -20 * 0.02f, 0));
     }
     Vec3 at() const { return player->transform().position(); }
 
@@ -63,10 +64,11 @@ TEST_F(Mover, SlidesAlongAWallAndStopsInACorner) {
 
 TEST_F(Mover, ClimbsStepsUpToTheStepHeight) {
     // A staircase of 0.2-high steps going +Z, and a 0.5-high ledge beside it.
-    for (int i = 0; i < 5; ++i) box("Step" + std::to_string(i), {0, 0.1f * (i + 1), 2 + 0.5f * i}, {2, 0.2f * (i + 1), 0.5f});
+    for (int i = 0; i < 5; ++i)
+        box("Step" + std::to_string(i), {0, 0.1f * (i + 1), 2 + 0.5f * i}, {2, 0.2f * (i + 1), 0.5f});
     box("Ledge", {5, 0.25f, 2}, {2, 0.5f, 2});
     player->transform().setPosition({0, 0.01f, 0});
-    walk({0, 0, 1}, 80); // 4 units ahead
+    walk({0, 0, 1}, 80);                                 // 4 units ahead
     EXPECT_NEAR(at().y, 1.0f + mover->skinWidth, 0.02f); // on the top step
     EXPECT_NEAR(at().z, 4, 1e-3f);
     player->transform().setPosition({5, 0.01f, 0});
@@ -79,7 +81,9 @@ TEST_F(Mover, WalksUpGentleSlopesButNotSteepOnes) {
     // 8-long planks rising toward +Z from the floor at z = 2: one at 20 degrees, one at 60.
     auto plank = [&](const char* name, float x, float degrees) {
         const float a = degrees * math::kDeg2Rad;
-        box(name, {x, 4 * std::sin(a), 2 + 4 * std::cos(a)}, {2, 0.1f, 8}).transform().setEulerAngles({-degrees, 0, 0});
+        box(name, {x, 4 * std::sin(a), 2 + 4 * std::cos(a)}, {2, 0.1f, 8})
+            .transform()
+            .setEulerAngles({-degrees, 0, 0});
     };
     plank("Ramp", 0, 20);
     plank("Cliff", 6, 60);

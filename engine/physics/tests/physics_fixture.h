@@ -10,7 +10,7 @@
 namespace hex::test {
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     PhysicsTest() : world(WorldOptions{HEX_ASSET_DIR, 1, false}) { world.setFixedFrameTime(0.02); }
 
     SceneObject& box(const std::string& name, Vec3 position, Vec3 size, std::string tag = "Untagged") {

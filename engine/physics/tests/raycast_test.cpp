@@ -4,7 +4,7 @@ namespace hex::test {
 namespace {
 
 class Raycasts : public PhysicsTest {
-protected:
+  protected:
     // A row of tagged boxes along +Z: near one on "IngoreDetect", then one on "Ignore Raycast", then a door.
     void SetUp() override {
         box("Hidden", {0, 0, 2}, {1, 1, 0.2f}, "Hammer ").layer = LayerMask::layerNumber("IngoreDetect");
@@ -18,7 +18,11 @@ protected:
 };
 
 TEST_F(Raycasts, MasksAndLengthsChooseTheNearestHit) {
-    struct Case { float length; LayerMask mask; const char* tag; };
+    struct Case {
+        float length;
+        LayerMask mask;
+        const char* tag;
+    };
     const Case cases[] = {
         {kUnlimited, LayerMask::defaultLayers(), "Hammer "},
         // An explicit mask holds "Ignore Raycast" unless it names it.
@@ -29,11 +33,13 @@ TEST_F(Raycasts, MasksAndLengthsChooseTheNearestHit) {
         {5.85f, LayerMask::allBut({"IngoreDetect", "Ignore Raycast"}), "(none)"},
         {5.95f, LayerMask::allBut({"IngoreDetect", "Ignore Raycast"}), " DoorGarge"},
     };
-    for (const Case& c : cases) EXPECT_EQ(tagAlongZ(c.length, c.mask), c.tag) << "length " << c.length;
+    for (const Case& c : cases)
+        EXPECT_EQ(tagAlongZ(c.length, c.mask), c.tag) << "length " << c.length;
 }
 
 TEST_F(Raycasts, ReportsPointNormalDistanceAndObject) {
-    auto hit = physics().raycast(Vec3(0), Vec3(0, 0, 3), kUnlimited, LayerMask::allBut({"IngoreDetect", "Ignore Raycast"}));
+    auto hit = physics().raycast(Vec3(0), Vec3(0, 0, 3), kUnlimited,
+                                 LayerMask::allBut({"IngoreDetect", "Ignore Raycast"}));
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object, world.findByName("Door"));
     EXPECT_EQ(hit->collider, world.findByName("Door")->get<Collider>());
@@ -57,7 +63,8 @@ TEST_F(Raycasts, StartingInsideABoxDoesNotHitIt) {
 TEST_F(Raycasts, TriggersAreSeenOnlyWhenAsked) {
     trigger("Zone", {0, 0, 1}, {2, 2, 0.5f}).tag = "Zone";
     EXPECT_EQ(tagAlongZ(kUnlimited, LayerMask::defaultLayers()), "Hammer ");
-    auto hit = physics().raycast(Vec3(0), Vec3(0, 0, 1), kUnlimited, LayerMask::defaultLayers(), TriggerHits::Hit);
+    auto hit =
+        physics().raycast(Vec3(0), Vec3(0, 0, 1), kUnlimited, LayerMask::defaultLayers(), TriggerHits::Hit);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->tag, "Zone");
 }
@@ -128,12 +135,17 @@ TEST_F(Raycasts, TurnedBoxesCapsulesAndSpheresAreMetOnTheirSurface) {
     sphere.radius = 1;
     sphere.refresh();
     const Vec3 cubeFace = cube.transform().rotation() * Vec3(0, 0, -1);
-    struct Case { Vec3 from, direction; const SceneObject* object; float distance; Vec3 normal; };
+    struct Case {
+        Vec3 from, direction;
+        const SceneObject* object;
+        float distance;
+        Vec3 normal;
+    };
     const Case cases[] = {
         {{-10, 0, -5}, {0, 0, 1}, &cube, 5 - 1 / std::cos(glm::radians(30.0f)), cubeFace},
-        {{10, 0, -5}, {0, 0, 1}, &figure, 4.5f, {0, 0, -1}},       // the side
-        {{10, 5, 0}, {0, -1, 0}, &figure, 4, {0, 1, 0}},            // the top of the upper cap
-        {{10.3f, 5, 0}, {0, -1, 0}, &figure, 4.1f, {0.6f, 0.8f, 0}}, // the upper cap off its top
+        {{10, 0, -5}, {0, 0, 1}, &figure, 4.5f, {0, 0, -1}},          // the side
+        {{10, 5, 0}, {0, -1, 0}, &figure, 4, {0, 1, 0}},              // the top of the upper cap
+        {{10.3f, 5, 0}, {0, -1, 0}, &figure, 4.1f, {0.6f, 0.8f, 0}},  // the upper cap off its top
         {{10, -5, 0.4f}, {0, 1, 0}, &figure, 4.2f, {0, -0.6f, 0.8f}}, // the lower cap from below
         {{20, 0.6f, -5}, {0, 0, 1}, &ball, 4.2f, {0, 0.6f, -0.8f}},
     };
@@ -165,11 +177,12 @@ TEST_F(Raycasts, AFigurePassesThroughItsOwnBody) {
     box("Target", {10, 1.3f, 3}, {1, 1, 0.2f}, "Player");
     const Vec3 feet{10, 0, 0};
     const Vec3 toTarget = Vec3(10, 1.3f, 2.9f) - feet;
-    auto through = physics().raycast(feet, toTarget, kUnlimited, LayerMask::defaultLayers(), TriggerHits::Ignore, &figure);
+    auto through = physics().raycast(feet, toTarget, kUnlimited, LayerMask::defaultLayers(),
+                                     TriggerHits::Ignore, &figure);
     ASSERT_TRUE(through);
     EXPECT_EQ(through->tag, "Player");
-    auto fromChest = physics().raycast(Vec3(10, 1.2f, 0), Vec3(0, 0, 1), kUnlimited, LayerMask::defaultLayers(),
-                                       TriggerHits::Ignore, &figure);
+    auto fromChest = physics().raycast(Vec3(10, 1.2f, 0), Vec3(0, 0, 1), kUnlimited,
+                                       LayerMask::defaultLayers(), TriggerHits::Ignore, &figure);
     ASSERT_TRUE(fromChest);
     EXPECT_EQ(fromChest->tag, "Player") << "its arm, a child, is passed through too";
     auto blocked = physics().raycast(Vec3(10, 1.2f, 0), Vec3(0, 0, 1));

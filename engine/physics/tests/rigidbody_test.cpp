@@ -4,7 +4,7 @@ namespace hex::test {
 namespace {
 
 class ContactRecorder : public Behaviour {
-public:
+  public:
     std::vector<std::string> tags;
     Vec3 normal{0};
     void OnCollisionEnter(const Contact& c) override {
@@ -14,7 +14,7 @@ public:
 };
 
 class Bodies : public PhysicsTest {
-protected:
+  protected:
     SceneObject& crate(Vec3 at) {
         SceneObject& o = box("Crate", at, {0.4f, 0.4f, 0.4f});
         o.add<Rigidbody>();

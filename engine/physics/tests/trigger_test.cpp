@@ -5,7 +5,7 @@ namespace {
 
 // Writes every trigger event it hears as "Enter Other", "Stay Other", "Exit Other".
 class Recorder : public Behaviour {
-public:
+  public:
     std::vector<std::string>* lines = nullptr;
     std::function<void(Collider&)> onEnter;
     void OnTriggerEnter(Collider& o) override {
@@ -17,7 +17,7 @@ public:
 };
 
 class Triggers : public PhysicsTest {
-protected:
+  protected:
     void SetUp() override {
         zone = &trigger("Zone", {0, 0, 0}, {2, 2, 2});
         zone->add<Recorder>().lines = &lines;
@@ -92,7 +92,8 @@ TEST_F(Triggers, FallingBodyEntersZone) {
     bool entered = false;
     for (int i = 0; i < 100 && !entered; ++i) {
         step();
-        for (const auto& l : lines) entered |= l == "Zone Enter Crate";
+        for (const auto& l : lines)
+            entered |= l == "Zone Enter Crate";
     }
     EXPECT_TRUE(entered);
 }

@@ -25,16 +25,11 @@ TEST_P(WebAddress, IsAllowedOnlyWhenSafe) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WebAddress,
     ::testing::Values(AddressCase{"https://www.youtube.com/watch?v=abc123", true},
-                      AddressCase{"http://example.org", true},
-                      AddressCase{"HTTPS://Example.org/a%20b", true},
-                      AddressCase{"", false},
-                      AddressCase{"file:///etc/passwd", false},
-                      AddressCase{"javascript:alert(1)", false},
-                      AddressCase{"--help", false},
-                      AddressCase{"www.example.org", false},
-                      AddressCase{"https://", false},
-                      AddressCase{"https:///path", false},
-                      AddressCase{"https://example.org/a b", false},
+                      AddressCase{"http://example.org", true}, AddressCase{"HTTPS://Example.org/a%20b", true},
+                      AddressCase{"", false}, AddressCase{"file:///etc/passwd", false},
+                      AddressCase{"javascript:alert(1)", false}, AddressCase{"--help", false},
+                      AddressCase{"www.example.org", false}, AddressCase{"https://", false},
+                      AddressCase{"https:///path", false}, AddressCase{"https://example.org/a b", false},
                       AddressCase{"https://example.org/\n--x", false},
                       AddressCase{std::string("https://example.org/\0x", 21), false},
                       AddressCase{"https://example.org/\x7f", false},
@@ -46,8 +41,9 @@ TEST(OpenWebPage, RefusesWithOneReadableLogLine) {
     log.setEcho(false);
     EXPECT_FALSE(openWebPage(log, "ftp://example.org/\x1b[2J"));
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0],
-              "Browser: refused to open \"ftp://example.org/\\x1B[2J\": the address contains a control character");
+    EXPECT_EQ(
+        log.lines()[0],
+        "Browser: refused to open \"ftp://example.org/\\x1B[2J\": the address contains a control character");
 }
 
 } // namespace

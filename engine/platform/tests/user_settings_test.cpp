@@ -32,15 +32,19 @@ struct SettingsFile : ::testing::Test {
 
 TEST_F(SettingsFile, FollowsTheXdgRule) {
     const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
-    const std::string keepXdg = oldXdg ? oldXdg : "", keepHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const std::string keepXdg = oldXdg ? oldXdg : "",
+                      keepHome = std::getenv("HOME") ? std::getenv("HOME") : "";
     ::setenv("XDG_CONFIG_HOME", "/tmp/xdg", 1);
     EXPECT_EQ(UserSettings::defaultFile("hexhouse"), fs::path("/tmp/xdg/hexhouse/settings.json"));
     ::setenv("XDG_CONFIG_HOME", "relative/path", 1); // not absolute: ignored
     ::setenv("HOME", "/home/someone", 1);
-    EXPECT_EQ(UserSettings::defaultFile("hexhouse"), fs::path("/home/someone/.config/hexhouse/settings.json"));
+    EXPECT_EQ(UserSettings::defaultFile("hexhouse"),
+              fs::path("/home/someone/.config/hexhouse/settings.json"));
     ::setenv("HOME", keepHome.c_str(), 1);
-    if (oldXdg) ::setenv("XDG_CONFIG_HOME", keepXdg.c_str(), 1);
-    else ::unsetenv("XDG_CONFIG_HOME");
+    if (oldXdg)
+        ::setenv("XDG_CONFIG_HOME", keepXdg.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(SettingsFile, ChangesAreWrittenAndReadBack) {
@@ -55,7 +59,7 @@ TEST_F(SettingsFile, ChangesAreWrittenAndReadBack) {
         EXPECT_TRUE(fs::exists(file)) << "the folder is made as well";
         s.setNumber("volume", 0.5);
         s.setNumber("volume", std::nan("")); // ignored
-    } // the last change is written when the world ends
+    }                                        // the last change is written when the world ends
     World w{WorldOptions{.echoLog = false}};
     auto& s = w.system<UserSettings>();
     s.open(file);
@@ -73,7 +77,8 @@ TEST_F(SettingsFile, ABadFileGivesTheDefaultsWithOneLine) {
     const Case cases[] = {
         {"{\"brightness\": tru", 1.0, "is not a settings file; the defaults are used"},
         {"[1, 2]", 1.0, "is not a settings file; the defaults are used"},
-        {"{\"brightness\": \"high\", \"volume\": 0.3}", 1.0, "holds values that are not numbers; their defaults are used"},
+        {"{\"brightness\": \"high\", \"volume\": 0.3}", 1.0,
+         "holds values that are not numbers; their defaults are used"},
         {"{\"brightness\": 1.7}", 1.7, nullptr},
     };
     for (const Case& c : cases) {
@@ -130,15 +135,18 @@ TEST_F(SettingsFile, AFailedSaveKeepsTheOldFile) {
         const std::string second = s.save();
         ::setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, keepSignal);
-        EXPECT_EQ(first, "Settings: cannot write " + file.string() + " (File too large); the file keeps its last settings");
+        EXPECT_EQ(first, "Settings: cannot write " + file.string() +
+                             " (File too large); the file keeps its last settings");
         EXPECT_EQ(second, first);
     }
-    EXPECT_EQ(w.log().lines(), std::vector<std::string>{"Settings: cannot write " + file.string() +
-                                                        " (File too large); the file keeps its last settings"})
+    EXPECT_EQ(w.log().lines(),
+              std::vector<std::string>{"Settings: cannot write " + file.string() +
+                                       " (File too large); the file keeps its last settings"})
         << "one line for the failure, however many saves meet it";
     EXPECT_FALSE(fs::exists(fs::path(file.string() + ".new")));
     std::ifstream in(file);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\"brightness\": 1.3}") << "the old file, whole";
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\"brightness\": 1.3}")
+        << "the old file, whole";
     // With room again, the next save writes the latest settings.
     EXPECT_EQ(s.save(), "");
     World next{WorldOptions{.echoLog = false}};
@@ -178,11 +186,12 @@ TEST_F(SettingsFile, ThroughALinkNeverOverADevice) {
         s.setNumber("volume", 0.9);
         EXPECT_EQ(s.save(), "");
         ASSERT_EQ(o.log().lines().size(), 1u) << path;
-        EXPECT_EQ(o.log().lines()[0], "Settings: " + path.string() + " is " + kind +
-                                          ", not a settings file; the defaults are used and nothing is written");
-        EXPECT_EQ(fs::status(path).type(), path == dir ? fs::file_type::directory
-                                          : path == fifo ? fs::file_type::fifo
-                                                         : fs::file_type::character);
+        EXPECT_EQ(o.log().lines()[0],
+                  "Settings: " + path.string() + " is " + kind +
+                      ", not a settings file; the defaults are used and nothing is written");
+        EXPECT_EQ(fs::status(path).type(), path == dir    ? fs::file_type::directory
+                                           : path == fifo ? fs::file_type::fifo
+                                                          : fs::file_type::character);
     }
 }
 

@@ -84,7 +84,7 @@ TEST_F(CameraTest, PointsAheadAreInTheClipVolume) {
     EXPECT_GT(clipDepth({0, 0, 6}), -1);
     EXPECT_LT(clipDepth({0, 0, 6}), 1);
     EXPECT_GT(clipDepth({0, 0, 8}), 1); // beyond the far clipping distance
-    cam.farClipPlane = 18;               // changed at run time
+    cam.farClipPlane = 18;              // changed at run time
     EXPECT_LT(clipDepth({0, 0, 8}), 1);
 }
 

@@ -21,9 +21,10 @@ namespace {
 struct SceneTest : ::testing::Test {
     World world{WorldOptions{.echoLog = false}};
     std::vector<std::string> load(const std::string& json) {
-        const auto file = std::filesystem::temp_directory_path() /
-                          ("render_scene_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
+        const auto file =
+            std::filesystem::temp_directory_path() /
+            ("render_scene_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
         std::ofstream(file) << json;
         auto errors = world.loadSceneFile(file, "Test");
         std::filesystem::remove(file);
@@ -31,7 +32,8 @@ struct SceneTest : ::testing::Test {
     }
     static std::string joined(const std::vector<std::string>& lines) {
         std::string all;
-        for (const auto& l : lines) all += l + "\n";
+        for (const auto& l : lines)
+            all += l + "\n";
         return all;
     }
 };
@@ -86,7 +88,8 @@ TEST_F(SceneTest, BadFieldsAreNamed) {
         {R"({ "class": "Camera", "fieldOfView": "wide" })", "fieldOfView"},
     };
     for (const Case& c : cases) {
-        const auto errors = load(std::string(R"({ "objects": [ { "name": "Thing", "components": [ )") + c.component + "] } ] }");
+        const auto errors = load(std::string(R"({ "objects": [ { "name": "Thing", "components": [ )") +
+                                 c.component + "] } ] }");
         const std::string all = joined(errors);
         EXPECT_NE(all.find(c.expected), std::string::npos) << c.component << " gave: " << all;
         EXPECT_NE(all.find("Thing"), std::string::npos) << all;
@@ -100,11 +103,16 @@ TEST_F(SceneTest, BadSettingsRefuseTheFile) {
         const char* settings;
         const char* message;
     } cases[] = {
-        {R"({ "ambient": "dark" })", R"(settings: "ambient": expected a colour [r, g, b] or [r, g, b, a], got a string)"},
-        {R"({ "ambient": [0.1, 1e300, 0.1] })", R"(settings: "ambient": entry 1: the number 1e+300 is too large for a float)"},
-        {R"({ "fog": { "enabled": "yes" } })", R"(settings: "fog": field "enabled": expected true or false, got a string)"},
-        {R"({ "fog": { "end": "far" } })", R"(settings: "fog": field "end": expected a number, got a string)"},
-        {R"({ "fog": { "density": 2 } })", R"(settings: "fog": unknown field "density" (expected enabled, color, start, end))"},
+        {R"({ "ambient": "dark" })",
+         R"(settings: "ambient": expected a colour [r, g, b] or [r, g, b, a], got a string)"},
+        {R"({ "ambient": [0.1, 1e300, 0.1] })",
+         R"(settings: "ambient": entry 1: the number 1e+300 is too large for a float)"},
+        {R"({ "fog": { "enabled": "yes" } })",
+         R"(settings: "fog": field "enabled": expected true or false, got a string)"},
+        {R"({ "fog": { "end": "far" } })",
+         R"(settings: "fog": field "end": expected a number, got a string)"},
+        {R"({ "fog": { "density": 2 } })",
+         R"(settings: "fog": unknown field "density" (expected enabled, color, start, end))"},
         {R"({ "fog": 3 })", R"(settings: "fog" must be an object with enabled, color, start, end)"},
     };
     for (const auto& c : cases) {
@@ -117,8 +125,11 @@ TEST_F(SceneTest, BadSettingsRefuseTheFile) {
 }
 
 TEST_F(SceneTest, ConsoleReadsFogAndAmbient) {
-    ASSERT_TRUE(load(R"({ "settings": { "ambient": [0.1, 0.2, 0.3], "fog": { "enabled": true, "start": 5, "end": 7 } },
-                          "objects": [] })").empty());
+    ASSERT_TRUE(
+        load(
+            R"({ "settings": { "ambient": [0.1, 0.2, 0.3], "fog": { "enabled": true, "start": 5, "end": 7 } },
+                          "objects": [] })")
+            .empty());
     Console console(world);
     EXPECT_EQ(console.execute("get fog.enabled").output, "true");
     EXPECT_EQ(console.execute("get fog.end").output, "7");
@@ -132,7 +143,8 @@ TEST_F(SceneTest, ConsoleReadsFogAndAmbient) {
 }
 
 TEST_F(SceneTest, EachSceneBringsItsOwnFog) {
-    ASSERT_TRUE(load(R"({ "settings": { "fog": { "enabled": true, "start": 5, "end": 7 } }, "objects": [] })").empty());
+    ASSERT_TRUE(load(R"({ "settings": { "fog": { "enabled": true, "start": 5, "end": 7 } }, "objects": [] })")
+                    .empty());
     EXPECT_TRUE(RenderSettings::of(world).fogEnabled);
     ASSERT_TRUE(load(R"({ "objects": [] })").empty());
     EXPECT_FALSE(RenderSettings::of(world).fogEnabled);
@@ -198,7 +210,8 @@ struct ParticleTest : ::testing::Test {
 };
 
 TEST_F(ParticleTest, PlayEmitsStopLetsTheLastOnesDieOut) {
-    for (ParticleKind kind : {ParticleKind::Fire, ParticleKind::Water, ParticleKind::Glow, ParticleKind::Sparks}) {
+    for (ParticleKind kind :
+         {ParticleKind::Fire, ParticleKind::Water, ParticleKind::Glow, ParticleKind::Sparks}) {
         World w{WorldOptions{.echoLog = false}};
         ParticleSystem& p = w.createObject("Effect").add<ParticleSystem>();
         p.playOnAwake = false;

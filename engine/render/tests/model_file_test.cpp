@@ -26,7 +26,9 @@ std::vector<unsigned char> quadData() {
     const std::uint16_t i16[] = {0, 1, 2, 0, 2, 3};
     const std::uint8_t i8[] = {0, 1, 2, 0, 2, 3, 0, 0}; // padded to 4
     std::vector<unsigned char> b;
-    auto put = [&](const void* p, std::size_t n) { b.insert(b.end(), (const unsigned char*)p, (const unsigned char*)p + n); };
+    auto put = [&](const void* p, std::size_t n) {
+        b.insert(b.end(), (const unsigned char*)p, (const unsigned char*)p + n);
+    };
     put(pos, sizeof pos), put(nor, sizeof nor), put(uv, sizeof uv), put(i16, sizeof i16), put(i8, sizeof i8);
     return b; // 48 + 48 + 32 + 12 + 8 = 148 bytes
 }
@@ -43,18 +45,23 @@ std::string quadDocument(const std::string& primitive) {
                     {"bufferView": 3, "componentType": 5123, "count": 6, "type": "SCALAR"},
                     {"bufferView": 4, "componentType": 5121, "count": 6, "type": "SCALAR"},
                     {"bufferView": 0, "componentType": 5126, "count": 5, "type": "VEC3"}],
-      "meshes": [{"name": "Quad", "primitives": [)" + primitive + R"(]}]})";
+      "meshes": [{"name": "Quad", "primitives": [)" +
+           primitive + R"(]}]})";
 }
 
 void writeGlb(const std::filesystem::path& file, std::string json, const std::vector<unsigned char>& bin) {
-    while (json.size() % 4) json += ' ';
+    while (json.size() % 4)
+        json += ' ';
     std::vector<unsigned char> b = bin;
-    while (b.size() % 4) b.push_back(0);
+    while (b.size() % 4)
+        b.push_back(0);
     std::ofstream out(file, std::ios::binary);
     auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     out.write("glTF", 4), u32(2), u32(std::uint32_t(12 + 8 + json.size() + 8 + b.size()));
-    u32(std::uint32_t(json.size())), out.write("JSON", 4), out.write(json.data(), std::streamsize(json.size()));
-    u32(std::uint32_t(b.size())), out.write("BIN\0", 4), out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+    u32(std::uint32_t(json.size())), out.write("JSON", 4),
+        out.write(json.data(), std::streamsize(json.size()));
+    u32(std::uint32_t(b.size())), out.write("BIN\0", 4),
+        out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
 
 struct ModelFileTest : ::testing::Test {
@@ -78,7 +85,8 @@ TEST_F(ModelFileTest, ReadsTheTrianglesOfAMesh) {
     } cases[] = {
         {"normals, texture coordinates, 16-bit indices",
          R"({"attributes": {"POSITION": 0, "NORMAL": 1, "TEXCOORD_0": 2}, "indices": 3, "mode": 4})", 2},
-        {"positions alone, 8-bit indices, mode left out", R"({"attributes": {"POSITION": 0}, "indices": 4})", 2},
+        {"positions alone, 8-bit indices, mode left out", R"({"attributes": {"POSITION": 0}, "indices": 4})",
+         2},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -92,7 +100,8 @@ TEST_F(ModelFileTest, ReadsTheTrianglesOfAMesh) {
         ASSERT_EQ(mesh->vertices.size(), 4u);
         EXPECT_EQ(mesh->vertices[2].position, Vec3(1, 1, 0));
         // From the file or, missing there, from the triangles: unit length, across the quad.
-        for (const Vertex& v : mesh->vertices) EXPECT_NEAR(std::fabs(v.normal.z), 1, 1e-5);
+        for (const Vertex& v : mesh->vertices)
+            EXPECT_NEAR(std::fabs(v.normal.z), 1, 1e-5);
         EXPECT_EQ(mesh->assetName(), file + "/Quad");
     }
     std::string error;
@@ -102,7 +111,8 @@ TEST_F(ModelFileTest, ReadsTheTrianglesOfAMesh) {
 
 TEST_F(ModelFileTest, TellsWhatIsWrongWithANameAFileOrAMesh) {
     writeGlb(root / "models" / "good.glb",
-             quadDocument(R"({"attributes": {"POSITION": 0, "NORMAL": 1}, "indices": 3, "mode": 4})"), quadData());
+             quadDocument(R"({"attributes": {"POSITION": 0, "NORMAL": 1}, "indices": 3, "mode": 4})"),
+             quadData());
     struct Case {
         const char* name;
         std::string document; // written as the name's file when not empty
@@ -124,8 +134,10 @@ TEST_F(ModelFileTest, TellsWhatIsWrongWithANameAFileOrAMesh) {
         SCOPED_TRACE(c.name);
         const std::string file = std::string(c.name).substr(0, std::string(c.name).find('/'));
         if (!c.document.empty()) {
-            if (c.document[0] == '{') writeGlb(root / "models" / file, c.document, quadData());
-            else std::ofstream(root / "models" / file) << c.document;
+            if (c.document[0] == '{')
+                writeGlb(root / "models" / file, c.document, quadData());
+            else
+                std::ofstream(root / "models" / file) << c.document;
         }
         std::string error;
         auto mesh = loadModelMesh(root, c.name, error);
@@ -135,7 +147,8 @@ TEST_F(ModelFileTest, TellsWhatIsWrongWithANameAFileOrAMesh) {
     // An index past the vertices.
     std::vector<unsigned char> data = quadData();
     data[128 + 2 * 5] = 9;
-    writeGlb(root / "models" / "index.glb", quadDocument(R"({"attributes": {"POSITION": 0}, "indices": 3})"), data);
+    writeGlb(root / "models" / "index.glb", quadDocument(R"({"attributes": {"POSITION": 0}, "indices": 3})"),
+             data);
     std::string error;
     EXPECT_EQ(loadModelMesh(root, "index.glb/Quad", error), nullptr);
     EXPECT_NE(error.find("an index past its vertices"), std::string::npos) << error;

@@ -24,7 +24,8 @@ struct PixelTest : ::testing::Test {
 
     void SetUp() override {
         std::string error;
-        window = Window::open(world, WindowOptions{.title = "render test", .width = 320, .height = 240, .vsync = false}, error);
+        window = Window::open(
+            world, WindowOptions{.title = "render test", .width = 320, .height = 240, .vsync = false}, error);
         ASSERT_NE(window, nullptr) << error;
         renderer = &world.system<Renderer>();
         ASSERT_TRUE(renderer->attach(*window, error)) << error;
@@ -120,9 +121,15 @@ TEST_F(PixelTest, ASmallViewportCameraDrawsOnTopInItsRectangle) {
 TEST_F(PixelTest, TheInterfaceIsDrawnOnTopAndScreenshotsArePng) {
     box({0, 0, 3}, Color{1, 0, 0, 1});
     DrawList ui;
-    ui.commands.push_back({.kind = DrawCommand::Kind::Rect, .rect = {10, 10, 60, 60}, .color = {1, 1, 0, 1}, .cornerRadius = 30});
-    ui.commands.push_back({.kind = DrawCommand::Kind::Text, .rect = {100, 150, 200, 60}, .color = {1, 1, 1, 1},
-                           .text = "WWWW", .fontSize = 48});
+    ui.commands.push_back({.kind = DrawCommand::Kind::Rect,
+                           .rect = {10, 10, 60, 60},
+                           .color = {1, 1, 0, 1},
+                           .cornerRadius = 30});
+    ui.commands.push_back({.kind = DrawCommand::Kind::Text,
+                           .rect = {100, 150, 200, 60},
+                           .color = {1, 1, 1, 1},
+                           .text = "WWWW",
+                           .fontSize = 48});
     renderer->setOverlay([&] { return &ui; });
     const ImageData img = renderer->capture();
     const Color middle = at(img, 40, 40), corner = at(img, 11, 11);
@@ -131,7 +138,8 @@ TEST_F(PixelTest, TheInterfaceIsDrawnOnTopAndScreenshotsArePng) {
     EXPECT_LT(corner.g, 0.5f); // outside the circle
     int white = 0;
     for (int y = 150; y < 210; ++y)
-        for (int x = 100; x < 300; ++x) white += at(img, x, y).g > 0.8f;
+        for (int x = 100; x < 300; ++x)
+            white += at(img, x, y).g > 0.8f;
     EXPECT_GT(white, 200); // the letters
 
     const auto file = std::filesystem::temp_directory_path() / "hexhouse_render_test.png";
@@ -148,8 +156,12 @@ TEST_F(PixelTest, ACameraOverTheInterfaceHidesIt) {
     DrawList ui;
     ui.commands.push_back({.kind = DrawCommand::Kind::Rect, .rect = {0, 0, 320, 240}, .color = {1, 1, 0, 1}});
     const Rect caption{170, 150, 140, 40};
-    ui.commands.push_back({.kind = DrawCommand::Kind::Text, .rect = caption, .color = {1, 1, 1, 1}, .text = "[she screams]",
-                           .fontSize = 20, .overCameras = true});
+    ui.commands.push_back({.kind = DrawCommand::Kind::Text,
+                           .rect = caption,
+                           .color = {1, 1, 1, 1},
+                           .text = "[she screams]",
+                           .fontSize = 20,
+                           .overCameras = true});
     renderer->setOverlay([&] { return &ui; });
     auto captionPixels = [&](const ImageData& img) {
         int white = 0;
@@ -195,15 +207,18 @@ TEST_F(PixelTest, TheDemonstrationRoomLoadsAndIsLit) {
     world.advanceSeconds(0.5); // the fire and the glow get going
     const ImageData img = renderer->capture();
     float brightest = 0;
-    for (std::size_t i = 0; i < img.rgba.size(); i += 4) brightest = std::max(brightest, img.rgba[i] / 255.0f);
+    for (std::size_t i = 0; i < img.rgba.size(); i += 4)
+        brightest = std::max(brightest, img.rgba[i] / 255.0f);
     EXPECT_GT(brightest, 0.6f);
-    EXPECT_GT(at(img, img.width / 2, img.height / 3).r, 0.05f); // the floor in front of the table is not black
+    EXPECT_GT(at(img, img.width / 2, img.height / 3).r,
+              0.05f); // the floor in front of the table is not black
 }
 
 TEST_F(PixelTest, BrightnessLiftsThePictureNotTheInterface) {
     camera->backgroundColor = Color{0.25f, 0.25f, 0.25f, 1};
     DrawList ui;
-    ui.commands.push_back({.kind = DrawCommand::Kind::Rect, .rect = {10, 10, 40, 40}, .color = {0.04f, 0.04f, 0.04f, 1}});
+    ui.commands.push_back(
+        {.kind = DrawCommand::Kind::Rect, .rect = {10, 10, 40, 40}, .color = {0.04f, 0.04f, 0.04f, 1}});
     renderer->setOverlay([&] { return &ui; });
     // Drawn at the window's size, and at half of it stretched (the software renderer's way).
     for (float scale : {1.0f, 0.5f}) {
@@ -227,12 +242,14 @@ TEST_F(PixelTest, ALampFallsOffWithDistanceAndEndsAtItsRange) {
     RenderSettings::of(world).ambient = Color{0, 0, 0, 1};
     camera->transform().setPosition({3, 0, -4});
     const float along[] = {0, 1.5f, 3, 6};
-    for (float x : along) box({x, 0, 2}, Color{1, 1, 1, 1});
+    for (float x : along)
+        box({x, 0, 2}, Color{1, 1, 1, 1});
     Light& lamp = light(LightType::Point, {0, 0, 1});
     lamp.range = 5;
     lamp.intensity = 2;
     const ImageData img = renderer->capture();
-    const float near = pixelOf({0, 0, 1.5f}, img).r, middle = pixelOf({1.5f, 0, 1.5f}, img).r, far = pixelOf({3, 0, 1.5f}, img).r;
+    const float near = pixelOf({0, 0, 1.5f}, img).r, middle = pixelOf({1.5f, 0, 1.5f}, img).r,
+                far = pixelOf({3, 0, 1.5f}, img).r;
     EXPECT_GT(near, 0.8f);
     EXPECT_LT(middle, near * 0.6f);
     EXPECT_LT(far, middle * 0.5f);
@@ -277,7 +294,8 @@ TEST_F(PixelTest, AntialiasingSoftensASlantedEdge) {
     b.object().transform().setEulerAngles({0, 0, 20});
     auto between = [&](const ImageData& img) {
         int n = 0;
-        for (std::size_t i = 0; i < img.rgba.size(); i += 4) n += img.rgba[i] > 40 && img.rgba[i] < 215;
+        for (std::size_t i = 0; i < img.rgba.size(); i += 4)
+            n += img.rgba[i] > 40 && img.rgba[i] < 215;
         return n;
     };
     EXPECT_TRUE(renderer->antialiasing()); // on by default

@@ -12,7 +12,8 @@ using namespace hex;
 namespace {
 Color averageColour(const ImageData& img) {
     Vec3 sum{0};
-    for (std::size_t i = 0; i < img.rgba.size(); i += 4) sum += Vec3(img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]);
+    for (std::size_t i = 0; i < img.rgba.size(); i += 4)
+        sum += Vec3(img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]);
     const Vec3 mean = sum / float(img.rgba.size() / 4) / 255.0f;
     return Color{mean.x, mean.y, mean.z, 1};
 }
@@ -33,7 +34,7 @@ TEST(TextureTest, RecipesLookLikeWhatTheyAreNamed) {
     const Color wood = averageColour(generateTexture("wood", 64));
     EXPECT_GT(wood.r, wood.b); // brown
     const Color plaster = averageColour(generateTexture("plaster", 64));
-    EXPECT_GT(plaster.g, 0.6f); // pale
+    EXPECT_GT(plaster.g, 0.6f);                          // pale
     EXPECT_TRUE(Texture::byName("blood")->seeThrough()); // splashes over a clear ground
     EXPECT_FALSE(Texture::byName("concrete")->seeThrough());
 }
@@ -43,9 +44,9 @@ TEST(MeshTest, PrimitivesAreUnitSizedAroundTheirOrigin) {
         const char* name;
         Vec3 halfExtent;
     };
-    for (const Case& c : {Case{"box", {0.5f, 0.5f, 0.5f}}, Case{"plane", {5, 0, 5}}, Case{"quad", {0.5f, 0.5f, 0}},
-                          Case{"sphere", {0.5f, 0.5f, 0.5f}}, Case{"cylinder", {0.5f, 1, 0.5f}},
-                          Case{"capsule", {0.5f, 1, 0.5f}}}) {
+    for (const Case& c : {Case{"box", {0.5f, 0.5f, 0.5f}}, Case{"plane", {5, 0, 5}},
+                          Case{"quad", {0.5f, 0.5f, 0}}, Case{"sphere", {0.5f, 0.5f, 0.5f}},
+                          Case{"cylinder", {0.5f, 1, 0.5f}}, Case{"capsule", {0.5f, 1, 0.5f}}}) {
         auto m = Mesh::primitive(c.name);
         ASSERT_NE(m, nullptr) << c.name;
         Vec3 lo{1e9f}, hi{-1e9f};
@@ -58,7 +59,8 @@ TEST(MeshTest, PrimitivesAreUnitSizedAroundTheirOrigin) {
             EXPECT_NEAR(hi[i], c.halfExtent[i], 1e-4) << c.name << " axis " << i;
             EXPECT_NEAR(lo[i], -c.halfExtent[i], 1e-4) << c.name << " axis " << i;
         }
-        for (unsigned index : m->indices) ASSERT_LT(index, m->vertices.size()) << c.name;
+        for (unsigned index : m->indices)
+            ASSERT_LT(index, m->vertices.size()) << c.name;
         EXPECT_EQ(m->indices.size() % 3, 0u);
     }
     EXPECT_EQ(Mesh::primitive("box")->triangleCount(), 12u);
@@ -85,6 +87,6 @@ TEST(FontTest, MeasuresAndLaysOutTextWithoutAWindow) {
 
 TEST(FontTest, Utf8DecodingSurvivesBrokenInput) {
     EXPECT_EQ(decodeUtf8("é"), (std::vector<unsigned>{0xe9}));
-    EXPECT_EQ(decodeUtf8("a\xC3"), (std::vector<unsigned>{'a', '?'}));   // cut short
+    EXPECT_EQ(decodeUtf8("a\xC3"), (std::vector<unsigned>{'a', '?'}));       // cut short
     EXPECT_EQ(decodeUtf8("\xC3(x"), (std::vector<unsigned>{'?', '(', 'x'})); // bad continuation
 }

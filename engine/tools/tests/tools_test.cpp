@@ -14,7 +14,8 @@ TEST(Props, SpinnerTurnsAboutItsLocalVerticalAtItsSpeed) {
     o.add<Spinner>().degreesPerSecond = 90;
     w.setFixedFrameTime(0.1);
     w.advanceFrames(10); // ten frames of 0.1 s (Start comes in the first, before its Update)
-    EXPECT_NEAR(math::angle(o.transform().rotation(), math::euler(0, 0, 90) * math::angleAxis(90, math::kUp)), 0, 0.5);
+    EXPECT_NEAR(math::angle(o.transform().rotation(), math::euler(0, 0, 90) * math::angleAxis(90, math::kUp)),
+                0, 0.5);
 }
 
 TEST(Props, SweeperFollowsASine) {

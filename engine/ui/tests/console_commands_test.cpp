@@ -23,7 +23,8 @@ TEST_F(InputCommands, RefuseWhatCannotBeHeld) {
         {"touch down 1 1e39 10", "usage: touch down|move|up ID X Y (ID a whole number)"},
         {"mouse move 1e300 0", "usage: mouse move DX DY | mouse to X Y | mouse down|up [BUTTON]"},
     };
-    for (const auto& [line, error] : refused) EXPECT_EQ(console.execute(line).error, error) << line;
+    for (const auto& [line, error] : refused)
+        EXPECT_EQ(console.execute(line).error, error) << line;
     EXPECT_EQ(world.screen().width, 1280) << "the screen as it was";
     ASSERT_TRUE(console.execute("screen 16384 1").ok);
     EXPECT_EQ(world.screen().width, 16384);

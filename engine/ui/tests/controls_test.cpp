@@ -8,7 +8,7 @@ using hex::testing::UiFixture;
 namespace {
 
 class UiTestCounter : public Behaviour {
-public:
+  public:
     int presses = 0;
     int lastValue = 0;
     void Add() { ++presses; }
@@ -192,8 +192,8 @@ TEST_F(UiFixture, HitTestsFollowWhatIsShownBetweenFrames) {
     button->setActive(true);
     EXPECT_EQ(ui.controlAt(use), button->get<Button>()) << "shown again";
     // The scene goes (its widgets are freed) in the same frame: nothing of it is read again.
-    ASSERT_TRUE(world.loadSceneFile(std::filesystem::path(HEX_TEST_DATA) / "empty_scene.json", "Empty")
-                    .empty());
+    ASSERT_TRUE(
+        world.loadSceneFile(std::filesystem::path(HEX_TEST_DATA) / "empty_scene.json", "Empty").empty());
     EXPECT_EQ(ui.controlAt(use), nullptr);
     EXPECT_TRUE(ui.drawList().commands.empty());
 }
@@ -210,7 +210,8 @@ TEST_F(UiFixture, AnUnknownSpriteInASceneFileIsAClearError) {
 
 struct SliderTest : UiFixture {
     // 400 pixels wide from x = 100, 60 high around y = 300.
-    Slider& slider = element("Sensitivity", {0, 0}, {0, 0}, {400, 60}, {100, 300}, nullptr, {0, 0.5f}).add<Slider>();
+    Slider& slider =
+        element("Sensitivity", {0, 0}, {0, 0}, {400, 60}, {100, 300}, nullptr, {0, 0.5f}).add<Slider>();
     SliderTest() {
         slider.minValue = 1;
         slider.maxValue = 21;

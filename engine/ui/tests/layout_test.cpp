@@ -37,7 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LayoutCase{1280, 720, 1, {1080, 40, 160, 160}, {20, 20, 1240, 680}},
                       LayoutCase{2560, 1440, 2, {2160, 80, 320, 320}, {40, 40, 2480, 1360}},
                       // twice as wide only: width and height count half each, scale sqrt(2)
-                      LayoutCase{2560, 720, 1.41421f,
+                      LayoutCase{2560,
+                                 720,
+                                 1.41421f,
                                  {2560 - 120 * 1.41421f - 80 * 1.41421f, 120 * 1.41421f - 80 * 1.41421f,
                                   160 * 1.41421f, 160 * 1.41421f},
                                  {20 * 1.41421f, 20 * 1.41421f, 2560 - 40 * 1.41421f, 720 - 40 * 1.41421f}}));
@@ -80,7 +82,8 @@ TEST_F(UiFixture, OverCamerasMarksItsElementAndChildren) {
     box("Hint", 640, 600).add<Text>().text = "Tab";
     frame();
     int marked = 0, hint = 0;
-    for (const DrawCommand& c : ui.drawList().commands) { // the panel, the line's words (and shadows), the hint's
+    for (const DrawCommand& c :
+         ui.drawList().commands) { // the panel, the line's words (and shadows), the hint's
         hint += c.text == "Tab";
         marked += c.overCameras;
         EXPECT_EQ(c.overCameras, c.text != "Tab") << c.text;
@@ -143,12 +146,12 @@ TEST_P(TextWrapping, BreaksAtBlanksWithinTheWidth) {
     EXPECT_EQ(wrapText(GetParam().text, 20, GetParam().width), GetParam().lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TextWrapping,
-    ::testing::Values(WrapCase{"", 100, {""}},
-                      WrapCase{"3 am", 100, {"3 am"}},
-                      WrapCase{"You must turn on the electricity", 11 * 12, {"You must", "turn on the", "electricity"}},
-                      WrapCase{"Unbreakablewordhere", 50, {"Unbreakablewordhere"}},
-                      WrapCase{"one\ntwo", 500, {"one", "two"}}));
+INSTANTIATE_TEST_SUITE_P(Cases, TextWrapping,
+                         ::testing::Values(WrapCase{"", 100, {""}}, WrapCase{"3 am", 100, {"3 am"}},
+                                           WrapCase{"You must turn on the electricity",
+                                                    11 * 12,
+                                                    {"You must", "turn on the", "electricity"}},
+                                           WrapCase{"Unbreakablewordhere", 50, {"Unbreakablewordhere"}},
+                                           WrapCase{"one\ntwo", 500, {"one", "two"}}));
 
 } // namespace

@@ -10,13 +10,15 @@ namespace {
 // The share of an icon's pixels that it covers.
 float coverage(const ImageData& image) {
     double sum = 0;
-    for (std::size_t i = 3; i < image.rgba.size(); i += 4) sum += image.rgba[i];
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4)
+        sum += image.rgba[i];
     return float(sum / (255.0 * double(image.width * image.height)));
 }
 
 TEST(Sprites, TheGameIconsExistAndAreDistinct) {
-    const std::vector<std::string> needed = {"hand", "drop", "crouch", "stand", "pause", "eye", "fire", "hide",
-                                             "home", "advert", "play", "coin", "circle", "joystick_base"};
+    const std::vector<std::string> needed = {"hand", "drop", "crouch", "stand",        "pause",
+                                             "eye",  "fire", "hide",   "home",         "advert",
+                                             "play", "coin", "circle", "joystick_base"};
     std::vector<std::vector<std::uint8_t>> seen;
     for (const auto& name : needed) {
         auto sprite = Sprite::named(name);
@@ -27,12 +29,15 @@ TEST(Sprites, TheGameIconsExistAndAreDistinct) {
         // Drawn, but not a filled square: a readable shape on a clear ground.
         EXPECT_GT(coverage(image), 0.05f) << name;
         EXPECT_LT(coverage(image), 0.8f) << name;
-        for (const auto& other : seen) EXPECT_NE(other, image.rgba) << name;
+        for (const auto& other : seen)
+            EXPECT_NE(other, image.rgba) << name;
         seen.push_back(image.rgba);
     }
 }
 
-TEST(Sprites, OneSharedCopyPerName) { EXPECT_EQ(Sprite::named("eye"), Sprite::named("eye")); }
+TEST(Sprites, OneSharedCopyPerName) {
+    EXPECT_EQ(Sprite::named("eye"), Sprite::named("eye"));
+}
 
 TEST(Sprites, AnUnknownNameSaysWhichExist) {
     World world{WorldOptions{.echoLog = false}};
@@ -46,7 +51,8 @@ TEST(Sprites, EdgesAreSmooth) {
     // A disc has pixels between clear and solid along its edge.
     const ImageData& disc = *Sprite::named("circle")->image();
     int partial = 0;
-    for (std::size_t i = 3; i < disc.rgba.size(); i += 4) partial += disc.rgba[i] > 0 && disc.rgba[i] < 255;
+    for (std::size_t i = 3; i < disc.rgba.size(); i += 4)
+        partial += disc.rgba[i] > 0 && disc.rgba[i] < 255;
     EXPECT_GT(partial, 100);
 }
 

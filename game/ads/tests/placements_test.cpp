@@ -127,7 +127,8 @@ TEST_F(AdvertTest, AWatchedInterstitialLoadsAgain) {
     world.findFirst<InterstitialAdUnit>()->ShowAd();
     world.log().clear();
     seconds(5.2);
-    EXPECT_EQ(count("Loading Ad: Interstitial_Android"), 2) << "one for the completed show, one scheduled 5 s after it";
+    EXPECT_EQ(count("Loading Ad: Interstitial_Android"), 2)
+        << "one for the completed show, one scheduled 5 s after it";
 }
 
 // The exact lines of failed loads and shows, for both kinds of placement.
@@ -139,7 +140,8 @@ TEST_F(AdvertTest, FailureLines) {
     frames(2);
     for (const char* line : {
              "Error loading Ad Unit Rewarded_Android: NoFill - no advert is available for this placement",
-             "Error loading Ad Unit: Interstitial_Android - NoFill - no advert is available for this placement",
+             "Error loading Ad Unit: Interstitial_Android - NoFill - no advert is available for this "
+             "placement",
              "Error showing Ad Unit Rewarded_Android: NotReady - the placement is not loaded",
              "Error showing Ad Unit Interstitial_Android: NotReady - the placement is not loaded",
          })
@@ -155,7 +157,8 @@ TEST_F(AdvertTest, OfflineTheStartUpAndEveryLoadFail) {
     EXPECT_TRUE(logged("Error loading Ad Unit Rewarded_Android: Offline - no network connection"));
     world.findFirst<RewardedAdUnit>()->ShowAd();
     frames(1);
-    EXPECT_TRUE(logged("Error showing Ad Unit Rewarded_Android: NotInitialized - the ad service is not initialised"));
+    EXPECT_TRUE(
+        logged("Error showing Ad Unit Rewarded_Android: NotInitialized - the ad service is not initialised"));
     EXPECT_EQ(world.findFirst<StartGame>()->money, 10);
 }
 
@@ -165,7 +168,9 @@ TEST_F(AdvertTest, AnswersAfterSceneLeft) {
     ASSERT_TRUE(press("Menu/Shop/Play")); // before the menu's first load has answered
     ASSERT_EQ(world.activeScene().name(), "Game");
     seconds(2);
-    EXPECT_EQ(count("Ads: the \"load completed\" callback for Rewarded_Android was dropped: its listener is gone"), 1);
+    EXPECT_EQ(
+        count("Ads: the \"load completed\" callback for Rewarded_Android was dropped: its listener is gone"),
+        1);
 
     // The menu reached right after an interstitial: the advert stays over it, its answer goes nowhere.
     days().IlTeResteCombienDeViee = 3;
@@ -176,7 +181,9 @@ TEST_F(AdvertTest, AnswersAfterSceneLeft) {
     ASSERT_EQ(world.activeScene().name(), "Menu");
     EXPECT_TRUE(advertShown());
     seconds(5.5);
-    EXPECT_EQ(count("Ads: the \"show completed\" callback for Interstitial_Android was dropped: its listener is gone"), 1);
+    EXPECT_EQ(count("Ads: the \"show completed\" callback for Interstitial_Android was dropped: its listener "
+                    "is gone"),
+              1);
     EXPECT_EQ(world.findFirst<StartGame>()->money, 10);
 }
 
@@ -188,12 +195,15 @@ TEST_F(AdvertTest, HouseButtonMenuGone) {
     ASSERT_TRUE(press("Interface/PausePanel/WatchAdvert"));
     EXPECT_TRUE(shown("Interface/AdvertNotice"));
     EXPECT_TRUE(at("Interface/PausePanel/WatchAdvert").get<hex::Animator>()->GetBool("onnnnnnnnn"));
-    EXPECT_EQ(count("AdsManager on Ads: the placement RewardedAdUnit is gone (its scene was unloaded); the advert is skipped"), 1);
+    EXPECT_EQ(count("AdsManager on Ads: the placement RewardedAdUnit is gone (its scene was unloaded); the "
+                    "advert is skipped"),
+              1);
     EXPECT_FALSE(advertShown());
     seconds(2.1);
     EXPECT_FALSE(shown("Interface/AdvertNotice"));
     seconds(2);
-    EXPECT_TRUE(logged("AdsManager on Ads: the placement RewardedAdUnit is gone (its scene was unloaded); the reload is skipped"));
+    EXPECT_TRUE(logged("AdsManager on Ads: the placement RewardedAdUnit is gone (its scene was unloaded); "
+                       "the reload is skipped"));
 }
 
 TEST_F(AdvertTest, ASecondPlacementOfAClassRemovesItself) {

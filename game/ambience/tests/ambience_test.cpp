@@ -37,7 +37,7 @@ TEST_F(AmbienceTest, MusicCycle) {
         double at;
         bool playing;
     };
-    const Moment moments[] = {{59.9, false}, {60.1, true}, {254.9, true}, {255.1, false},
+    const Moment moments[] = {{59.9, false},  {60.1, true},  {254.9, true}, {255.1, false},
                               {554.9, false}, {555.1, true}, {749.9, true}, {750.1, false}};
     for (const Moment& m : moments) {
         until(m.at);
@@ -90,8 +90,10 @@ TEST_F(VoicesTest, HeldBack) {
     const Case cases[] = {
         {"a sound on the source",
          [&](bool on) {
-             if (on) source->PlayOneShot(clip("music_dark_ambient")); // three minutes long
-             else source->Stop();
+             if (on)
+                 source->PlayOneShot(clip("music_dark_ambient")); // three minutes long
+             else
+                 source->Stop();
          }},
         {"she sees the player", [&](bool on) { witch->IsDetected = on; }},
         {"she is dead", [&](bool on) { witch->SorciereEstMort = on; }},
@@ -115,10 +117,12 @@ TEST_F(VoicesTest, EachOfTheFourVoicesIsChosen) {
     std::set<std::string> heard;
     for (int i = 0; i < 60; ++i) {
         w.findFirst<scriptJouerLeSonBarbarita>()->PlayRandomVoice();
-        for (const auto* v : source->voices()) heard.insert(v->clip->assetName());
+        for (const auto* v : source->voices())
+            heard.insert(v->clip->assetName());
         source->Stop();
     }
-    EXPECT_EQ(heard, (std::set<std::string>{"witch_voice_1", "witch_voice_2", "witch_voice_3", "witch_voice_4"}));
+    EXPECT_EQ(heard,
+              (std::set<std::string>{"witch_voice_1", "witch_voice_2", "witch_voice_3", "witch_voice_4"}));
 }
 
 } // namespace

@@ -32,14 +32,20 @@ struct Glint : ::testing::Test {
 TEST_F(Glint, SwitchesOncePerLongFrame) {
     make(true);
     w.frame(0.1); // starts at 0.1: the first switch is due at 2.1
-    struct Moment { double dt; bool shown; };
-    for (const Moment& m : {Moment{1.95, true}, Moment{0.1, false}, Moment{1.85, false}, Moment{0.25, true}}) {
-        for (double t = 0; t < m.dt - 1e-9; t += 0.05) w.frame(0.05);
+    struct Moment {
+        double dt;
+        bool shown;
+    };
+    for (const Moment& m :
+         {Moment{1.95, true}, Moment{0.1, false}, Moment{1.85, false}, Moment{0.25, true}}) {
+        for (double t = 0; t < m.dt - 1e-9; t += 0.05)
+            w.frame(0.05);
         EXPECT_EQ(sprite.activeSelf(), m.shown) << w.time();
     }
     // A short interval and a long frame: one switch, the next counted from that frame.
     light->blinkInterval = 0.05f;
-    for (bool was = sprite.activeSelf(); sprite.activeSelf() == was;) w.frame(0.05); // the next switch, due from now on
+    for (bool was = sprite.activeSelf(); sprite.activeSelf() == was;)
+        w.frame(0.05); // the next switch, due from now on
     const bool before = sprite.activeSelf();
     w.frame(0.3);
     EXPECT_NE(sprite.activeSelf(), before);
@@ -61,7 +67,8 @@ TEST_F(Glint, TurnsTowardThePlayerUprightByAtMostItsSpeed) {
     EXPECT_NEAR(offEast(), 0, 0.05f) << "it ends facing him";
     EXPECT_NEAR(sprite.transform().up().y, 1, 1e-4) << "upright, though he stands higher";
     const auto steps = [&] {
-        for (int i = 0; i < 20; ++i) light->Update();
+        for (int i = 0; i < 20; ++i)
+            light->Update();
     };
     EXPECT_EQ(test_support::allocationsDuring(steps), 0u);
 }

@@ -32,14 +32,15 @@ TEST(Captions, WordsAndDirection) {
         {"witch_voice_4", {0.2f, 1.6f, -2}, true, "[whispers behind]"},
         {"witch_voice_1", {0, 0, 0}, false, "[whispers]"},
         {"scare_scream", {0, 0, 0}, false, "[she screams]"},
-        {"scream", {-5, 0, 0}, true, "[she screams]"}, // never a direction: she is upon him
+        {"scream", {-5, 0, 0}, true, "[she screams]"},                 // never a direction: she is upon him
         {"impact_wood_1", {0.3f, 0, 0.3f}, true, "[something falls]"}, // within a step: no side
         {"creak_2", {0, 0, -3}, true, "[the floor creaks, behind]"},
         {"knock_1", {0, 4.2f, 6}, true, "[a knock above]"},
         {"footstep_wood_1", {0, 0, 0}, true, ""}, // his own steps tell him nothing
         {"music_dark_ambient", {0, 0, 0}, false, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(Captions::captionOf(c.clip, ears, c.at, c.placed), c.caption) << c.clip;
+    for (const Case& c : cases)
+        EXPECT_EQ(Captions::captionOf(c.clip, ears, c.at, c.placed), c.caption) << c.clip;
 
     ears.forward = {1, 0, 0}; // turned east: what was on his right is ahead
     EXPECT_EQ(Captions::captionOf("door_wood_open", ears, {3, 0, 0}, true), "[a door creaks, ahead]");
@@ -69,7 +70,9 @@ struct CaptionsOnScreen : ::testing::Test {
         EXPECT_TRUE(c) << error;
         return c;
     }
-    void captionsOn(bool on) { w.system<hex::UserSettings>().setNumber(BrightnessAndVolume::kCaptionsKey, on ? 1 : 0); }
+    void captionsOn(bool on) {
+        w.system<hex::UserSettings>().setNumber(BrightnessAndVolume::kCaptionsKey, on ? 1 : 0);
+    }
 };
 
 TEST_F(CaptionsOnScreen, OnlyWhenTurnedOn) {

@@ -64,7 +64,8 @@ TEST_F(HouseSound, RoomToneFollowsTheFloor) {
         listenAt(c.ears);
         w.advanceSeconds(1.2);
         EXPECT_EQ(amb.floorNow, c.floor) << c.why;
-        for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(tones[i]->volume, i == c.floor ? 0.1f : 0.0f) << c.why << ", floor " << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FLOAT_EQ(tones[i]->volume, i == c.floor ? 0.1f : 0.0f) << c.why << ", floor " << i;
     }
 }
 
@@ -83,8 +84,10 @@ std::vector<Noise> noisesOf(std::uint64_t seed, std::uint64_t* gameDrawAfter = n
     auto& noises = w.createObject("Noises").add<hex::AudioSource>();
     amb.noises = hex::Ref<hex::AudioSource>(&noises);
     std::string error;
-    for (const char* c : {"creak_1", "creak_2", "creak_3"}) amb.creaks.push_back(w.system<hex::Audio>().clip(c, error));
-    for (const char* c : {"knock_1", "knock_2"}) amb.knocks.push_back(w.system<hex::Audio>().clip(c, error));
+    for (const char* c : {"creak_1", "creak_2", "creak_3"})
+        amb.creaks.push_back(w.system<hex::Audio>().clip(c, error));
+    for (const char* c : {"knock_1", "knock_2"})
+        amb.knocks.push_back(w.system<hex::Audio>().clip(c, error));
     amb.houseMin = {-5, -3, -4};
     amb.houseMax = {5, 5, 4};
     std::vector<Noise> heard;
@@ -143,14 +146,16 @@ TEST_F(HouseSound, WhispersFromHerSideOverTheMusic) {
         << "2 units toward her mouth";
     witch.transform().setPosition({0.5f, 0, 0});
     w.advanceFrames(1);
-    EXPECT_LT(hex::math::distance(voices.transform().position(), hex::Vec3(0.5f, 1.6f, 0)), 1e-4f) << "no farther than she is";
+    EXPECT_LT(hex::math::distance(voices.transform().position(), hex::Vec3(0.5f, 1.6f, 0)), 1e-4f)
+        << "no farther than she is";
     witch.transform().setPosition({6, 2.8f, 8});
     w.advanceFrames(1);
     EXPECT_LT(hex::math::distance(voices.transform().position(), hex::Vec3(1.2f, 4.4f, 1.6f)), 1e-4f)
         << "upstairs: near across the floor, at her height";
     witch.transform().setPosition({-1000, -1000, -1000}); // parked far away after a catch
     w.advanceFrames(1);
-    EXPECT_NEAR(voices.transform().position().y, 1.6f - 1.5f * amb.storey, 1e-4f) << "no lower than a storey and a half";
+    EXPECT_NEAR(voices.transform().position().y, 1.6f - 1.5f * amb.storey, 1e-4f)
+        << "no lower than a storey and a half";
 
     EXPECT_FLOAT_EQ(music.volume, 0.5f);
     voices.PlayOneShot(clip("witch_voice_1"));
@@ -202,8 +207,11 @@ TEST_F(MuffleTest, BodiesAndZonesDoNotMuffle) {
         bool trigger;
         bool muffles;
     };
-    const Case cases[] = {{"Default", false, true}, {"Player", false, false}, {"Props", false, false},
-                          {"IngoreDetect", false, false}, {"Default", true, false}};
+    const Case cases[] = {{"Default", false, true},
+                          {"Player", false, false},
+                          {"Props", false, false},
+                          {"IngoreDetect", false, false},
+                          {"Default", true, false}};
     for (const Case& c : cases) {
         wall->layer = hex::LayerMask::layerNumber(c.layer);
         wall->get<hex::BoxCollider>()->isTrigger = c.trigger;

@@ -27,7 +27,8 @@ struct Days : Corridor {
     bool useImage() { return object("UI/Use").get<Image>()->enabled(); }
     // Runs to `seconds` after `t0` (scene time).
     void until(double t0, double seconds) {
-        while (w.time() < t0 + seconds - 1e-6) w.advanceFrames(1);
+        while (w.time() < t0 + seconds - 1e-6)
+            w.advanceFrames(1);
     }
     struct Step {
         double at;
@@ -51,7 +52,8 @@ TEST_F(Opening, IntroHandsOverToPlayer) {
     });
     EXPECT_FALSE(body->activeSelf()) << "the player's object is off during the intro";
     EXPECT_TRUE(shown("Cameras/IntroCamera"));
-    for (const char* off : {"UI/Crouch", "UI/Drop", "UI/Prompt"}) EXPECT_FALSE(shown(off)) << off;
+    for (const char* off : {"UI/Crouch", "UI/Drop", "UI/Prompt"})
+        EXPECT_FALSE(shown(off)) << off;
     EXPECT_TRUE(shown("UI/IntroTitle")) << "entry 0 is not touched";
     EXPECT_FALSE(object("UI/Use").get<Image>()->enabled());
     w.advanceSeconds(9.0);
@@ -82,55 +84,63 @@ TEST_F(Days, ACatchInTheOpenRunsItsWakeUpToTheSecond) {
     days->AttakEstFaite();
     Transform* holder = player->CameraHolder.get();
     timeline(t0, {
-        {0, [&] {
-             EXPECT_FALSE(shown("Canvas/Joystick"));
-             EXPECT_LT(witch->transform().position().x, -1100);
-             EXPECT_FALSE(player->CanWalk);
-             EXPECT_FALSE(player->CanLook);
-             EXPECT_TRUE(days->ok);
-             EXPECT_FALSE(useImage());
-         }},
-        {2.05, [&] {
-             EXPECT_TRUE(shown("UI/BlackCard"));
-             EXPECT_EQ(card(), "");
-         }},
-        {3.05, [&] {
-             EXPECT_FALSE(body->activeSelf());
-             EXPECT_FALSE(shown("UI/JumpScare"));
-             EXPECT_TRUE(shown("Cameras/cameraPourRien"));
-             EXPECT_NEAR(body->transform().position().z, 20, 1e-3) << "at the wake-up point";
-             EXPECT_EQ(days->IlTeResteCombienDeViee, 3);
-         }},
-        {6.05, [&] {
-             EXPECT_FALSE(shown("UI/BlackCard"));
-             EXPECT_TRUE(shown("Cameras/CameraAnimatinDeSeReve"));
-         }},
-        {15.05, [&] {
-             EXPECT_TRUE(body->activeSelf());
-             EXPECT_FALSE(shown("Cameras/CameraAnimatinDeSeReve"));
-             EXPECT_FALSE(shown("Cameras/cameraPourRien"));
-             EXPECT_TRUE(player->CanLook);
-             EXPECT_FALSE(player->CanWalk);
-             EXPECT_FALSE(days->ok);
-             EXPECT_TRUE(shown("UI/BlackCard"));
-             EXPECT_EQ(card(), "3 am");
-             EXPECT_TRUE(useImage());
-             EXPECT_TRUE(shown("UI/Crouch"));
-         }},
-        {15.55, [&] {
-             EXPECT_NEAR(glm::distance(witch->transform().position(), kWitchStart), 0, 0.1);
-             EXPECT_TRUE(player->CanWalk);
-             EXPECT_TRUE(shown("Canvas/Joystick"));
-             EXPECT_FALSE(witch->findPath("Body")->get<MeshRenderer>()->enabled()) << "drawn again only at 17.5 s";
-         }},
-        {17.55, [&] {
-             EXPECT_TRUE(shown("UI/Days")) << "text1";
-             EXPECT_TRUE(witch->findPath("Body")->get<MeshRenderer>()->enabled());
-             EXPECT_FALSE(days->wakeUpRunning());
-             EXPECT_NEAR(holder->localEulerAngles().y, 0, 1e-3);
-         }},
-        {18.05, [&] { EXPECT_FALSE(shown("UI/BlackCard")); }},
-    });
+                     {0,
+                      [&] {
+                          EXPECT_FALSE(shown("Canvas/Joystick"));
+                          EXPECT_LT(witch->transform().position().x, -1100);
+                          EXPECT_FALSE(player->CanWalk);
+                          EXPECT_FALSE(player->CanLook);
+                          EXPECT_TRUE(days->ok);
+                          EXPECT_FALSE(useImage());
+                      }},
+                     {2.05,
+                      [&] {
+                          EXPECT_TRUE(shown("UI/BlackCard"));
+                          EXPECT_EQ(card(), "");
+                      }},
+                     {3.05,
+                      [&] {
+                          EXPECT_FALSE(body->activeSelf());
+                          EXPECT_FALSE(shown("UI/JumpScare"));
+                          EXPECT_TRUE(shown("Cameras/cameraPourRien"));
+                          EXPECT_NEAR(body->transform().position().z, 20, 1e-3) << "at the wake-up point";
+                          EXPECT_EQ(days->IlTeResteCombienDeViee, 3);
+                      }},
+                     {6.05,
+                      [&] {
+                          EXPECT_FALSE(shown("UI/BlackCard"));
+                          EXPECT_TRUE(shown("Cameras/CameraAnimatinDeSeReve"));
+                      }},
+                     {15.05,
+                      [&] {
+                          EXPECT_TRUE(body->activeSelf());
+                          EXPECT_FALSE(shown("Cameras/CameraAnimatinDeSeReve"));
+                          EXPECT_FALSE(shown("Cameras/cameraPourRien"));
+                          EXPECT_TRUE(player->CanLook);
+                          EXPECT_FALSE(player->CanWalk);
+                          EXPECT_FALSE(days->ok);
+                          EXPECT_TRUE(shown("UI/BlackCard"));
+                          EXPECT_EQ(card(), "3 am");
+                          EXPECT_TRUE(useImage());
+                          EXPECT_TRUE(shown("UI/Crouch"));
+                      }},
+                     {15.55,
+                      [&] {
+                          EXPECT_NEAR(glm::distance(witch->transform().position(), kWitchStart), 0, 0.1);
+                          EXPECT_TRUE(player->CanWalk);
+                          EXPECT_TRUE(shown("Canvas/Joystick"));
+                          EXPECT_FALSE(witch->findPath("Body")->get<MeshRenderer>()->enabled())
+                              << "drawn again only at 17.5 s";
+                      }},
+                     {17.55,
+                      [&] {
+                          EXPECT_TRUE(shown("UI/Days")) << "text1";
+                          EXPECT_TRUE(witch->findPath("Body")->get<MeshRenderer>()->enabled());
+                          EXPECT_FALSE(days->wakeUpRunning());
+                          EXPECT_NEAR(holder->localEulerAngles().y, 0, 1e-3);
+                      }},
+                     {18.05, [&] { EXPECT_FALSE(shown("UI/BlackCard")); }},
+                 });
 }
 
 // The wake-up camera's motion ends where he stands up; his own camera takes over facing the same way
@@ -155,7 +165,10 @@ TEST_F(Days, HeGetsUpFacingWhereTheWakeUpEnded) {
 
 TEST_F(Days, CardsCountDownToEndImage) {
     until(0, 13);
-    struct Case { int left; const char* card; };
+    struct Case {
+        int left;
+        const char* card;
+    };
     for (const Case& c : {Case{3, "3 am"}, Case{2, "2 am"}, Case{1, "1 am"}, Case{0, ""}}) {
         const double t0 = w.time();
         days->MortSousLesLit();
@@ -204,7 +217,8 @@ TEST_F(Days, WithoutARestartPointSheStartsWhereSheStood) {
     }
     const auto& lines = w.log().lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                         "LesDaysPourPlayer on GameScripts: PointDepartEnnemy is not set; the witch starts again where she stood at load"),
+                         "LesDaysPourPlayer on GameScripts: PointDepartEnnemy is not set; the witch starts "
+                         "again where she stood at load"),
               1);
 }
 

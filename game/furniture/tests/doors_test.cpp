@@ -53,7 +53,9 @@ const Row kRows[] = {
     {"DoorGargeMetaliqueScript", kFrame, -90, 4, 0.5, IfSilent, "boxColider"},
 };
 
-float degreesBetween(const Quat& a, const Quat& b) { return math::angle(a, b); }
+float degreesBetween(const Quat& a, const Quat& b) {
+    return math::angle(a, b);
+}
 
 // A door standing where the scene put it (upright, turned 30 degrees), its padlocks gone when it has any.
 struct Door : Piece {
@@ -91,7 +93,8 @@ TEST(SwingingDoors, FollowTheirRows) {
         d.leaf.CloseDoor();
         EXPECT_EQ(d.leaf.runningSequences(), 0u);
         d.run(0.1);
-        EXPECT_LT(degreesBetween(d.object.transform().rotation(), scene), 1e-3f) << "keeps its scene rotation";
+        EXPECT_LT(degreesBetween(d.object.transform().rotation(), scene), 1e-3f)
+            << "keeps its scene rotation";
         EXPECT_TRUE(d.leaf.colliderOn());
 
         // Opening while another sound plays: only the doors that always sound add theirs.
@@ -105,13 +108,15 @@ TEST(SwingingDoors, FollowTheirRows) {
         const Quat target = math::euler(row.tilt, 0, 90);
         Quat expected = scene;
         if (row.physics)
-            for (int i = 0; i < 5; ++i) expected = math::nlerp(expected, target, 0.02f * row.speed);
+            for (int i = 0; i < 5; ++i)
+                expected = math::nlerp(expected, target, 0.02f * row.speed);
         else
             expected = math::nlerp(scene, target, 0.1f * row.speed);
         d.w.frame(0.1);
         EXPECT_LT(degreesBetween(d.object.transform().rotation(), expected), 0.01f);
 
-        // The collider stays off for the moving phase; the source is still busy at its end, so no close sound.
+        // The collider stays off for the moving phase; the source is still busy at its end, so no close
+        // sound.
         d.run(row.phase - 0.1 - 0.015);
         EXPECT_FALSE(d.leaf.colliderOn());
         d.run(0.03);
@@ -237,14 +242,18 @@ TEST(SwingingDoors, PhysicsRate) {
 // hiding wardrobes): isOpen false at the start, CloseDoor leaves the start with its close sound at once,
 // the open sound comes at the end of the phase.
 class InvertedLeaf : public furniture::SwingingLeaf {
-public:
-    static constexpr furniture::LeafRow kRow{furniture::Turning::EachFrame, -90, 6, 0.6, {},
+  public:
+    static constexpr furniture::LeafRow kRow{furniture::Turning::EachFrame,
+                                             -90,
+                                             6,
+                                             0.6,
+                                             {},
                                              {furniture::Clip::Close, furniture::SoundRule::Always},
                                              {furniture::Clip::Open, furniture::SoundRule::IfSilentAndSet}};
     bool isOpen = false;
     InvertedLeaf() : SwingingLeaf(kRow) {}
 
-protected:
+  protected:
     bool& stateFlag() override { return isOpen; }
 };
 
@@ -276,12 +285,17 @@ TEST(SwingingDoors, WithoutItsParts) {
     auto& door = bare.add<Porte1>();
     w.frame(0.02);
     door.OpenDoor();
-    for (int i = 0; i < 100; ++i) w.frame(0.02);
+    for (int i = 0; i < 100; ++i)
+        w.frame(0.02);
     EXPECT_LT(degreesBetween(bare.transform().rotation(), math::euler(-90, 0, 90)), 0.01f);
     EXPECT_FALSE(door.isClose);
     const auto& lines = w.log().lines();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Porte1 on Bare: boxColider is not set; the step is skipped"), 1);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Porte1 on Bare: audioSource is not set; the step is skipped"), 1);
+    EXPECT_EQ(
+        std::count(lines.begin(), lines.end(), "Porte1 on Bare: boxColider is not set; the step is skipped"),
+        1);
+    EXPECT_EQ(
+        std::count(lines.begin(), lines.end(), "Porte1 on Bare: audioSource is not set; the step is skipped"),
+        1);
 }
 
 } // namespace

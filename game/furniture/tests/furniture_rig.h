@@ -52,7 +52,8 @@ struct Piece {
     // The clips sounding now, by name.
     std::vector<std::string> sounding() const {
         std::vector<std::string> names;
-        for (const auto* v : source.voices()) names.push_back(v->clip->assetName());
+        for (const auto* v : source.voices())
+            names.push_back(v->clip->assetName());
         return names;
     }
     bool sounds(const std::string& name) const {
@@ -61,11 +62,13 @@ struct Piece {
     }
     // Runs frames of `dt` until `seconds` have passed.
     void run(double seconds, double dt = 0.01) {
-        for (double t = 0; t < seconds - 1e-9; t += dt) w.frame(dt);
+        for (double t = 0; t < seconds - 1e-9; t += dt)
+            w.frame(dt);
     }
     int logLines(const std::string& containing) {
-        return int(std::count_if(w.log().lines().begin(), w.log().lines().end(),
-                                 [&](const std::string& l) { return l.find(containing) != std::string::npos; }));
+        return int(std::count_if(w.log().lines().begin(), w.log().lines().end(), [&](const std::string& l) {
+            return l.find(containing) != std::string::npos;
+        }));
     }
 };
 

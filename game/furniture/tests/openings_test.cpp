@@ -8,7 +8,9 @@
 namespace furniture_test {
 namespace {
 
-void setRef(Component& c, const std::string& field, const std::string& path) { setField(c, field, Value(path)); }
+void setRef(Component& c, const std::string& field, const std::string& path) {
+    setField(c, field, Value(path));
+}
 
 TEST(SmallDoors, OpenForGood) {
     const std::pair<const char*, const char*> rows[] = {

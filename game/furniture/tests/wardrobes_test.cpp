@@ -30,10 +30,16 @@ const Member kMembers[] = {
     {"DoorCachette6", "isClose", true, OpenIfSilent, None, CloseIfSilent},
 };
 
-const char* clipOf(Sound s) { return s == OpenAlways || s == OpenIfSilent ? "open" : s == None ? "" : "close"; }
-bool always(Sound s) { return s == OpenAlways || s == CloseAlways; }
+const char* clipOf(Sound s) {
+    return s == OpenAlways || s == OpenIfSilent ? "open" : s == None ? "" : "close";
+}
+bool always(Sound s) {
+    return s == OpenAlways || s == CloseAlways;
+}
 
-float degreesBetween(const Quat& a, const Quat& b) { return math::angle(a, b); }
+float degreesBetween(const Quat& a, const Quat& b) {
+    return math::angle(a, b);
+}
 
 // A wardrobe standing shut, upright in the scene (its model tilted -90 about X); A turns it to 90, B to 0.
 struct Wardrobe : Piece {

@@ -19,7 +19,7 @@ using namespace hex;
 
 // The models of the items, by item index, as the room and the house name them.
 inline const char* const kModels[Taking::kItemCount] = {
-    "Fuse",        "Screwdriver",  "Water key",  "Pump switch",    "Washbasin key", "Prison key", "Hammer",
+    "Fuse",         "Screwdriver",  "Water key",  "Pump switch",    "Washbasin key", "Prison key", "Hammer",
     "Special item", "Stone square", "Stone ring", "Stone triangle", "Scissors",      "Pail"};
 
 struct ItemRoom : ::testing::Test {
@@ -45,7 +45,9 @@ struct ItemRoom : ::testing::Test {
     }
 
     SceneObject* item(int i) const { return w.findPath(std::string("Items/") + kModels[i]); }
-    SceneObject* hand(int i) const { return w.findPath(std::string("Player/Hand/") + kModels[i] + " in hand"); }
+    SceneObject* hand(int i) const {
+        return w.findPath(std::string("Player/Hand/") + kModels[i] + " in hand");
+    }
     SceneObject* copy(int i) const { return w.findByName(Taking::copyName(i)); }
     SceneObject& dropButton() const { return *w.findPath("Interface/Drop"); }
     Text& noticeText() const { return *w.findPath("Interface/PickUpNotice")->get<Text>(); }

@@ -43,7 +43,8 @@ TEST_F(KeySets, ExactlyOneIsShownEachAboutAQuarterOfTheTime) {
         ASSERT_GE(k, 0) << "draw " << n;
         ++times[k];
     }
-    for (int t : times) EXPECT_NEAR(t, 1000, 110); // four standard deviations
+    for (int t : times)
+        EXPECT_NEAR(t, 1000, 110); // four standard deviations
 }
 
 TEST_F(KeySets, AMissingSetIsSkippedWithOneLogLine) {

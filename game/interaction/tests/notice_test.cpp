@@ -5,9 +5,9 @@ namespace items_test {
 namespace {
 
 const char* const kFlags[Taking::kItemCount] = {
-    "TakeFuse",      "TakeTourneVis",  "TakeCleEau",       "TakeCleElectric",    "TakeCleLavaboo",
-    "TakeClePrison", "TakeHammer",     "TakeMusilimun",    "TakeObjectCare",     "TakeObjectCercle",
-    "TakeObjectTriangle", "Takemgas",  "Takesou"};
+    "TakeFuse",           "TakeTourneVis", "TakeCleEau",    "TakeCleElectric", "TakeCleLavaboo",
+    "TakeClePrison",      "TakeHammer",    "TakeMusilimun", "TakeObjectCare",  "TakeObjectCercle",
+    "TakeObjectTriangle", "Takemgas",      "Takesou"};
 
 struct Notice : ItemRoom {
     ScriptTextQaundTuPrendLesCle* notice = nullptr;
@@ -22,16 +22,27 @@ struct Notice : ItemRoom {
         ASSERT_EQ(taking->classInfo()->field(kFlags[i])->set(*taking, Value(on), ctx), "");
     }
     void carryOnly(int i) {
-        for (int j = 0; j < Taking::kItemCount; ++j) setFlag(j, j == i);
+        for (int j = 0; j < Taking::kItemCount; ++j)
+            setFlag(j, j == i);
     }
     float opacity() const { return noticeText().color.a; }
     bool shown() const { return w.findPath("Interface/PickUpNotice")->activeSelf(); }
 };
 
 TEST_F(Notice, NamesTheItemInHandByTheFirstSetFlag) {
-    const char* const labels[Taking::kItemCount] = {
-        "Fuse",       "Screwdriver", "Key to water system", "water pump switch",   "Fauct key", "Prison key", "Hammer",
-        "Legendary",  "The stone square", "The stone ring", " The stone triangle", "Scissors",  "Pail"};
+    const char* const labels[Taking::kItemCount] = {"Fuse",
+                                                    "Screwdriver",
+                                                    "Key to water system",
+                                                    "water pump switch",
+                                                    "Fauct key",
+                                                    "Prison key",
+                                                    "Hammer",
+                                                    "Legendary",
+                                                    "The stone square",
+                                                    "The stone ring",
+                                                    " The stone triangle",
+                                                    "Scissors",
+                                                    "Pail"};
     for (int i = 0; i < Taking::kItemCount; ++i) {
         carryOnly(i);
         w.advanceFrames(2);

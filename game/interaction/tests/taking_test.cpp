@@ -1,8 +1,8 @@
 // Taking, carrying and throwing the items, in a bare room with the real player and templates.
 #include <cmath>
 
-#include "game/interaction/tests/item_room.h"
 #include "engine/physics/collider.h"
+#include "game/interaction/tests/item_room.h"
 #include "game/tests/allocations.h"
 
 namespace items_test {
@@ -43,7 +43,8 @@ TEST_F(TakingItems, ThrownCopyLandsWithinReach) {
             EXPECT_GT(at.y, 0.0f);
             EXPECT_LT(at.y, 0.2f) << "on the floor";
             EXPECT_GT(glm::distance(Vec3(at.x, 0, at.z), Vec3(feet.x, 0, feet.z)), 0.25f) << "tossed ahead";
-            EXPECT_LT(glm::distance(player->transform().position(), feet), 1e-3f) << "the player was not pushed";
+            EXPECT_LT(glm::distance(player->transform().position(), feet), 1e-3f)
+                << "the player was not pushed";
             lookAt(at);
             taking->Take();
             EXPECT_TRUE(hand(i)->activeSelf()) << "within reach of where it was thrown";
@@ -140,7 +141,8 @@ TEST_F(TakingItems, NothingCarriedOrNoItem) {
     putInView(lookalike);
     taking->Take();
     EXPECT_EQ(flagsSet(), 0);
-    for (int i = 0; i < Taking::kItemCount; ++i) EXPECT_FALSE(hand(i)->activeSelf());
+    for (int i = 0; i < Taking::kItemCount; ++i)
+        EXPECT_FALSE(hand(i)->activeSelf());
 }
 
 struct Special : TakingItems, ::testing::WithParamInterface<bool> {};
@@ -148,7 +150,8 @@ struct Special : TakingItems, ::testing::WithParamInterface<bool> {};
 TEST_P(Special, LiesAtItsSpotAfterFourSeconds) {
     const bool bought = GetParam();
     w.findFirst<scriptJustPouDEuBool>()->TuAsAcheterMusluman = bought;
-    const Vec3 spot = w.findPath(bought ? "Points/Blood spot" : "Points/Passage spot")->transform().position();
+    const Vec3 spot =
+        w.findPath(bought ? "Points/Blood spot" : "Points/Passage spot")->transform().position();
     SceneObject* special = item(kSpecial);
     w.advanceSeconds(3.9);
     EXPECT_GT(glm::distance(special->transform().position(), spot), 1.0f);

@@ -33,7 +33,9 @@ std::ostream& operator<<(std::ostream& os, const Shows& s) {
 const Shows kShow{true, true, ""}, kClear{false, true, ""}, kNothing{false, false, ""};
 // After a frame of nothing in view, a keep leaves the line hidden and empty.
 const Shows kKeepAfterNothing{true, false, ""};
-Shows message(std::string text) { return {false, true, std::move(text)}; }
+Shows message(std::string text) {
+    return {false, true, std::move(text)};
+}
 
 // A box collider 0.3 wide on the object (set before the shape is built, or refreshed).
 void box(SceneObject& o) {
@@ -69,11 +71,17 @@ struct UseRoom : ItemRoom {
         prisonDoor.add<AudioSource>();
         prison = &prisonDoor.add<PortePrison>();
         park(prisonDoor);
-        for (auto [field, path] : {std::pair{"cam", "@Player/CameraHolder/Camera"}, {"scripttakte", "@GameScripts"},
-                                   {"ttextgameobect", "@Interface/Prompt"}, {"ttext", "@Interface/Prompt"},
-                                   {"buttonUse", "@Interface/Use"}, {"PlaceFusee", "@PlaceFuse"},
-                                   {"PlaceCleEauu", "@PlaceCleEau"}, {"WaterPlacescriptt", "@WaterPlace"},
-                                   {"sebellaa", "@sebella"}, {"CcablePige", "@CablePige"}, {"PortePrisonn", "@PortePrison"}})
+        for (auto [field, path] : {std::pair{"cam", "@Player/CameraHolder/Camera"},
+                                   {"scripttakte", "@GameScripts"},
+                                   {"ttextgameobect", "@Interface/Prompt"},
+                                   {"ttext", "@Interface/Prompt"},
+                                   {"buttonUse", "@Interface/Use"},
+                                   {"PlaceFusee", "@PlaceFuse"},
+                                   {"PlaceCleEauu", "@PlaceCleEau"},
+                                   {"WaterPlacescriptt", "@WaterPlace"},
+                                   {"sebellaa", "@sebella"},
+                                   {"CcablePige", "@CablePige"},
+                                   {"PortePrisonn", "@PortePrison"}})
             setField(*use, field, Value(path));
         thing = &w.createObject("Thing");
         box(*thing);
@@ -107,7 +115,8 @@ struct UseRoom : ItemRoom {
 // What is carried and done before a look: the item carried (one at most) and the things' flags.
 struct State {
     bool Taking::*with = nullptr;
-    bool fuseIn = false, valveOpen = false, pumpRuns = false, pailFilled = false, wireCut = false, prisonOn = false;
+    bool fuseIn = false, valveOpen = false, pumpRuns = false, pailFilled = false, wireCut = false,
+         prisonOn = false;
 };
 
 struct ProbeCase {
@@ -119,9 +128,10 @@ struct ProbeCase {
 };
 
 constexpr bool Taking::*kCarried[Taking::kItemCount] = {
-    &Taking::TakeFuse,   &Taking::TakeTourneVis,  &Taking::TakeCleEau,     &Taking::TakeCleElectric, &Taking::TakeCleLavaboo,
-    &Taking::TakeClePrison, &Taking::TakeHammer,  &Taking::TakeMusilimun,  &Taking::TakeObjectCare,  &Taking::TakeObjectCercle,
-    &Taking::TakeObjectTriangle, &Taking::Takemgas, &Taking::Takesou};
+    &Taking::TakeFuse,       &Taking::TakeTourneVis,    &Taking::TakeCleEau,         &Taking::TakeCleElectric,
+    &Taking::TakeCleLavaboo, &Taking::TakeClePrison,    &Taking::TakeHammer,         &Taking::TakeMusilimun,
+    &Taking::TakeObjectCare, &Taking::TakeObjectCercle, &Taking::TakeObjectTriangle, &Taking::Takemgas,
+    &Taking::Takesou};
 
 TEST_F(UseRoom, ProbeShowsWhatEachTagNeeds) {
     using T = Taking;
@@ -141,7 +151,9 @@ TEST_F(UseRoom, ProbeShowsWhatEachTagNeeds) {
         {"WaterPlace", {.fuseIn = true, .pumpRuns = true}, kClear},
         {"sebella", {.fuseIn = true, .valveOpen = true, .pumpRuns = true}, message("You need a pail")},
         {"sebella", {.with = &T::Takesou}, message("You must do something")},
-        {"sebella", {.with = &T::Takesou, .fuseIn = true, .valveOpen = true}, message("You must do something")},
+        {"sebella",
+         {.with = &T::Takesou, .fuseIn = true, .valveOpen = true},
+         message("You must do something")},
         {"sebella", {.with = &T::Takesou, .fuseIn = true, .valveOpen = true, .pumpRuns = true}, kShow},
         {"DesactiveFire", {}, message("You need a pail of water to put out the fire")},
         {"DesactiveFire", {.with = &T::Takesou}, message("You must fill it with water")},
@@ -190,7 +202,8 @@ TEST_F(UseRoom, ProbeShowsWhatEachTagNeeds) {
     const int ignored = LayerMask::layerNumber("IngoreDetect");
     for (const ProbeCase& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.tag + "\" at " + std::to_string(c.distance));
-        for (auto flag : kCarried) taking->*flag = false;
+        for (auto flag : kCarried)
+            taking->*flag = false;
         if (c.state.with) taking->*c.state.with = true;
         fuse->FuseAaSaPlace = c.state.fuseIn;
         valve->OuvrirBrasEau = c.state.valveOpen;
@@ -222,7 +235,8 @@ TEST_F(UseRoom, KeepLeavesTheMessageOfTheFrameBefore) {
 
 TEST_F(UseRoom, ProbeAtRestAllocatesNothing) {
     const auto frames = [&] {
-        for (int i = 0; i < 50; ++i) use->Update();
+        for (int i = 0; i < 50; ++i)
+            use->Update();
     };
     // A keep, a message, a show (the prison door opened before), nothing in reach.
     prison->isOn = true;
@@ -341,7 +355,9 @@ TEST_F(Presses, EachRowCallsItsThingUnderItsCondition) {
         if (o.name == "PortePtiteScree2") setField(behaviour(o), "CablePigee", Value("@CablePige"));
         putInView(o);
         const bool second = rowOf(r.tag).second;
-        const auto unchanged = [&] { return r.does == Does::Toggle ? isClose(o) : !raised(o, r.animationFlag); };
+        const auto unchanged = [&] {
+            return r.does == Does::Toggle ? isClose(o) : !raised(o, r.animationFlag);
+        };
         if (!second) {
             use->Use2();
             EXPECT_TRUE(unchanged()) << "not a row of Use2";
@@ -374,7 +390,10 @@ TEST_F(Presses, AMissingReferenceIsToldOnceAndSkipped) {
     use->Use();
     use->Use();
     const auto& lines = w.log().lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.ends_with("Gjarr is not set; the step is skipped"); }), 1);
+    EXPECT_EQ(std::count_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& l) { return l.ends_with("Gjarr is not set; the step is skipped"); }),
+              1);
 }
 
 TEST_F(Presses, APressOnAnItemTakesItAndNothingElse) {
@@ -444,7 +463,8 @@ struct PuzzlePresses : Presses {
     // The puzzle behaviour on a thing made above.
     static Component& puzzle(SceneObject& o) {
         for (const auto& c : o.components())
-            if (c->classInfo() && c->className() != "Animator" && c->className() != "AudioSource" && c->className() != "BoxCollider")
+            if (c->classInfo() && c->className() != "Animator" && c->className() != "AudioSource" &&
+                c->className() != "BoxCollider")
                 return *c;
         throw std::runtime_error("no puzzle on " + o.name);
     }
@@ -468,7 +488,9 @@ TEST_F(PuzzlePresses, RowsNeedTheirItemCarried) {
     const auto field = [](const char* name) {
         return [name](PuzzlePresses&, SceneObject& o) { return truthy(puzzle(o), name); };
     };
-    const auto raised = [](const char* flag) { return [flag](PuzzlePresses&, SceneObject& o) { return o.get<Animator>()->GetBool(flag); }; };
+    const auto raised = [](const char* flag) {
+        return [flag](PuzzlePresses&, SceneObject& o) { return o.get<Animator>()->GetBool(flag); };
+    };
     const auto nothing = [](PuzzlePresses&, SceneObject&) {};
     const auto set = [](const char* name, const char* value) {
         return [name, value](PuzzlePresses&, SceneObject& o) {
@@ -476,7 +498,9 @@ TEST_F(PuzzlePresses, RowsNeedTheirItemCarried) {
         };
     };
     const auto plank = [](int n) {
-        return [n](PuzzlePresses& p, SceneObject&) { return !p.w.findPath("Plank")->get<Rigidbody>()->isKinematic && n >= 0; };
+        return [n](PuzzlePresses& p, SceneObject&) {
+            return !p.w.findPath("Plank")->get<Rigidbody>()->isKinematic && n >= 0;
+        };
     };
     const auto planks = [](PuzzlePresses& p, SceneObject& o) {
         SceneObject& body = p.w.findPath("Plank") ? *p.w.findPath("Plank") : p.w.createObject("Plank");
@@ -519,7 +543,8 @@ TEST_F(PuzzlePresses, RowsNeedTheirItemCarried) {
         {"TrucPourHammer", &T::TakeHammer, Item::Kept, nothing, field("TrucPourHammer")},
         // Whatever is carried.
         {"CouvertureBoiteColoir", nullptr, Item::Kept,
-         [&](PuzzlePresses& p, SceneObject& o) { set("Vis1Ok", "true")(p, o), set("Vis2Ok", "true")(p, o); }, raised("CouvertureBoiteColoirOpen")},
+         [&](PuzzlePresses& p, SceneObject& o) { set("Vis1Ok", "true")(p, o), set("Vis2Ok", "true")(p, o); },
+         raised("CouvertureBoiteColoirOpen")},
         {"ButonSwitchCamera", nullptr, Item::Kept, nothing, field("currentCameraIndex")},
         {"BebNfak", nullptr, Item::Kept, nothing, raised("bebNfa9On")},
     };

@@ -22,7 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct BrightnessTest : SceneTest {
-    fs::path file = fs::temp_directory_path() / ("hex_brightness_" + std::to_string(::getpid())) / "settings.json";
+    fs::path file =
+        fs::temp_directory_path() / ("hex_brightness_" + std::to_string(::getpid())) / "settings.json";
     void TearDown() override { fs::remove_all(file.parent_path()); }
     hex::Slider& slider(const std::string& path) { return *at(path).get<hex::Slider>(); }
     float gamma() { return world.system<hex::Renderer>().gamma(); }
@@ -48,7 +49,8 @@ TEST_F(BrightnessTest, FirstStartPage) {
     EXPECT_TRUE(shown("Menu/FirstStart/Mark"));
     drag("Menu/FirstStart/Brightness", 0.75f); // 0.6 .. 2.2
     EXPECT_NEAR(gamma(), 1.8f, 0.05f);
-    EXPECT_NEAR(slider("Menu/PictureAndSound/Brightness").value, gamma(), 1e-5) << "the menu's slider follows";
+    EXPECT_NEAR(slider("Menu/PictureAndSound/Brightness").value, gamma(), 1e-5)
+        << "the menu's slider follows";
     // The curve lifts the 3D picture only; the mark, of the interface, is given the same in its colour.
     EXPECT_NEAR(at("Menu/FirstStart/Mark").get<hex::Image>()->color.r, std::pow(0.045f, 1 / gamma()), 1e-4);
     ASSERT_TRUE(press("Menu/FirstStart/Done"));

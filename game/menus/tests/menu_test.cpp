@@ -33,7 +33,9 @@ struct MenuTest : SceneTest {
         const hex::Color c = at(path).get<hex::Image>()->color;
         return c.r == 0 && c.g == 1 && c.b == 0 && c.a == 1;
     }
-    bool flag(const std::string& path, const char* name) { return at(path).get<hex::Animator>()->GetBool(name); }
+    bool flag(const std::string& path, const char* name) {
+        return at(path).get<hex::Animator>()->GetBool(name);
+    }
 };
 
 TEST_F(MenuTest, ThePricesComeOutOfTheWallet) {
@@ -70,8 +72,8 @@ TEST_F(MenuTest, NotEnoughCoins) {
         int left; // coins after the press
     };
     const Case cases[] = {
-        {1, "Menu/Shop/Legendary", "MuslumOn", 1}, {1, "Menu/Shop/Difficulty", "difcltyOn", 1},
-        {0, "Menu/Shop/EyeWarning", "EysOn", 0},   {0, "Menu/Shop/Legendary", "MuslumOn", 0},
+        {1, "Menu/Shop/Legendary", "MuslumOn", 1},   {1, "Menu/Shop/Difficulty", "difcltyOn", 1},
+        {0, "Menu/Shop/EyeWarning", "EysOn", 0},     {0, "Menu/Shop/Legendary", "MuslumOn", 0},
         {0, "Menu/Shop/Difficulty", "difcltyOn", 0}, {1, "Menu/Shop/EyeWarning", "EysOn", 0},
     };
     openShop();
@@ -197,13 +199,13 @@ TEST_F(MenuTest, TheVideoPageAndQuitting) {
 
     menu->videoPage = "javascript:alert(1)"; // a bad address in the scene is refused, never run
     menu->WatchVideo();
-    EXPECT_TRUE(logged("Browser: refused to open \"javascript:alert(1)\": only http and https addresses are opened"));
+    EXPECT_TRUE(
+        logged("Browser: refused to open \"javascript:alert(1)\": only http and https addresses are opened"));
 
     EXPECT_FALSE(world.quitRequested());
     press("Menu/Quit");
     EXPECT_TRUE(world.quitRequested());
 }
-
 
 TEST_F(MenuTest, StepsAtRestAllocateNothing) {
     openShop();
@@ -220,14 +222,16 @@ TEST_F(MenuTest, StepsAtRestAllocateNothing) {
     auto& ads = world.system<hex::Ads>();
     world.findFirst<RewardedAdUnit>()->LoadAd();
     EXPECT_EQ(test_support::allocationsDuring([&] {
-                  for (int i = 0; i < 50; ++i) ads.frameBegin();
+                  for (int i = 0; i < 50; ++i)
+                      ads.frameBegin();
               }),
               0u);
     seconds(1.1);
     ads.show("Rewarded_Android", *world.findFirst<RewardedAdUnit>());
     frames(1);
     EXPECT_EQ(test_support::allocationsDuring([&] {
-                  for (int i = 0; i < 5; ++i) ads.frameBegin();
+                  for (int i = 0; i < 5; ++i)
+                      ads.frameBegin();
               }),
               0u);
 }

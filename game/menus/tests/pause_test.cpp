@@ -81,14 +81,16 @@ TEST_F(PauseTest, ConfirmationAndMenu) {
     EXPECT_TRUE(press("Interface/PausePanel/Resume")) << "reachable, not covered";
     ASSERT_TRUE(press("Interface/PauseButton"));
 
-    flags->TuAsAcheterEys = flags->TuAsAcheterMusluman = flags->BabyMode = flags->NormalMode = flags->HardMode = true;
+    flags->TuAsAcheterEys = flags->TuAsAcheterMusluman = flags->BabyMode = flags->NormalMode =
+        flags->HardMode = true;
     ASSERT_TRUE(press("Interface/PausePanel/Menu"));
     pause->Menu(); // the Yes button, looked at before the frame ends
-    EXPECT_TRUE(at("Interface/Loading").get<hex::Image>()->enabled()) << "the loading picture while the menu loads";
+    EXPECT_TRUE(at("Interface/Loading").get<hex::Image>()->enabled())
+        << "the loading picture while the menu loads";
     frames(1);
     EXPECT_EQ(world.activeScene().name(), "Menu");
-    EXPECT_FALSE(flags->TuAsAcheterEys || flags->TuAsAcheterMusluman || flags->BabyMode || flags->NormalMode ||
-                 flags->HardMode);
+    EXPECT_FALSE(flags->TuAsAcheterEys || flags->TuAsAcheterMusluman || flags->BabyMode ||
+                 flags->NormalMode || flags->HardMode);
     EXPECT_EQ(world.timeScale(), 0.0f) << "the menu starts paused; the next game sets it to 1";
 }
 

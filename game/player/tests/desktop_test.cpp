@@ -9,11 +9,13 @@
 // Counts the presses of the buttons that call it.
 class PressCounter : public hex::Behaviour {
     HEX_CLASS(PressCounter)
-public:
+  public:
     int presses = 0;
     void Count() { ++presses; }
 };
-HEX_DESCRIBE(PressCounter) { c.op("Count", &PressCounter::Count); }
+HEX_DESCRIBE(PressCounter) {
+    c.op("Count", &PressCounter::Count);
+}
 
 namespace player_test {
 namespace {
@@ -152,8 +154,8 @@ TEST_F(DesktopTest, KeysPressTheirButtonsLikeATap) {
         Key key;
         PressCounter*& counter;
     };
-    const Case cases[] = {{Key::E, use},        {Key::G, drop},     {Key::C, crouch},
-                          {Key::LeftControl, crouch}, {Key::Q, special}, {Key::F, boxHold}};
+    const Case cases[] = {{Key::E, use},     {Key::G, drop},   {Key::C, crouch}, {Key::LeftControl, crouch},
+                          {Key::Q, special}, {Key::F, boxHold}};
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(keyName(k.key)));
         const int before = k.counter->presses;

@@ -97,7 +97,8 @@ TEST_F(OldControllerTest, StepsWhileStandingOnWood) {
     w.log().clear();
     w.advanceSeconds(2.0);
     int woodLines = 0;
-    for (const auto& l : w.log().lines()) woodLines += l == "Walking on wood";
+    for (const auto& l : w.log().lines())
+        woodLines += l == "Walking on wood";
     EXPECT_NEAR(woodLines, 4, 1);
     EXPECT_TRUE(footsteps()->isPlaying());
     ground.tag = "Zliz";
@@ -132,7 +133,8 @@ TEST_F(OldControllerTest, PitchRangeAndTheFortyPercentRule) {
     w.advanceFrames(1);
     input.touchMove(3, {0.36f * 1280 + 30, 400}); // still left of 512
     w.advanceFrames(1);
-    EXPECT_FLOAT_EQ(p->classInfo()->field("Look")->get(*p).numbers()[0], before) << "left of 40 % never turns";
+    EXPECT_FLOAT_EQ(p->classInfo()->field("Look")->get(*p).numbers()[0], before)
+        << "left of 40 % never turns";
 }
 
 } // namespace

@@ -32,7 +32,8 @@ inline void set(Component& c, const std::string& field, const Value& v) {
 }
 
 // A floor of 20 x 20 tagged `floorTag`, its top at y = 0.
-inline SceneObject& floor(World& w, const std::string& floorTag, Vec3 at = {0, -0.5f, 0}, Vec3 size = {20, 1, 20}) {
+inline SceneObject& floor(World& w, const std::string& floorTag, Vec3 at = {0, -0.5f, 0},
+                          Vec3 size = {20, 1, 20}) {
     auto& f = w.createObject("Floor");
     f.tag = floorTag;
     f.transform().setPosition(at);

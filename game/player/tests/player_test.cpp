@@ -101,7 +101,9 @@ TEST_F(PlayerTest, GatesStopWalkAndLook) {
     w.advanceFrames(2); // the gate acts from the next transition step
     const Vec3 stopped = r.body->transform().position();
     w.advanceFrames(10);
-    EXPECT_NEAR(glm::distance(Vec2(stopped.x, stopped.z), Vec2(r.body->transform().position().x, r.body->transform().position().z)), 0, 1e-4);
+    EXPECT_NEAR(glm::distance(Vec2(stopped.x, stopped.z),
+                              Vec2(r.body->transform().position().x, r.body->transform().position().z)),
+                0, 1e-4);
     EXPECT_EQ(number(*r.player, "Speed"), 0);
     r.body->transform().setPosition({0, 3, 0});
     w.advanceFrames(5);
@@ -114,7 +116,8 @@ TEST_F(PlayerTest, GatesStopWalkAndLook) {
     EXPECT_NEAR(math::angle(heading, r.body->transform().rotation()), 0, 1e-3);
     r.player->CanLook = true;
     w.advanceFrames(1);
-    EXPECT_NEAR(math::angle(heading, r.body->transform().rotation()), 15, 1e-2) << "collected turns apply at once";
+    EXPECT_NEAR(math::angle(heading, r.body->transform().rotation()), 15, 1e-2)
+        << "collected turns apply at once";
 }
 
 // Footsteps sound whenever the body is moved, on one axis too (W alone, a stick held on an axis); they
@@ -172,14 +175,16 @@ TEST_F(PlayerTest, CrouchLowersAndSlows) {
 
 TEST_F(PlayerTest, FootstepPaceFollowsTheStick) {
     pcMode();
-    struct Case { float h, v, delay; };
+    struct Case {
+        float h, v, delay;
+    };
     // Standing speed 2.5: an axis beyond 0.6 gives the run pause; a backward or leftward push the walk
     // pause; a forward-right push keeps the pause it had.
-    for (Case k : {Case{0.7f, 0.2f, 0.4f}, Case{-0.2f, 0.3f, 0.6f}, Case{0.3f, 0.3f, 0.6f}, Case{0.2f, -0.9f, 0.4f}}) {
+    for (Case k :
+         {Case{0.7f, 0.2f, 0.4f}, Case{-0.2f, 0.3f, 0.6f}, Case{0.3f, 0.3f, 0.6f}, Case{0.2f, -0.9f, 0.4f}}) {
         walk(k.h, k.v);
         w.advanceFrames(3);
-        EXPECT_EQ(number(*r.player, "Delay"), double(float(k.delay)))
-            << k.h << " " << k.v;
+        EXPECT_EQ(number(*r.player, "Delay"), double(float(k.delay))) << k.h << " " << k.v;
     }
 }
 

@@ -6,11 +6,11 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/furniture/tests/furniture_rig.h"
+#include "game/puzzles/ButtonSwitchCamera.h"
 #include "game/puzzles/CarePasmment.h"
 #include "game/puzzles/CouvertureBoiteColoir.h"
 #include "game/puzzles/LesCadna.h"
 #include "game/puzzles/Lesquatrebois.h"
-#include "game/puzzles/ButtonSwitchCamera.h"
 #include "game/puzzles/ScriptPourActiveFire.h"
 #include "game/puzzles/tests/puzzle_room.h"
 #include "game/tests/allocations.h"
@@ -27,15 +27,19 @@ TEST_F(Locks, WallMovesAfterThirdStone) {
         const char* shown;
         const char* inHand;
     };
-    const Stone stones[] = {{&CarePasmment::ActiveCareAnim, "CarePasmment/ObjectCare", "Player/Hand/Stone square in hand"},
-                            {&CarePasmment::ActivecercleAnim, "CarePasmment/ObjectCercle", "Player/Hand/Stone ring in hand"},
-                            {&CarePasmment::ActivetriangleAnim, "CarePasmment/ObjectTriangle", "Player/Hand/Stone triangle in hand"}};
+    const Stone stones[] = {
+        {&CarePasmment::ActiveCareAnim, "CarePasmment/ObjectCare", "Player/Hand/Stone square in hand"},
+        {&CarePasmment::ActivecercleAnim, "CarePasmment/ObjectCercle", "Player/Hand/Stone ring in hand"},
+        {&CarePasmment::ActivetriangleAnim, "CarePasmment/ObjectTriangle",
+         "Player/Hand/Stone triangle in hand"}};
     std::array<int, 3> order{0, 1, 2};
     do {
-        SCOPED_TRACE("order " + std::to_string(order[0]) + std::to_string(order[1]) + std::to_string(order[2]));
+        SCOPED_TRACE("order " + std::to_string(order[0]) + std::to_string(order[1]) +
+                     std::to_string(order[2]));
         SetUp();
         CarePasmment& wall = behaviour<CarePasmment>("CarePasmment");
-        for (const Stone& s : stones) EXPECT_FALSE(shown(s.shown));
+        for (const Stone& s : stones)
+            EXPECT_FALSE(shown(s.shown));
         for (std::size_t i = 0; i < 3; ++i) {
             const Stone& s = stones[std::size_t(order[i])];
             (wall.*s.put)();
@@ -59,9 +63,11 @@ TEST_F(Locks, CoverOpensAfterBothScrews) {
         EXPECT_FALSE(flag("Coloured box/CouvertureBoiteColoir", "CouvertureBoiteColoirOpen"));
         firstScrewOne ? c.DestroyVis1() : c.DestroyVis2();
         EXPECT_FALSE(exists(firstScrewOne ? "Coloured box/Vis1" : "Coloured box/Vis2"));
-        EXPECT_TRUE(flag(firstScrewOne ? "Coloured box/Vis1 screw" : "Coloured box/Vis2 screw", firstScrewOne ? "Vis1Go" : "Vis2Go"));
+        EXPECT_TRUE(flag(firstScrewOne ? "Coloured box/Vis1 screw" : "Coloured box/Vis2 screw",
+                         firstScrewOne ? "Vis1Go" : "Vis2Go"));
         c.OpenDoor();
-        EXPECT_FALSE(flag("Coloured box/CouvertureBoiteColoir", "CouvertureBoiteColoirOpen")) << "one screw still in";
+        EXPECT_FALSE(flag("Coloured box/CouvertureBoiteColoir", "CouvertureBoiteColoirOpen"))
+            << "one screw still in";
         firstScrewOne ? c.DestroyVis2() : c.DestroyVis1();
         EXPECT_TRUE(c.Vis1Ok && c.Vis2Ok);
         EXPECT_EQ(sounds("Coloured box/CouvertureBoiteColoir", "screw_out"), 2);
@@ -71,7 +77,8 @@ TEST_F(Locks, CoverOpensAfterBothScrews) {
         EXPECT_EQ(sounds("Coloured box/CouvertureBoiteColoir", "box_open"), 1);
         EXPECT_FALSE(taking->TakeTourneVis) << "the screwdriver is used up";
         EXPECT_FALSE(exists("Player/Hand/Screwdriver in hand"));
-        EXPECT_EQ(at("Coloured box/CouvertureBoiteColoir").get<BoxCollider>(), nullptr) << "the probe passes through now";
+        EXPECT_EQ(at("Coloured box/CouvertureBoiteColoir").get<BoxCollider>(), nullptr)
+            << "the probe passes through now";
         c.OpenDoor();
         EXPECT_EQ(sounds("Coloured box/CouvertureBoiteColoir", "box_open"), 1) << "never again";
     }
@@ -93,7 +100,9 @@ TEST_F(Locks, PadlocksOpenAfterSecondStep) {
         SCOPED_TRACE(keyFirst ? "the key first" : "the hammer first");
         SetUp();
         auto& padlocks = behaviour<LesCadna>("Padlocks");
-        const auto released = [&](const char* piece) { return !at(std::string("Padlocks/") + piece).get<Rigidbody>()->isKinematic; };
+        const auto released = [&](const char* piece) {
+            return !at(std::string("Padlocks/") + piece).get<Rigidbody>()->isKinematic;
+        };
         keyFirst ? padlocks.tombeCadna1() : padlocks.TrucPourHammerr();
         EXPECT_TRUE(released(keyFirst ? "Cadna1" : "TrucPourHammer"));
         EXPECT_EQ(sounds("Padlocks", keyFirst ? "padlock_fall" : "hammer_blow"), 1);
@@ -102,17 +111,21 @@ TEST_F(Locks, PadlocksOpenAfterSecondStep) {
         EXPECT_FALSE(released("Hasp"));
 
         keyFirst ? padlocks.TrucPourHammerr() : padlocks.tombeCadna1();
-        EXPECT_EQ(sounds("Padlocks", "padlock_fall") + sounds("Padlocks", "hammer_blow"), 2) << "whatever the source is doing";
+        EXPECT_EQ(sounds("Padlocks", "padlock_fall") + sounds("Padlocks", "hammer_blow"), 2)
+            << "whatever the source is doing";
         EXPECT_FALSE(padlocks.YesYouCan) << "not within the call";
         const double t0 = w.time();
         w.advanceFrames(1);
         EXPECT_TRUE(padlocks.YesYouCan);
         EXPECT_TRUE(released("Hasp"));
-        for (const char* gone : {"Chain", "Lock plate"}) EXPECT_FALSE(exists(std::string("Padlocks/") + gone)) << gone;
+        for (const char* gone : {"Chain", "Lock plate"})
+            EXPECT_FALSE(exists(std::string("Padlocks/") + gone)) << gone;
         until(t0, 3.9);
-        for (const char* later : {"Cadna1", "TrucPourHammer", "Hasp"}) EXPECT_TRUE(exists(std::string("Padlocks/") + later)) << later;
+        for (const char* later : {"Cadna1", "TrucPourHammer", "Hasp"})
+            EXPECT_TRUE(exists(std::string("Padlocks/") + later)) << later;
         until(t0, 4.1);
-        for (const char* later : {"Cadna1", "TrucPourHammer", "Hasp"}) EXPECT_FALSE(exists(std::string("Padlocks/") + later)) << later;
+        for (const char* later : {"Cadna1", "TrucPourHammer", "Hasp"})
+            EXPECT_FALSE(exists(std::string("Padlocks/") + later)) << later;
         // A step repeated afterwards changes nothing; the padlocks' behaviour stays for the balcony door.
         padlocks.tombeCadna1();
         EXPECT_TRUE(padlocks.YesYouCan);
@@ -122,7 +135,9 @@ TEST_F(Locks, PadlocksOpenAfterSecondStep) {
 
 TEST_F(Locks, APlankFallsSilentlyWhileAnotherSounds) {
     auto& planks = behaviour<Lesquatrebois>("Planks");
-    const auto released = [&](int n) { return !at("Planks/bois" + std::to_string(n)).get<Rigidbody>()->isKinematic; };
+    const auto released = [&](int n) {
+        return !at("Planks/bois" + std::to_string(n)).get<Rigidbody>()->isKinematic;
+    };
     const double t0 = w.time();
     planks.bois2();
     planks.bois0(); // the first plank's sound still plays
@@ -169,7 +184,8 @@ TEST_F(Locks, TheStepsOfEachFrameAllocateNothing) {
     EXPECT_EQ(restingAt({0, 0.02f, 0}), 0u) << "far from everything";
     EXPECT_EQ(restingAt(at("Fire").transform().position() - Vec3(3, 1.28f, 0)), 0u) << "by the burning fire";
     cameras.SwitchCameras();
-    EXPECT_EQ(restingAt(at("ButonSwitchCamera").transform().position() - Vec3(1, 0.98f, 0)), 0u) << "watching a camera";
+    EXPECT_EQ(restingAt(at("ButonSwitchCamera").transform().position() - Vec3(1, 0.98f, 0)), 0u)
+        << "watching a camera";
     wall.ActiveCareAnim();
     wall.ActivecercleAnim();
     wall.ActivetriangleAnim();

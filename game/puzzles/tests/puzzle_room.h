@@ -27,7 +27,8 @@ struct PuzzleRoom : ::testing::Test {
         const auto errors = w.loadSceneFile(file, "PuzzleRoom");
         ASSERT_TRUE(errors.empty()) << errors.front();
         // The days routine has no witch behaviour here; nothing else may be missing.
-        for (const auto& warning : w.loadWarnings()) EXPECT_NE(warning.find("Ennemyy"), std::string::npos) << warning;
+        for (const auto& warning : w.loadWarnings())
+            EXPECT_NE(warning.find("Ennemyy"), std::string::npos) << warning;
         w.setFixedFrameTime(0.02); // one physics step a frame
         taking = w.findFirst<Taking>();
         beforeFirstFrame();
@@ -44,12 +45,15 @@ struct PuzzleRoom : ::testing::Test {
     bool exists(const std::string& path) const { return w.findPath(path) != nullptr; }
     bool shown(const std::string& path) const { return exists(path) && at(path).activeInHierarchy(); }
     template <class T> T& behaviour(const std::string& path) const { return *at(path).get<T>(); }
-    bool flag(const std::string& path, const char* name) const { return at(path).get<Animator>()->GetBool(name); }
+    bool flag(const std::string& path, const char* name) const {
+        return at(path).get<Animator>()->GetBool(name);
+    }
 
     // The clips sounding on the object's source now, by name, the own clip first.
     std::vector<std::string> sounding(const std::string& path) const {
         std::vector<std::string> names;
-        for (const auto* v : at(path).get<AudioSource>()->voices()) names.push_back(v->clip->assetName());
+        for (const auto* v : at(path).get<AudioSource>()->voices())
+            names.push_back(v->clip->assetName());
         return names;
     }
     int sounds(const std::string& path, const std::string& clip) const {
@@ -65,7 +69,8 @@ struct PuzzleRoom : ::testing::Test {
     void seconds(double s) { w.advanceSeconds(s); }
     // Runs frames until `t` seconds of scene time have passed since `t0`.
     void until(double t0, double t) {
-        while (w.time() < t0 + t - 1e-6) w.advanceFrames(1);
+        while (w.time() < t0 + t - 1e-6)
+            w.advanceFrames(1);
     }
 };
 

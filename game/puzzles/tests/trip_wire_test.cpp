@@ -35,7 +35,8 @@ TEST_F(TripWire, EachWalkIntoItCostsADay) {
         EXPECT_TRUE(deathCameraDraws());
         EXPECT_TRUE(flag("Interface/Blood/Cameraa", "CameraMortOn"));
         EXPECT_FALSE(player().activeSelf());
-        for (const char* control : {"Interface/Drop", "Interface/Joystick", "Interface/Crouch"}) EXPECT_FALSE(shown(control)) << control;
+        for (const char* control : {"Interface/Drop", "Interface/Joystick", "Interface/Crouch"})
+            EXPECT_FALSE(shown(control)) << control;
         EXPECT_TRUE(at("Hum").activeSelf()) << "switched off and on again";
         EXPECT_TRUE(w.findFirst<LesDaysPourPlayer>()->ok) << "caught as by the witch";
         // The blood and the death camera go at 3 s, together; the wake-up takes the day just after.

@@ -4,8 +4,8 @@
 
 #include "game/puzzles/BebNfak.h"
 #include "game/puzzles/ButtonSwitchCamera.h"
-#include "game/puzzles/testttt.h"
 #include "game/puzzles/tests/puzzle_room.h"
+#include "game/puzzles/testttt.h"
 #include "game/state/scriptJustPouDEuBool.h"
 
 namespace puzzles_test {
@@ -27,8 +27,8 @@ struct Layouts : ::testing::Test {
             items.push_back(&item);
             layouts->keys.push_back(item.ref());
         }
-        const std::array lists{&layouts->TransormKeysNem1, &layouts->TransormKeysNem2, &layouts->TransormKeysNem3,
-                               &layouts->TransormKeysNem4};
+        const std::array lists{&layouts->TransormKeysNem1, &layouts->TransormKeysNem2,
+                               &layouts->TransormKeysNem3, &layouts->TransormKeysNem4};
         for (int n = 1; n <= 4; ++n)
             for (int i = 0; i < testttt::kItems; ++i) {
                 SceneObject& place = w.createObject("Place " + std::to_string(n) + "/" + std::to_string(i));
@@ -52,7 +52,8 @@ struct Layouts : ::testing::Test {
             EXPECT_NEAR(p.x, float(layout), 1e-5f) << "item " << i;
             EXPECT_NEAR(p.z, float(i), 1e-5f) << "item " << i;
             EXPECT_NEAR(p.y, layout ? 0.0f : 5.0f, 1e-5f) << "item " << i;
-            EXPECT_NEAR(items[std::size_t(i)]->transform().eulerAngles().y, 45, 1e-3f) << "only positions change";
+            EXPECT_NEAR(items[std::size_t(i)]->transform().eulerAngles().y, 45, 1e-3f)
+                << "only positions change";
         }
         EXPECT_FALSE(items[3]->activeSelf()) << "shown or not as the scene set it";
         return layout;
@@ -91,18 +92,21 @@ TEST_F(Layouts, AnEmptyLayoutMovesNothing) {
         }
     }
     EXPECT_GT(fourth, 0) << "layout 4 was drawn and moved nothing";
-    for (const auto& line : w.log().lines()) EXPECT_EQ(line.find("is not set"), std::string::npos) << "an empty layout is no fault";
+    for (const auto& line : w.log().lines())
+        EXPECT_EQ(line.find("is not set"), std::string::npos) << "an empty layout is no fault";
 }
 
 TEST_F(Layouts, AShortLayoutIsToldAndStopsWhereItEnds) {
-    for (auto* list : {&layouts->TransormKeysNem1, &layouts->TransormKeysNem2, &layouts->TransormKeysNem3, &layouts->TransormKeysNem4})
+    for (auto* list : {&layouts->TransormKeysNem1, &layouts->TransormKeysNem2, &layouts->TransormKeysNem3,
+                       &layouts->TransormKeysNem4})
         list->resize(5);
     w.random().seed(3);
     layouts->Start();
     EXPECT_NE(items[4]->transform().position().x, 0) << "the places it has are used";
     EXPECT_EQ(items[5]->transform().position().x, 0);
     int told = 0;
-    for (const auto& l : w.log().lines()) told += l.find("is not set; the step is skipped") != std::string::npos;
+    for (const auto& l : w.log().lines())
+        told += l.find("is not set; the step is skipped") != std::string::npos;
     EXPECT_EQ(told, 1);
 }
 
@@ -155,7 +159,8 @@ TEST_F(Cameras, TheViewsGoDarkBeyondFiveAndTheNextUseGoesOn) {
 }
 
 TEST_F(Cameras, OutOfRangeIndexesShowNothing) {
-    for (int index : {-1, 3, 7}) cameras().EnableCameraAtIndex(index);
+    for (int index : {-1, 3, 7})
+        cameras().EnableCameraAtIndex(index);
     EXPECT_EQ(showing(), 0);
 }
 
@@ -189,7 +194,8 @@ TEST_F(Escape, EndImageThenMenuChoicesKept) {
     behaviour<BebNfak>("BebNfak").LoadCutScene();
     EXPECT_TRUE(flag("BebNfak", "bebNfa9On"));
     EXPECT_EQ(sounds("BebNfak", "door_creak_long") + sounds("BebNfak", "jumpscare_sting"), 2);
-    for (const char* gone : {"Interface/Joystick", "Interface/Use", "Interface/Crouch", "Player"}) EXPECT_FALSE(shown(gone)) << gone;
+    for (const char* gone : {"Interface/Joystick", "Interface/Use", "Interface/Crouch", "Player"})
+        EXPECT_FALSE(shown(gone)) << gone;
     EXPECT_TRUE(shown("Sehra"));
     EXPECT_TRUE(shown("Cameras/Cut-scene"));
     until(t0, 4.65);

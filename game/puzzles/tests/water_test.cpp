@@ -19,7 +19,9 @@ struct Water : PuzzleRoom {
     WaterPlacescript& pump() { return behaviour<WaterPlacescript>("Water/WaterPlace"); }
     PlaceCleEau& valve() { return behaviour<PlaceCleEau>("Water/PlaceCleEau"); }
     sebella& tap() { return behaviour<sebella>("Water/sebella"); }
-    ParticleSystem* flow() { return exists("Water/sebella/Particl") ? at("Water/sebella/Particl").get<ParticleSystem>() : nullptr; }
+    ParticleSystem* flow() {
+        return exists("Water/sebella/Particl") ? at("Water/sebella/Particl").get<ParticleSystem>() : nullptr;
+    }
 
     // The use button's rows do the carrying; here each item is "carried" by its flag.
     void putFuseIn() {
@@ -52,7 +54,8 @@ TEST_F(Water, TapNeedsFuseSwitchAndKey) {
         {"key, fuse, switch", {&Water::turnKey, &Water::putFuseIn, &Water::fitSwitch}},
         {"fuse, key, switch", {&Water::putFuseIn, &Water::turnKey, &Water::fitSwitch}},
         {"fuse, switch, key", {&Water::putFuseIn, &Water::fitSwitch, &Water::turnKey}},
-        {"switch too early, then fuse, switch, key", {&Water::fitSwitch, &Water::putFuseIn, &Water::fitSwitch, &Water::turnKey}},
+        {"switch too early, then fuse, switch, key",
+         {&Water::fitSwitch, &Water::putFuseIn, &Water::fitSwitch, &Water::turnKey}},
     };
     for (const Order& order : orders) {
         SCOPED_TRACE(order.name);
@@ -116,7 +119,8 @@ TEST_F(Water, ThePumpStartsASecondLaterAndRunsOnLooped) {
     until(t0, 2.05);
     EXPECT_EQ(sounding("Water/WaterPlace"), std::vector<std::string>{"pump_running"});
     until(t0, 60);
-    EXPECT_EQ(sounding("Water/WaterPlace"), std::vector<std::string>{"pump_running"}) << "for the rest of the game";
+    EXPECT_EQ(sounding("Water/WaterPlace"), std::vector<std::string>{"pump_running"})
+        << "for the rest of the game";
 }
 
 TEST_F(Water, FlowRunsSevenSecondsOnce) {
@@ -183,11 +187,13 @@ TEST_F(Water, FireCracklesWithinSeven) {
     // Not from the load: the player starts 20 away.
     EXPECT_FALSE(flames.isPlaying());
     EXPECT_TRUE(sounding("Fire").empty());
-    for (auto [distance, burns] : {std::pair{7.5f, false}, {6.9f, true}, {5.0f, true}, {7.0f, false}, {9.0f, false}, {6.0f, true}}) {
+    for (auto [distance, burns] :
+         {std::pair{7.5f, false}, {6.9f, true}, {5.0f, true}, {7.0f, false}, {9.0f, false}, {6.0f, true}}) {
         standFromFire(*this, distance);
         SCOPED_TRACE("at " + std::to_string(distance));
         EXPECT_EQ(flames.isPlaying(), burns);
-        EXPECT_EQ(sounding("Fire"), burns ? std::vector<std::string>{"fire_crackle"} : std::vector<std::string>{});
+        EXPECT_EQ(sounding("Fire"),
+                  burns ? std::vector<std::string>{"fire_crackle"} : std::vector<std::string>{});
     }
     EXPECT_TRUE(at("Fire").get<AudioSource>()->loop);
 }

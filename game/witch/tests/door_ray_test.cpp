@@ -77,7 +77,8 @@ struct DoorRay : ::testing::Test {
     void away() { witch.transform().setPosition({0, 0, -50}); }
     bool opened(const char* flag) { return ray->classInfo()->field(flag)->get(*ray).asBool(); }
     void run(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += 0.02) w.frame(0.02);
+        for (double t = 0; t < seconds - 1e-9; t += 0.02)
+            w.frame(0.02);
     }
 };
 
@@ -124,7 +125,8 @@ TEST_F(DoorRay, ShutsHerDoorsLeavesPlayersOpen) {
     before("Porte1");
     w.frame(0.02);
     away();
-    while (w.time() < t0 + 1.5 + 0.01) w.frame(0.02);
+    while (w.time() < t0 + 1.5 + 0.01)
+        w.frame(0.02);
     EXPECT_TRUE(doors["PorteCuisine"]->isClose);
     EXPECT_TRUE(doors["Porte1"]->isClose) << "shut early, by the first opening's sequence";
     EXPECT_FALSE(doors["Porte2"]->isClose) << "the player's door stays open";
@@ -164,7 +166,8 @@ TEST_F(DoorRay, HerRayAtRestAllocatesNothing) {
     wall.get<BoxCollider>()->refresh();
     w.frame(0.02);
     const auto steps = [&] {
-        for (int i = 0; i < 30; ++i) ray->Update();
+        for (int i = 0; i < 30; ++i)
+            ray->Update();
     };
     EXPECT_EQ(test_support::allocationsDuring(steps), 0u) << "a wall ahead";
     away();

@@ -7,9 +7,9 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_scene.h"
+#include "game/days/suprume.h"
 #include "game/interaction/Taking.h"
 #include "game/tests/allocations.h"
-#include "game/days/suprume.h"
 #include "game/witch/musuluan.h"
 
 namespace corridor {
@@ -40,14 +40,16 @@ TEST_F(Witch, WalksHerRouteFromPointOneAndStandsAtEachPoint) {
     // Frames of 0.3 s: the stand begins in the frame of arrival, which counts 0.3 already; 1 s is
     // reached at the fourth frame (1.2), not the third (0.9).
     w.setFixedFrameTime(0.3);
-    for (int i = 0; i < 100 && !flag(*enemy, "isWaiting"); ++i) w.advanceFrames(1);
+    for (int i = 0; i < 100 && !flag(*enemy, "isWaiting"); ++i)
+        w.advanceFrames(1);
     ASSERT_TRUE(flag(*enemy, "isWaiting"));
     EXPECT_EQ(agent->speed, 0);
     EXPECT_NEAR(number(*enemy, "waitTimer"), 0.3, 1e-6);
     w.advanceFrames(1);
     EXPECT_TRUE(anim->GetBool("Wait"));
     int frames = 1;
-    for (; frames < 100 && flag(*enemy, "isWaiting"); ++frames) w.advanceFrames(1);
+    for (; frames < 100 && flag(*enemy, "isWaiting"); ++frames)
+        w.advanceFrames(1);
     EXPECT_EQ(frames, 3);
     EXPECT_EQ(agent->speed, 1) << "walks on at patrol pace";
     EXPECT_NEAR(agent->destination().z, 8, 1e-3);
@@ -115,14 +117,20 @@ TEST_F(Witch, CatchPursuitAndChaseAreStrict) {
         w.advanceFrames(1); // the sight flags of this frame decide the next one
         EXPECT_EQ(distance(), d);
     };
-    struct Case { float d; bool caught, pursued, chased; };
-    for (const Case& c : {Case{8, false, false, false}, Case{7.99f, false, false, true}, Case{3, false, false, true},
-                          Case{2.99f, false, true, true}, Case{1.8f, false, true, true}}) {
+    struct Case {
+        float d;
+        bool caught, pursued, chased;
+    };
+    for (const Case& c :
+         {Case{8, false, false, false}, Case{7.99f, false, false, true}, Case{3, false, false, true},
+          Case{2.99f, false, true, true}, Case{1.8f, false, true, true}}) {
         measureAt(c.d);
         agent->setDestination(at + Vec3(0, 0, -1));
         const bool chased = chasedThisFrame();
         EXPECT_EQ(chased, c.chased) << c.d;
-        EXPECT_EQ(glm::distance(agent->destination(), target.transform().position()) < 0.01f, c.pursued || c.chased) << c.d;
+        EXPECT_EQ(glm::distance(agent->destination(), target.transform().position()) < 0.01f,
+                  c.pursued || c.chased)
+            << c.d;
         EXPECT_EQ(shown("UI/JumpScare"), c.caught) << c.d;
     }
     measureAt(1.79f);
@@ -140,7 +148,10 @@ TEST_F(Witch, AnotherColliderEndsTheSightOrClearsItByItsTag) {
     holdStill();
     putPlayer(0, 9);
     EXPECT_TRUE(enemy->DetectedRapide);
-    struct Case { const char* tag; bool kept; };
+    struct Case {
+        const char* tag;
+        bool kept;
+    };
     for (const Case& c : {Case{"Zliz", true}, Case{"BoxHoldPassment", true}, Case{"Untagged", false}}) {
         enemy->IsDetected = true;
         enemy->DetectedRapide = true;
@@ -185,7 +196,8 @@ TEST_F(Witch, BabyModeNeverChases) {
     w.advanceSeconds(2);
     EXPECT_FALSE(shown("UI/JumpScare"));
     EXPECT_FALSE(days->ok);
-    EXPECT_NEAR(math::angle(object("Witch/Head").transform().rotation(), witch->transform().rotation()), 0, 0.5);
+    EXPECT_NEAR(math::angle(object("Witch/Head").transform().rotation(), witch->transform().rotation()), 0,
+                0.5);
 }
 
 TEST_F(Witch, HardModeIsDarkFromTheStartAndFaster) {
@@ -245,7 +257,8 @@ TEST_F(Witch, SpecialItemBurnsAndBanishes) {
     EXPECT_EQ(inHand->color, (Color{0, 0, 0, 1}));
     EXPECT_EQ(number(*enemy, "useCount"), 1);
     bool logged = false;
-    for (const auto& l : w.log().lines()) logged |= l == "Enemy Died";
+    for (const auto& l : w.log().lines())
+        logged |= l == "Enemy Died";
     EXPECT_TRUE(logged);
     // Dead, she neither chases nor catches, though he stands in reach.
     agent->isStopped = false;
@@ -278,13 +291,19 @@ TEST_F(Witch, TheSpecialItemsButtonShowsWhileSheCanBeBurnt) {
     load();
     holdStill();
     Taking* taking = w.findFirst<Taking>();
-    struct Case { const char* what; bool carried; float away; bool wall; int uses; bool shown; };
-    for (const Case& c : {Case{"carried, near, seen", true, 4, false, 0, true},
-                          Case{"beyond 6", true, 6.2f, false, 0, false},
-                          Case{"not carried", false, 4, false, 0, false},
-                          Case{"out of sight", true, 4, true, 0, false},
-                          Case{"two uses spent", true, 4, false, 2, true},
-                          Case{"three uses spent", true, 4, false, 3, false}}) {
+    struct Case {
+        const char* what;
+        bool carried;
+        float away;
+        bool wall;
+        int uses;
+        bool shown;
+    };
+    for (const Case& c :
+         {Case{"carried, near, seen", true, 4, false, 0, true}, Case{"beyond 6", true, 6.2f, false, 0, false},
+          Case{"not carried", false, 4, false, 0, false}, Case{"out of sight", true, 4, true, 0, false},
+          Case{"two uses spent", true, 4, false, 2, true},
+          Case{"three uses spent", true, 4, false, 3, false}}) {
         taking->TakeMusilimun = c.carried;
         set(*enemy, "useCount", Value(c.uses));
         object("Wall").setActive(c.wall);

@@ -40,11 +40,13 @@ struct Hiding : Corridor {
     bool atOrigin() { return glm::distance(witch->transform().position(), kWorldOrigin) < 1e-3f; }
     // Runs to `seconds` after `t0` (scene time).
     void until(double t0, double seconds) {
-        while (w.time() < t0 + seconds - 1e-6) w.advanceFrames(1);
+        while (w.time() < t0 + seconds - 1e-6)
+            w.advanceFrames(1);
     }
     int logged(const std::string& line) {
         int n = 0;
-        for (const auto& l : w.log().lines()) n += l == line;
+        for (const auto& l : w.log().lines())
+            n += l == line;
         return n;
     }
 };
@@ -68,7 +70,8 @@ TEST_F(Hiding, WardrobeSearchedAfterThreeSeconds) {
     EXPECT_FALSE(shown("UI/BlackImage"));
     until(t0, 4.1);
     EXPECT_TRUE(shown("UI/BlackImage"));
-    for (int n : {1, 2, 4, 5, 6}) EXPECT_TRUE(wardrobe(n).inStartState()) << n;
+    for (int n : {1, 2, 4, 5, 6})
+        EXPECT_TRUE(wardrobe(n).inStartState()) << n;
 }
 
 TEST_F(Hiding, WardrobeSearchThreeSecondWindow) {
@@ -90,8 +93,10 @@ TEST_F(Hiding, WardrobeSearchThreeSecondWindow) {
         w.advanceFrames(1);
         if (c.at1 >= 0) {
             until(t0, c.at1);
-            if (c.leaves) putPlayer(0, 26);
-            else wardrobe(4).OpenDoor(); // the use button's toggle of a shut member 4
+            if (c.leaves)
+                putPlayer(0, 26);
+            else
+                wardrobe(4).OpenDoor(); // the use button's toggle of a shut member 4
         }
         if (c.at2 >= 0) {
             until(t0, c.at2);
@@ -112,8 +117,10 @@ TEST_F(Hiding, NoSearchInBabyModeOrDead) {
     for (int kind = 0; kind < 2; ++kind) {
         TearDown();
         SetUp();
-        if (kind == 0) flags->BabyMode = true;
-        else enemy->SorciereEstMort = true;
+        if (kind == 0)
+            flags->BabyMode = true;
+        else
+            enemy->SorciereEstMort = true;
         intoWardrobe(1);
         enemy->IsDetected = true;
         w.advanceSeconds(5);
@@ -181,7 +188,8 @@ TEST_F(Hiding, HoldHidesAndReturns) {
     EXPECT_TRUE(bed.IsHolding);
     EXPECT_FALSE(body->activeSelf());
     EXPECT_TRUE(shown("Cameras/CameraSousLeLit LitDeuxPlaceBitNoum"));
-    for (const char* off : {"UI/Crouch", "UI/Drop", "Canvas/Joystick"}) EXPECT_FALSE(shown(off)) << off;
+    for (const char* off : {"UI/Crouch", "UI/Drop", "Canvas/Joystick"})
+        EXPECT_FALSE(shown(off)) << off;
     EXPECT_TRUE(object("Places/LitDeuxPlaceBitNoum").get<AudioSource>()->isPlaying());
     w.advanceFrames(3);
     EXPECT_TRUE(shown("UI/HoldDoubleBed")) << "no leave is seen: the button stays usable while he hides";
@@ -192,7 +200,8 @@ TEST_F(Hiding, HoldHidesAndReturns) {
     EXPECT_FALSE(shown("Cameras/CameraSousLeLit LitDeuxPlaceBitNoum"));
     const Vec3 back = object("Places/LitDeuxPlaceBitNoum return").transform().position();
     EXPECT_NEAR(glm::distance(body->transform().position(), back), 0, 1e-3) << "not where he stood";
-    for (const char* on : {"UI/Crouch", "UI/Drop", "Canvas/Joystick"}) EXPECT_TRUE(shown(on)) << on;
+    for (const char* on : {"UI/Crouch", "UI/Drop", "Canvas/Joystick"})
+        EXPECT_TRUE(shown(on)) << on;
     w.advanceFrames(3);
     EXPECT_TRUE(shown("UI/HoldDoubleBed")) << "the return point lies in the zone: he is seen there afresh";
     putPlayer(0, 26);
@@ -290,8 +299,10 @@ TEST_F(Hiding, InBabyModeOrWhileSheIsDeadNoPlaceIsSearched) {
     for (int kind = 0; kind < 2; ++kind) {
         TearDown();
         SetUp();
-        if (kind == 0) flags->BabyMode = true;
-        else enemy->SorciereEstMort = true;
+        if (kind == 0)
+            flags->BabyMode = true;
+        else
+            enemy->SorciereEstMort = true;
         intoZone("BoxOnePourHold");
         place("BoxOnePourHold").Hold();
         enemy->IsDetected = true;

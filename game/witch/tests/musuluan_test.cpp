@@ -23,8 +23,12 @@ TEST_F(Musuluan, GlowsNearAndFindsPlayerAfterIntro) {
     w.advanceSeconds(11); // the intro hands over at 12 s
     ASSERT_TRUE(body->activeSelf());
     const Vec3 item = object("Musuluan").transform().position();
-    struct Case { float away; bool glowing; };
-    for (const Case& c : {Case{3.9f, true}, Case{6, true}, Case{8.1f, false}, Case{6, false}, Case{3.5f, true}}) {
+    struct Case {
+        float away;
+        bool glowing;
+    };
+    for (const Case& c :
+         {Case{3.9f, true}, Case{6, true}, Case{8.1f, false}, Case{6, false}, Case{3.5f, true}}) {
         body->transform().setPosition({item.x, item.y, item.z + c.away});
         w.advanceFrames(1);
         EXPECT_EQ(glow->isPlaying(), c.glowing) << c.away;

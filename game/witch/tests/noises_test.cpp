@@ -29,7 +29,8 @@ struct Noises : Corridor {
     // Frames until she no longer follows a noise (at most `seconds`); the time it took.
     double untilArrived(double seconds) {
         const double t0 = w.time();
-        while (following() && w.time() < t0 + seconds) w.advanceFrames(1);
+        while (following() && w.time() < t0 + seconds)
+            w.advanceFrames(1);
         return w.time() - t0;
     }
     std::string lastLine() { return w.log().lines().empty() ? "" : w.log().lines().back(); }
@@ -139,11 +140,18 @@ TEST_F(Noises, PictureHeardAfterSoundFor20s) {
 }
 
 TEST_F(Noises, OnlyThePictureAndTheBlinkingLightCallHer) {
-    struct Case { const char* cls; const char* clipField; bool onConcrete; bool calls; };
-    for (const Case& c : {Case{"tableau1", "", false, true}, Case{"BlinkingLight", "collisionWoodSound", false, true},
-                          Case{"BlinkingLight", "collisionZlizSound", true, true}, Case{"dropwood", "DropSound", true, false},
-                          Case{"EffectDrop", "collisionSound", false, false}, Case{"EffectDrop", "collisionSound", true, false},
-                          Case{"musuluan", "collisionSound", true, false}}) {
+    struct Case {
+        const char* cls;
+        const char* clipField;
+        bool onConcrete;
+        bool calls;
+    };
+    for (const Case& c :
+         {Case{"tableau1", "", false, true}, Case{"BlinkingLight", "collisionWoodSound", false, true},
+          Case{"BlinkingLight", "collisionZlizSound", true, true}, Case{"dropwood", "DropSound", true, false},
+          Case{"EffectDrop", "collisionSound", false, false},
+          Case{"EffectDrop", "collisionSound", true, false},
+          Case{"musuluan", "collisionSound", true, false}}) {
         SCOPED_TRACE(std::string(c.cls) + (c.onConcrete ? " on concrete" : " on wood"));
         TearDown();
         SetUp();

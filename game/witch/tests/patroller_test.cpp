@@ -20,7 +20,8 @@ struct Patroller : ::testing::Test {
 
     void SetUp() override {
         w.system<Navigation>();
-        ASSERT_EQ(w.loadSceneFile(std::string(HEX_TEST_DATA) + "/patroller.json", "Patroller"), std::vector<std::string>{});
+        ASSERT_EQ(w.loadSceneFile(std::string(HEX_TEST_DATA) + "/patroller.json", "Patroller"),
+                  std::vector<std::string>{});
         w.setFixedFrameTime(0.05);
         walker = w.findByName("Walker");
         player = w.findByName("Player");
@@ -70,10 +71,12 @@ TEST_F(Patroller, ItChasesAtExactlyItsRangeOnceAPauseIsOver) {
 
 TEST_F(Patroller, LoopWrapsIntoRetreat) {
     w.advanceSeconds(1.1); // the pause at point 0
-    while (!agent->isStopped && w.time() < 10) w.advanceFrames(1);
+    while (!agent->isStopped && w.time() < 10)
+        w.advanceFrames(1);
     ASSERT_NEAR(z(), 6, 0.05) << "pausing at point 1";
     const double t0 = w.time();
-    while (agent->isStopped && w.time() < t0 + 2) w.advanceFrames(1);
+    while (agent->isStopped && w.time() < t0 + 2)
+        w.advanceFrames(1);
     EXPECT_EQ(index(), 0);
     EXPECT_NEAR(agent->destination().z, 0, 1e-4) << "back toward point 0, not on to another";
     w.advanceSeconds(3);

@@ -19,12 +19,12 @@ namespace {
 std::uint64_t mix(std::uint64_t h, float v) {
     std::uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
-    for (int i = 0; i < 4; ++i) h = (h ^ ((bits >> (8 * i)) & 0xff)) * 1099511628211ull;
+    for (int i = 0; i < 4; ++i)
+        h = (h ^ ((bits >> (8 * i)) & 0xff)) * 1099511628211ull;
     return h;
 }
 
-template <class F>
-std::string digest(const char* name, F f) {
+template <class F> std::string digest(const char* name, F f) {
     std::uint64_t h = 14695981039346656037ull;
     for (int i = -10000; i <= 10000; ++i) {
         // From -20 to 20 and, near zero, the small angles and distances a frame's steps make.
@@ -40,7 +40,10 @@ std::string digest(const char* name, F f) {
 
 std::string determinismPrint() {
     std::string out;
-    auto add = [&](const std::string& s) { out += s; out += '\n'; };
+    auto add = [&](const std::string& s) {
+        out += s;
+        out += '\n';
+    };
     add(digest("sqrt", [](float x) { return std::sqrt(std::fabs(x)); }));
     add(digest("sin", [](float x) { return std::sin(x); }));
     add(digest("cos", [](float x) { return std::cos(x); }));
@@ -58,7 +61,8 @@ std::string determinismPrint() {
     std::uniform_int_distribution<int> die(0, 9);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     std::string line = "ints  ";
-    for (int i = 0; i < 12; ++i) line += " " + std::to_string(die(ints));
+    for (int i = 0; i < 12; ++i)
+        line += " " + std::to_string(die(ints));
     add(line);
     char f[64];
     line = "floats";
@@ -71,5 +75,7 @@ std::string determinismPrint() {
 }
 
 #ifdef DETERMINISM_MAIN
-int main() { std::fputs(determinismPrint().c_str(), stdout); }
+int main() {
+    std::fputs(determinismPrint().c_str(), stdout);
+}
 #endif

@@ -20,8 +20,8 @@
 #include <stb_truetype.h>
 
 #include <cmath>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -38,7 +38,9 @@ std::string determinismPrint(); // determinism.cpp
 
 namespace {
 
-void say(const std::string& line) { std::printf("probe: %s\n", line.c_str()); }
+void say(const std::string& line) {
+    std::printf("probe: %s\n", line.c_str());
+}
 
 // The scene loaders report a bad file by throwing: the browser build must catch it.
 void exceptions() {
@@ -67,14 +69,21 @@ void physics() {
     btDefaultMotionState motion(btTransform(btQuaternion(0.3f, 0.1f, 0, 1).normalized(), btVector3(0, 3, 0)));
     btRigidBody box(1, &motion, &boxShape, inertia);
     world.addRigidBody(&box);
-    for (int i = 0; i < 240; ++i) world.stepSimulation(1.0f / 60, 0);
+    for (int i = 0; i < 240; ++i)
+        world.stepSimulation(1.0f / 60, 0);
     const btVector3 p = box.getWorldTransform().getOrigin();
     btCollisionWorld::ClosestRayResultCallback ray(btVector3(0, 10, 0), btVector3(0, -10, 0));
     world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
     char line[160];
-    std::snprintf(line, sizeof line, "bullet: the box rests at y %.6f (bits %08x), the ray hits at y %.4f", p.y(),
-                  [&] { float y = p.y(); unsigned u; std::memcpy(&u, &y, 4); return u; }(),
-                  ray.hasHit() ? ray.m_hitPointWorld.y() : -1.0f);
+    std::snprintf(
+        line, sizeof line, "bullet: the box rests at y %.6f (bits %08x), the ray hits at y %.4f", p.y(),
+        [&] {
+            float y = p.y();
+            unsigned u;
+            std::memcpy(&u, &y, 4);
+            return u;
+        }(),
+        ray.hasHit() ? ray.m_hitPointWorld.y() : -1.0f);
     say(line);
     world.removeRigidBody(&box);
     world.removeRigidBody(&floor);
@@ -117,7 +126,8 @@ void navigation() {
     rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh);
     rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
     rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh);
-    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = 1;
+    for (int i = 0; i < pmesh->npolys; ++i)
+        pmesh->flags[i] = 1;
 
     dtNavMeshCreateParams params{};
     params.verts = pmesh->verts;
@@ -187,8 +197,8 @@ void fontsAndPictures() {
         stbtt_PackEnd(&pack);
     }
     std::size_t png = 0;
-    stbi_write_png_to_func([](void* ctx, void*, int n) { *static_cast<std::size_t*>(ctx) += std::size_t(n); }, &png,
-                           512, 512, 1, atlas.data(), 512);
+    stbi_write_png_to_func([](void* ctx, void*, int n) { *static_cast<std::size_t*>(ctx) += std::size_t(n); },
+                           &png, 512, 512, 1, atlas.data(), 512);
     say("stb: the font file " + std::to_string(ttf.size()) + " bytes, " + (packed ? "packed" : "NOT PACKED") +
         ", the atlas as a PNG of " + std::to_string(png) + " bytes");
 }
@@ -224,10 +234,11 @@ void maths() {
         ++lines;
         if (mine == native) continue;
         ++differ;
-        say("determinism: differs from native: " + mine.substr(0, mine.find(' ')) + ": here \"" + mine.substr(7) +
-            "\", native \"" + (native.size() > 7 ? native.substr(7) : native) + "\"");
+        say("determinism: differs from native: " + mine.substr(0, mine.find(' ')) + ": here \"" +
+            mine.substr(7) + "\", native \"" + (native.size() > 7 ? native.substr(7) : native) + "\"");
     }
-    say("determinism: " + std::to_string(lines - differ) + " of " + std::to_string(lines) + " agree with the native build");
+    say("determinism: " + std::to_string(lines - differ) + " of " + std::to_string(lines) +
+        " agree with the native build");
 }
 
 // OpenAL on Web Audio: a device, a context, a second of a tone played.
@@ -240,7 +251,8 @@ void sound() {
     ALCcontext* context = alcCreateContext(device, nullptr);
     alcMakeContextCurrent(context);
     std::vector<short> tone(44100);
-    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = short(8000 * std::sin(float(i) * 440 * 6.2831853f / 44100));
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = short(8000 * std::sin(float(i) * 440 * 6.2831853f / 44100));
     ALuint buffer = 0, source = 0;
     alGenBuffers(1, &buffer);
     alBufferData(buffer, AL_FORMAT_MONO16, tone.data(), ALsizei(tone.size() * sizeof(short)), 44100);
@@ -266,7 +278,8 @@ Page page;
 // frames the findings' last line.
 void tick() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) ImGui_ImplSDL2_ProcessEvent(&e);
+    while (SDL_PollEvent(&e))
+        ImGui_ImplSDL2_ProcessEvent(&e);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(page.window, &w, &h);
     glViewport(0, 0, w, h);
@@ -318,10 +331,11 @@ void graphics() {
     const bool writeOnly = maps(GL_MAP_WRITE_BIT);
     const bool invalidating = maps(GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
     say("sdl: " + std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch) +
-        ", video driver " + SDL_GetCurrentVideoDriver() + ", " + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
-        ", GLSL " + reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION)) +
-        ", glMapBufferRange for writing " + (writeOnly ? "maps" : "fails") + ", for writing the whole range " +
-        (invalidating ? "maps" : "fails"));
+        ", video driver " + SDL_GetCurrentVideoDriver() + ", " +
+        reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", GLSL " +
+        reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION)) +
+        ", glMapBufferRange for writing " + (writeOnly ? "maps" : "fails") +
+        ", for writing the whole range " + (invalidating ? "maps" : "fails"));
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
