@@ -88,8 +88,8 @@ def script():
 def main():
     # The writer of the bot's data writes this one too (or checks it).
     loader = importlib.machinery.SourceFileLoader("progression", os.path.join(ROOT, "assets/design/progression.py"))
-    spec = importlib.util.spec_from_loader("progression", loader)
-    progression = importlib.util.module_from_spec(spec)
+    module_spec = importlib.util.spec_from_loader("progression", loader)
+    progression = importlib.util.module_from_spec(module_spec)
     loader.exec_module(progression)
     return progression.write_or_check(OUT, script(), "tests/scripts/house_hiding_places.py")
 
