@@ -1,10 +1,14 @@
 # Hexhouse: the user targets. `make play` and `make test` do all set-up.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build play test bench soak fuzz web-deps web-probe web serve-web web-test
+.PHONY: deps native-deps build play test bench soak fuzz web-deps web-probe web serve-web web-test
 
 deps:
 	@scripts/install-deps
+
+# The native build's packages only: playing needs no browser tools.
+native-deps:
+	@scripts/install-deps --native
 
 # The WebAssembly build's tools and libraries (docs/web.md): emscripten, Chromium, and SDL2, Bullet,
 # Recast/Detour and Dear ImGui from Debian's sources built for the browser once, into build/web-deps.
@@ -39,7 +43,7 @@ web-test: web
 	@if [ "$(WEB_NATIVE)" = build/release/hexhouse ]; then cmake --preset release >/dev/null && cmake --build --preset release -j $(JOBS) --target hexhouse; fi
 	scripts/web/web-test --native $(WEB_NATIVE) $(WEB_TEST_ARGS)
 
-build: deps
+build: native-deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
@@ -55,7 +59,7 @@ test: deps
 
 # The benchmarks: an optimised build of their own (the bench preset), so that the game's build needs no
 # Google Benchmark. The rendering benchmark needs a display: a virtual one where none exists.
-bench: deps
+bench: native-deps
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
 	ALSOFT_DRIVERS=null $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x720x24") build/bench/hexhouse-bench
@@ -65,7 +69,7 @@ bench: deps
 # The asan build's own monkey tests go back to 5 minutes afterwards.
 SOAK_SECONDS ?= 3600
 SOAK_JOBS ?= 8
-soak: deps
+soak: native-deps
 	cmake --preset asan -DHEX_MONKEY_SECONDS=$(SOAK_SECONDS)
 	cmake --build --preset asan -j $(JOBS) --target hexhouse
 	scripts/soak build/asan $(SOAK_JOBS); status=$$?; cmake --preset asan -DHEX_MONKEY_SECONDS=300 >/dev/null; exit $$status
@@ -73,7 +77,7 @@ soak: deps
 # The fuzz targets (tests/fuzz) under libFuzzer for FUZZ_SECONDS each, FUZZ_JOBS processes per target.
 FUZZ_SECONDS ?= 600
 FUZZ_JOBS ?= 4
-fuzz: deps
+fuzz: native-deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	scripts/fuzz build/fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
