@@ -24,42 +24,14 @@ HEX_DESCRIBE(ParticleSystem) {
 }
 
 const ParticleLook& particleLook(ParticleKind kind) {
-    static const ParticleLook fire{40,
-                                   0.9f,
-                                   {0, 1.2f, 0},
-                                   0.25f,
-                                   {0, 0.6f, 0},
-                                   0.35f,
-                                   0.05f,
-                                   {1, 0.75f, 0.25f, 0.9f},
-                                   {0.8f, 0.1f, 0.0f, 0.0f},
-                                   0.2f,
-                                   true};
-    static const ParticleLook water{120,
-                                    0.8f,
-                                    {0, -0.5f, 0},
-                                    0.08f,
-                                    {0, -9.8f, 0},
-                                    0.06f,
-                                    0.1f,
-                                    {0.6f, 0.75f, 0.95f, 0.7f},
-                                    {0.5f, 0.65f, 0.9f, 0.2f},
-                                    0.03f,
-                                    false};
-    static const ParticleLook glow{12,
-                                   2.5f,
-                                   {0, 0.1f, 0},
-                                   0.12f,
-                                   {0, 0, 0},
-                                   0.25f,
-                                   0.1f,
-                                   {0.6f, 0.9f, 1.0f, 0.8f},
-                                   {0.3f, 0.6f, 1.0f, 0.0f},
-                                   0.3f,
-                                   true};
-    static const ParticleLook sparks{
-        30,    0.6f, {0, 1.5f, 0}, 1.5f, {0, -6.0f, 0}, 0.04f, 0.01f, {1, 0.9f, 0.5f, 1}, {1, 0.4f, 0.1f, 0},
-        0.05f, true};
+    // One look a row, its fields in ParticleLook's order: rate, lifetime, velocity, spread, gravity, size,
+    // endSize, startColor, endColor, emitRadius, additive.
+    // clang-format off
+    static const ParticleLook fire{  40, 0.9f, {0, 1.2f, 0}, 0.25f, {0, 0.6f, 0}, 0.35f, 0.05f, {1, 0.75f, 0.25f, 0.9f}, {0.8f, 0.1f, 0.0f, 0.0f}, 0.2f, true};
+    static const ParticleLook water{ 120, 0.8f, {0, -0.5f, 0}, 0.08f, {0, -9.8f, 0}, 0.06f, 0.1f, {0.6f, 0.75f, 0.95f, 0.7f}, {0.5f, 0.65f, 0.9f, 0.2f}, 0.03f, false};
+    static const ParticleLook glow{  12, 2.5f, {0, 0.1f, 0}, 0.12f, {0, 0, 0}, 0.25f, 0.1f, {0.6f, 0.9f, 1.0f, 0.8f}, {0.3f, 0.6f, 1.0f, 0.0f}, 0.3f, true};
+    static const ParticleLook sparks{30, 0.6f, {0, 1.5f, 0}, 1.5f, {0, -6.0f, 0}, 0.04f, 0.01f, {1, 0.9f, 0.5f, 1}, {1, 0.4f, 0.1f, 0}, 0.05f, true};
+    // clang-format on
     switch (kind) {
     case ParticleKind::Water:
         return water;
